@@ -1,0 +1,4 @@
+// Placeholder until this screen is built; the route already points here.
+export default function PracticeExamEntry() {
+  return null;
+}

@@ -1,0 +1,107 @@
+import { createSlice, type PayloadAction } from '@reduxjs/toolkit';
+import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
+import { EXAM_KEYS, STORAGE_KEYS } from './storageKeys';
+import type { ExamRecord, ResponseList, ResultRecord, SubjectBlock } from './types';
+
+export interface ExamState {
+  exam: ExamRecord | null;
+  questions: SubjectBlock[];
+  responses: ResponseList;
+  time: number | undefined;
+  result: ResultRecord;
+  paused: boolean;
+  isDirty: boolean;
+  lastSyncedAt: number | null;
+}
+
+export function loadExamState(): ExamState {
+  return {
+    exam: safeParseLocalStorage<ExamRecord | null>(STORAGE_KEYS.exam, {}),
+    questions: safeParseLocalStorage<SubjectBlock[]>(STORAGE_KEYS.questions, []),
+    responses: safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []),
+    time: safeParseLocalStorage<number>(STORAGE_KEYS.time, 0),
+    result: safeParseLocalStorage<ResultRecord>(STORAGE_KEYS.result, []),
+    paused: false,
+    isDirty: false,
+    lastSyncedAt: null,
+  };
+}
+
+// JSON.stringify(undefined) is undefined, which local storage keeps as the text
+// "undefined"; the safe reader drops it at the next start (time then starts at 0).
+const save = (key: string, value: unknown) => localStorage.setItem(key, JSON.stringify(value) as string);
+
+export interface SetResponsePayload {
+  subject: number;
+  section: number;
+  question: number;
+  response: string | null;
+}
+
+const examSlice = createSlice({
+  name: 'exam',
+  initialState: loadExamState,
+  reducers: {
+    setExam(state, action: PayloadAction<ExamRecord>) {
+      save(STORAGE_KEYS.exam, action.payload);
+      save(STORAGE_KEYS.time, action.payload?.time);
+      state.exam = action.payload;
+      state.time = action.payload?.time;
+    },
+    setExamQuestions(state, action: PayloadAction<SubjectBlock[]>) {
+      save(STORAGE_KEYS.questions, action.payload);
+      state.questions = action.payload;
+    },
+    setResponses(state, action: PayloadAction<ResponseList>) {
+      save(STORAGE_KEYS.responses, action.payload);
+      state.responses = action.payload;
+    },
+    setResponse(state, action: PayloadAction<SetResponsePayload>) {
+      const { subject, section, question, response } = action.payload;
+      const entry = state.responses[subject]?.[section]?.[question];
+      if (!entry) throw new RangeError(`setResponse: no answer slot at ${subject}/${section}/${question}`);
+      // Build the new list first so a refused storage write leaves the slice as it was.
+      const next = state.responses.map((s, si) =>
+        si !== subject ? s : s.map((k, ki) => (ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })))),
+      );
+      save(STORAGE_KEYS.responses, next);
+      state.responses[subject][section][question] = { ...entry, answer: response };
+      state.isDirty = true;
+    },
+    setTimeLeft(state, action: PayloadAction<number>) {
+      save(STORAGE_KEYS.time, action.payload);
+      state.time = action.payload;
+    },
+    setResult(state, action: PayloadAction<ResultRecord>) {
+      save(STORAGE_KEYS.result, action.payload);
+      state.result = action.payload;
+    },
+    setPaused(state, action: PayloadAction<boolean>) {
+      state.paused = action.payload;
+    },
+    setDirty(state, action: PayloadAction<boolean>) {
+      state.isDirty = action.payload;
+    },
+    setLastSyncedAt(state, action: PayloadAction<number | null>) {
+      state.lastSyncedAt = action.payload;
+    },
+    resetExam() {
+      for (const key of EXAM_KEYS) localStorage.removeItem(key);
+      return { exam: {}, questions: [], responses: [], time: 0, result: [], paused: false, isDirty: false, lastSyncedAt: null };
+    },
+  },
+});
+
+export const {
+  setExam,
+  setExamQuestions,
+  setResponses,
+  setResponse,
+  setTimeLeft,
+  setResult,
+  setPaused,
+  setDirty,
+  setLastSyncedAt,
+  resetExam,
+} = examSlice.actions;
+export default examSlice.reducer;

@@ -1,0 +1,27 @@
+import { createSlice, type PayloadAction } from '@reduxjs/toolkit';
+import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
+import { STORAGE_KEYS } from './storageKeys';
+import type { StudentRecord } from './types';
+
+export interface StudentState {
+  student: StudentRecord | null;
+}
+
+const studentSlice = createSlice({
+  name: 'student',
+  initialState: (): StudentState => ({ student: safeParseLocalStorage<StudentRecord | null>(STORAGE_KEYS.student, {}) }),
+  reducers: {
+    setStudent(state, action: PayloadAction<StudentRecord>) {
+      localStorage.setItem(STORAGE_KEYS.student, JSON.stringify(action.payload));
+      state.student = action.payload;
+    },
+    /** Clears the page's entire local storage, not only the student. */
+    logout(state) {
+      localStorage.clear();
+      state.student = {};
+    },
+  },
+});
+
+export const { setStudent, logout } = studentSlice.actions;
+export default studentSlice.reducer;

@@ -1,0 +1,33 @@
+// Every local-storage and session-storage key the page uses, in one place.
+export const STORAGE_KEYS = {
+  token: 'token',
+  student: 'student',
+  exam: 'exam',
+  time: 'time',
+  questions: 'questions',
+  responses: 'responses',
+  result: 'result',
+  examBackupBeforePractice: 'examBackupBeforePractice',
+  calcExpr: 'calcExpr',
+  calcResult: 'calcResult',
+  calcMemory: 'calcMemory',
+  calcAngleMode: 'calcAngleMode',
+  calcLayout: 'calcLayout',
+  studentNotes: 'studentNotes',
+  noteLayout: 'noteLayout',
+} as const;
+
+/** Per-student exam preferences: `examPreferences:{studentId}`. */
+export const examPreferencesKey = (studentId: string | number) => `examPreferences:${studentId}`;
+
+/** Session storage: set to "1" once the student was asked about moving on automatically. */
+export const autoAdvanceAskedKey = (sessionId?: string | null) => `autoAdvanceAsked:${sessionId || 'practice'}`;
+
+/** The keys `resetExam` removes, and nothing else. */
+export const EXAM_KEYS = [
+  STORAGE_KEYS.exam,
+  STORAGE_KEYS.questions,
+  STORAGE_KEYS.responses,
+  STORAGE_KEYS.result,
+  STORAGE_KEYS.time,
+] as const;

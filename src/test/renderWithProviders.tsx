@@ -1,0 +1,22 @@
+import type { ReactElement, ReactNode } from 'react';
+import { render, type RenderOptions } from '@testing-library/react';
+import { Provider } from 'react-redux';
+import { MemoryRouter } from 'react-router-dom';
+import { makeStore, type AppStore, type RootState } from '../store/Store';
+
+interface Options extends Omit<RenderOptions, 'wrapper'> {
+  preloadedState?: Partial<RootState>;
+  store?: AppStore;
+  route?: string;
+}
+
+/** Renders with a fresh store (filled from local storage unless preloaded) and an in-memory router. */
+export function renderWithProviders(ui: ReactElement, { preloadedState, store, route = '/', ...options }: Options = {}) {
+  const theStore = store ?? makeStore(preloadedState);
+  const Wrapper = ({ children }: { children: ReactNode }) => (
+    <Provider store={theStore}>
+      <MemoryRouter initialEntries={[route]}>{children}</MemoryRouter>
+    </Provider>
+  );
+  return { store: theStore, ...render(ui, { wrapper: Wrapper, ...options }) };
+}

@@ -1,0 +1,32 @@
+import { defineConfig } from 'vitest/config';
+import react from '@vitejs/plugin-react';
+
+// Page unit and component tests (jsdom) and the reference exam server's tests (node).
+// Browser journeys have their own config in e2e/.
+export default defineConfig({
+  plugins: [react()],
+  envPrefix: 'REACT_APP_',
+  test: {
+    projects: [
+      {
+        extends: true,
+        test: {
+          name: 'page',
+          environment: 'jsdom',
+          globals: true,
+          include: ['src/**/*.test.{ts,tsx}'],
+          setupFiles: ['src/setupTests.ts'],
+          css: false,
+        },
+      },
+      {
+        test: {
+          name: 'server',
+          environment: 'node',
+          include: ['exam-server/**/*.test.{js,mjs}'],
+          testTimeout: 20000,
+        },
+      },
+    ],
+  },
+});
