@@ -1,0 +1,165 @@
+// The page's one GraphQL client, its authorisation step, the permanent-or-transient
+// failure rule, the two cache-emptying operations and the keep-alive save.
+import { ApolloClient, ApolloError, ApolloLink, HttpLink, InMemoryCache } from '@apollo/client';
+import { setContext } from '@apollo/client/link/context';
+import { GRAPHQL_URL } from '../../config';
+import { STORAGE_KEYS } from '../../store/storageKeys';
+
+/** One GraphQL error as the server reports it. */
+export interface GraphQLErrorEntry {
+  readonly message: string;
+  readonly extensions?: { readonly [key: string]: unknown } | null;
+}
+
+/**
+ * The failure value every server operation rejects with (an ApolloError fits it).
+ * `message` is the GraphQL errors' messages followed by the transport failure's
+ * message, one per line.
+ */
+export interface FailureValue {
+  message: string;
+  graphQLErrors: ReadonlyArray<GraphQLErrorEntry>;
+  networkError: Error | null;
+}
+
+/** Error codes that mark a rejection no retry can mend. Compared exactly. */
+export const PERMANENT_ERROR_CODES: ReadonlySet<string> = new Set([
+  'FORBIDDEN',
+  'BAD_USER_INPUT',
+  'NOT_FOUND',
+  'UNAUTHENTICATED',
+  'CONFLICT',
+]);
+
+/** `Bearer <token>`, or the empty text when no token is stored. Read afresh every call. */
+export function authorizationHeader(): string {
+  let token: string | null = null;
+  try {
+    token = localStorage.getItem(STORAGE_KEYS.token);
+  } catch {
+    token = null;
+  }
+  return token ? `Bearer ${token}` : '';
+}
+
+/** Sets `authorization` on every operation, keeping headers a caller placed in the context. */
+export const authLink: ApolloLink = setContext((_operation, previous) => ({
+  headers: { ...(previous.headers as Record<string, string> | undefined), authorization: authorizationHeader() },
+}));
+
+// POST for every operation (queries included); body { operationName, variables, query };
+// headers accept: */* and content-type: application/json. JSON.stringify leaves out
+// variables whose value is undefined. The global fetch is looked up per request.
+const httpLink = new HttpLink({
+  uri: GRAPHQL_URL,
+  headers: { accept: '*/*', 'content-type': 'application/json' },
+  includeExtensions: false,
+  useGETForQueries: false,
+});
+
+export const client = new ApolloClient({
+  link: ApolloLink.from([authLink, httpLink]),
+  // In memory only; no __typename added, so results are kept per root field and
+  // variables and never merged across operations by type and id.
+  cache: new InMemoryCache({ addTypename: false }),
+});
+
+/**
+ * True when the failure's first GraphQL error carries one of the permanent codes.
+ * Transport failures (no GraphQL errors), other codes, a missing code and anything
+ * that is not a failure value are transient.
+ */
+export function isPermanentGraphQLError(error: unknown): boolean {
+  if (!error || typeof error !== 'object') return false;
+  const list = (error as { graphQLErrors?: unknown }).graphQLErrors;
+  if (!Array.isArray(list) || list.length === 0) return false;
+  const first = list[0] as { extensions?: { code?: unknown } | null } | null;
+  const code = first?.extensions?.code;
+  return typeof code === 'string' && PERMANENT_ERROR_CODES.has(code);
+}
+
+/**
+ * Brings anything a caller caught into the failure value's shape: an ApolloError
+ * stays as it is, any other error becomes a failure with no GraphQL errors.
+ */
+export function toFailure(error: unknown): FailureValue {
+  if (error instanceof ApolloError) return error;
+  if (error && typeof error === 'object' && Array.isArray((error as FailureValue).graphQLErrors)) {
+    const e = error as Partial<FailureValue>;
+    return { message: String(e.message ?? ''), graphQLErrors: e.graphQLErrors ?? [], networkError: e.networkError ?? null };
+  }
+  const message = error instanceof Error ? error.message : String(error ?? '');
+  return { message, graphQLErrors: [], networkError: null };
+}
+
+/**
+ * For operations sent with errorPolicy 'all' (the two sign-in mutations): the reply's
+ * errors as one failure value, or null when it carries none. Any error is a failure.
+ */
+export function failureFromResult(result: { errors?: ReadonlyArray<unknown> | null }): ApolloError | null {
+  const errors = result.errors;
+  if (!errors || errors.length === 0) return null;
+  return new ApolloError({ graphQLErrors: errors as ConstructorParameters<typeof ApolloError>[0]['graphQLErrors'] });
+}
+
+/** Empties the response cache; a failure is only written to the console. */
+export async function resetApolloCache(): Promise<void> {
+  try {
+    // clearStore rather than resetStore: after sign-out nothing is re-fetched with
+    // the previous student's variables and no token.
+    await client.clearStore();
+  } catch (error) {
+    console.error('Error resetting the cache:', error);
+  }
+}
+
+/** Removes the token and starts emptying the cache without re-running shown queries. */
+export function handleLogout(): void {
+  try {
+    localStorage.removeItem(STORAGE_KEYS.token);
+  } catch {
+    /* storage unavailable: nothing to remove */
+  }
+  client.clearStore().catch((error: unknown) => console.error('Error resetting the cache:', error));
+}
+
+/** The document text the keep-alive save sends, byte for byte. */
+export const KEEP_ALIVE_SAVE_QUERY =
+  'mutation saveExamSession($input: SaveExamSessionInput!) { saveExamSession(input: $input) { id } }';
+
+/** Browsers refuse keep-alive bodies above 64 KiB in flight; stay under it. */
+export const KEEP_ALIVE_BODY_LIMIT = 60 * 1024;
+
+/** The save input of saveExamSession, as the exam screen fills it. */
+export interface SaveExamSessionInput {
+  sessionId: string;
+  responses: ReadonlyArray<unknown>;
+  timeUsedSecs: number;
+  questionsAnswered: number;
+  totalQuestions: number;
+  lastTarget: { subject: number; section: number; question: number };
+  [key: string]: unknown;
+}
+
+/**
+ * Saves the answers with a request allowed to outlive the page (sent while it is
+ * closed or hidden). Goes around the client: no cache, no classification. The
+ * reply is never read and every failure is swallowed.
+ */
+export function sendKeepAliveSave(input: SaveExamSessionInput): void {
+  try {
+    const body = JSON.stringify({ query: KEEP_ALIVE_SAVE_QUERY, variables: { input } });
+    // A body over the keep-alive quota would be refused outright; a plain request
+    // at least has a chance to finish while the window lingers.
+    const keepalive = new TextEncoder().encode(body).length <= KEEP_ALIVE_BODY_LIMIT;
+    const sent = fetch(GRAPHQL_URL, {
+      method: 'POST',
+      keepalive,
+      headers: { 'Content-Type': 'application/json', authorization: authorizationHeader() },
+      body,
+    });
+    Promise.resolve(sent).catch(() => undefined);
+  } catch {
+    /* never reported */
+  }
+}
