@@ -1,0 +1,133 @@
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { useAppDispatch } from '../../store/hooks';
+import { setNotification } from '../../store/NotificationStore';
+import { newNotification } from '../helpers/newNotification';
+import type { StudentRecord } from '../../store/types';
+import { fetchExamInfo } from './dashboardApi';
+import { examInfoInput, examReference } from './examInfo';
+import type { ExamInfo } from './types';
+
+export const RECHECK_INTERVAL_MS = 10_000;
+export const MAX_RETRIES = 3;
+
+export const EXAM_INFO_MESSAGES = {
+  loaded: 'Exam info loaded successfully',
+  noExam: "Couldn't find any exam for your school.",
+  refetching: 'Trying to get exam info again, make sure your internet connection is stable.',
+  fallback: 'Could not get exam info',
+  givenUp: 'An unexpected error keeps preventing your exam info from loading, try logging in again.',
+} as const;
+
+export function retryMessage(error: unknown): string {
+  const message = (error as { message?: unknown } | null)?.message;
+  return `${typeof message === 'string' && message ? message : EXAM_INFO_MESSAGES.fallback}. Retrying…`;
+}
+
+export interface ExamInfoState {
+  exam: ExamInfo | null;
+  /** The first fetch or a re-fetch is in flight. */
+  fetching: boolean;
+  /** The exam reference has an id (the school runs an exam). */
+  hasExam: boolean;
+}
+
+/**
+ * Fetches the exam info once on entry, then re-fetches every 10 s while it is
+ * missing, at most four times. A failed first fetch restarts the 10 s wait from the
+ * failure; a first fetch still unanswered after 10 s gets a re-fetch beside it.
+ * Replies that arrive after the screen is left change nothing.
+ */
+export function useExamInfo(student: StudentRecord | null): ExamInfoState {
+  const dispatch = useAppDispatch();
+  const examId = examReference(student)?.id;
+  const input = useMemo(() => examInfoInput(student), [student]);
+
+  const [exam, setExam] = useState<ExamInfo | null>(null);
+  const [retries, setRetries] = useState(0);
+  const [firstInFlight, setFirstInFlight] = useState(true);
+  const [refetching, setRefetching] = useState(false);
+  const [rearm, setRearm] = useState(0);
+
+  const mounted = useRef(true);
+  const examHeld = useRef(false);
+  const retriesRef = useRef(0);
+  const inputRef = useRef(input);
+  inputRef.current = input;
+
+  useEffect(() => {
+    mounted.current = true;
+    return () => {
+      mounted.current = false;
+    };
+  }, []);
+
+  const notify = useCallback((result: string, message: string) => dispatch(setNotification(newNotification(result, message))), [dispatch]);
+
+  const received = useCallback(
+    (info: ExamInfo) => {
+      examHeld.current = true;
+      setExam(info);
+      notify('success', EXAM_INFO_MESSAGES.loaded);
+    },
+    [notify],
+  );
+
+  // The first fetch.
+  useEffect(() => {
+    let active = true;
+    fetchExamInfo(inputRef.current).then(
+      (info) => {
+        if (!active) return;
+        setFirstInFlight(false);
+        received(info);
+      },
+      (error: unknown) => {
+        if (!active) return;
+        setFirstInFlight(false);
+        if (examHeld.current) return;
+        if (!examId) {
+          notify('error', EXAM_INFO_MESSAGES.noExam);
+          return;
+        }
+        notify('error', retryMessage(error));
+        setRearm((n) => n + 1);
+      },
+    );
+    return () => {
+      active = false;
+    };
+    // Once per visit.
+    // eslint-disable-next-line react-hooks/exhaustive-deps
+  }, []);
+
+  const refetch = useCallback(() => {
+    retriesRef.current += 1;
+    setRetries(retriesRef.current);
+    setRefetching(true);
+    notify('loading', EXAM_INFO_MESSAGES.refetching);
+    fetchExamInfo(inputRef.current).then(
+      (info) => {
+        if (!mounted.current) return;
+        setRefetching(false);
+        received(info);
+      },
+      (error: unknown) => {
+        if (!mounted.current) return;
+        setRefetching(false);
+        if (examHeld.current) return;
+        notify('error', retriesRef.current <= MAX_RETRIES ? retryMessage(error) : EXAM_INFO_MESSAGES.givenUp);
+      },
+    );
+  }, [notify, received]);
+
+  // The re-fetch watcher.
+  useEffect(() => {
+    if (refetching || exam || !examId || retries > MAX_RETRIES) return undefined;
+    const timer = setTimeout(refetch, RECHECK_INTERVAL_MS);
+    return () => clearTimeout(timer);
+  }, [refetching, exam, examId, retries, rearm, refetch]);
+
+  return { exam, fetching: firstInFlight || refetching, hasExam: !!examId };
+}
+
+export default useExamInfo;

@@ -1,0 +1,41 @@
+// The sign-in screen's two server calls. Both ask for data and errors together and
+// still count any error as a failure; they resolve with the reply or reject with a
+// failure value whose `message` the screen shows as it is.
+import { client, failureFromResult } from '../query/client';
+import { REDEEM_EXAM_CODE, REDEEM_EXAM_CODE_OPTIONS, STUDENT_LOGIN, STUDENT_LOGIN_OPTIONS } from '../query/operations';
+import type { ExamRecord, StudentRecord } from '../../store/types';
+
+export interface StudentLoginReply {
+  token: string;
+  student: StudentRecord;
+}
+
+export interface RedeemExamCodeReply extends StudentLoginReply {
+  examMeta: ExamRecord;
+}
+
+export interface RedeemExamCodeInput {
+  code: string;
+  firstName: string;
+  lastName: string;
+  isResuming: boolean;
+}
+
+function replyOrFailure<T extends { token?: string }>(result: { data?: any; errors?: ReadonlyArray<unknown> | null }, field: string): T {
+  const failure = failureFromResult(result);
+  if (failure) throw failure;
+  const reply = result.data?.[field] as T | null | undefined;
+  // A reply without a token cannot sign anybody in; the caller shows its fall-back text.
+  if (!reply?.token) throw new Error('');
+  return reply;
+}
+
+export async function studentLogin(studentId: string, password: string): Promise<StudentLoginReply> {
+  const result = await client.mutate({ mutation: STUDENT_LOGIN, variables: { studentId, password }, ...STUDENT_LOGIN_OPTIONS });
+  return replyOrFailure<StudentLoginReply>(result, 'studentLogin');
+}
+
+export async function redeemExamCode(input: RedeemExamCodeInput): Promise<RedeemExamCodeReply> {
+  const result = await client.mutate({ mutation: REDEEM_EXAM_CODE, variables: { input }, ...REDEEM_EXAM_CODE_OPTIONS });
+  return replyOrFailure<RedeemExamCodeReply>(result, 'redeemExamCode');
+}
