@@ -1,4 +1,76 @@
-// Placeholder until this screen is built; the route already points here.
-export default function Exam() {
-  return null;
+import Portal from '../portal/Portal';
+import Message from '../portal/Message';
+import PauseOverlay from '../portal/PauseOverlay';
+import { ExamScreenContext, type ExamScreen } from './ExamContext';
+import examApi, { type ExamApi } from './examApi';
+import ExamHeader from './ExamHeader';
+import ExamNavBar from './ExamNavBar';
+import ExamSidebar from './ExamSidebar';
+import QuestionArea from './QuestionArea';
+import TimeUpOverlay from './TimeUpOverlay';
+import { SectionTabs, SubjectTabs } from './ExamTabs';
+import RenderHTML from '../ui/RenderHTML';
+import { useExamCore } from './hooks/useExamCore';
+import { useNavigation } from './hooks/useNavigation';
+import { useAnswerSync } from './hooks/useAnswerSync';
+import { useSubmission, type TutorialPracticeScorer } from './hooks/useSubmission';
+import { useFlagPanel } from './hooks/useFlagPanel';
+import { useTimeUp } from './hooks/useTimeUp';
+import { useArrowKeys } from './hooks/useArrowKeys';
+import { useBackGuard } from './hooks/useBackGuard';
+import '../styles/exam/Exam.css';
+
+interface ExamProps {
+  /** The server calls; a stand-in only in tests. */
+  api?: ExamApi;
+  /** Local scoring of the tutorial practice attempt, supplied by the practice store. */
+  submitTutorialPractice?: TutorialPracticeScorer;
 }
+
+/** The exam screen: reading and answering the paper, the saves, the hand-in and the countdown. */
+export function Exam({ api = examApi, submitTutorialPractice }: ExamProps) {
+  const core = useExamCore();
+  const nav = useNavigation(core);
+  const sync = useAnswerSync(core, api);
+  const submission = useSubmission(core, api, sync.doSave, submitTutorialPractice);
+  const flag = useFlagPanel(core, api);
+  const { timeUpWaiting } = useTimeUp({
+    time: core.time,
+    submitting: submission.submitting,
+    autoSubmitAtEnd: core.settings.autoSubmitAtEnd,
+    doSave: sync.doSave,
+    submitExam: submission.submitExam,
+  });
+  useArrowKeys(core.settings.oneAtATime, nav.navigateQuestion);
+  useBackGuard();
+
+  const screen: ExamScreen = { core, nav, sync, submission, flag, timeUpWaiting };
+  const paper = core.questions[core.target.subject];
+  const busy = submission.submitting;
+
+  return (
+    <ExamScreenContext.Provider value={screen}>
+      <div className="exam">
+        <main
+          className={`exam-main${busy ? ' exam-main-busy' : ''}`}
+          aria-busy={busy}
+          {...(busy ? { inert: '' } : {})}
+        >
+          <ExamHeader />
+          <SubjectTabs />
+          {paper?.instructions ? <RenderHTML className="exam-main-instructions" text={paper.instructions} /> : null}
+          <SectionTabs />
+          <QuestionArea />
+          <ExamNavBar />
+        </main>
+        <ExamSidebar />
+      </div>
+      {timeUpWaiting ? <TimeUpOverlay /> : null}
+      <Portal />
+      <Message retry={submission.forceSubmit} cancel={submission.cancel} retryTime={submission.retryTime ?? undefined} />
+      <PauseOverlay />
+    </ExamScreenContext.Provider>
+  );
+}
+
+export default Exam;

@@ -1,0 +1,23 @@
+import NameCase from '../helpers/NameCase';
+import { useExamScreen } from './ExamContext';
+import '../styles/exam/ExamHeader.css';
+
+/** The dark header: school, the tool dock (calculator and notes) and the paper's name. */
+export function ExamHeader() {
+  const { core } = useExamScreen();
+  const school = core.student?.school;
+  const logo = school?.branding?.logo;
+  return (
+    <header className="exam-header">
+      {logo ? <img className="exam-header-logo" src={logo} alt="school logo" /> : <span className="exam-header-logo" aria-hidden="true" />}
+      <span className="exam-header-school">{NameCase(school?.name)}</span>
+      <div className="exam-header-tools" data-dock="exam-tools" />
+      <div className="exam-header-paper">
+        <span className="exam-header-name">{NameCase(core.exam?.name)}</span>
+        <span className="exam-header-type">{NameCase(core.exam?.type)}</span>
+      </div>
+    </header>
+  );
+}
+
+export default ExamHeader;

@@ -1,0 +1,35 @@
+import NameCase from '../helpers/NameCase';
+import { useExamScreen } from './ExamContext';
+import QuestionGrid from './QuestionGrid';
+import Time from './Time';
+import '../styles/exam/ExamSidebar.css';
+
+export const LITTLE_TIME_SECS = 600;
+
+/** Student strip, countdown, question grid and the Submit button. */
+export function ExamSidebar() {
+  const { core, submission } = useExamScreen();
+  const { student, time, exam } = core;
+  const littleTime = (Number(time) || 0) / 60 <= 10;
+  const realExamSending = submission.submitting && !exam?.practiceMode;
+  return (
+    <aside className="exam-sidebar">
+      <div className="exam-sidebar-student">
+        {student?.image ? <img className="exam-sidebar-photo" src={student.image} alt="student pic" /> : <span className="exam-sidebar-photo" aria-hidden="true" />}
+        <span className="exam-sidebar-name">{NameCase(`${student?.firstName ?? ''} ${student?.lastName ?? ''}`)}</span>
+      </div>
+      <Time stopped={realExamSending} textClassName={littleTime ? 'time-little' : ''} className="exam-sidebar-time" />
+      <QuestionGrid />
+      <button
+        type="button"
+        className="exam-sidebar-submit"
+        disabled={submission.submitting}
+        onClick={submission.submitHandler}
+      >
+        {submission.submitting ? 'Submitting…' : 'Submit'}
+      </button>
+    </aside>
+  );
+}
+
+export default ExamSidebar;

@@ -1,0 +1,87 @@
+import { lazy, Suspense } from 'react';
+import { Flag } from 'lucide-react';
+import RenderHTML from '../ui/RenderHTML';
+import RadioInput from '../ui/inputs/RadioInput';
+import Button from '../ui/Button';
+import type { Question, ResponseEntry, Target } from '../../store/types';
+import { useExamScreen } from './ExamContext';
+import FlagPanel from './FlagPanel';
+import '../styles/exam/QuestionView.css';
+
+// The editor and its formula tools stay out of the first chunk.
+const TextEditor = lazy(() => import('../ui/inputs/richEditor/TextEditor'));
+
+export const OBJECTIVE_TYPES = ['MCQ', 'TRUE_FALSE'];
+export const isObjective = (question: Question) => OBJECTIVE_TYPES.includes(question?.questionType);
+
+interface QuestionViewProps {
+  question: Question | undefined;
+  position: Target;
+  response: ResponseEntry | undefined;
+}
+
+/** One question: header, flag panel, text with its image, then options or the answer editor. */
+export function QuestionView({ question, position, response }: QuestionViewProps) {
+  const { nav, flag } = useExamScreen();
+  if (!question) return null;
+  const answer = response?.answer ?? null;
+  const flagIsOpen = flag.flagOpen === question.id;
+  const positionKey = `${position.subject}-${position.section}-${position.question}`;
+
+  return (
+    <article className="question-view" aria-label={`Question ${position.question + 1}`}>
+      <div className="question-view-header">
+        <strong className="question-view-number">Question {position.question + 1}</strong>
+        <span className="question-view-meta">{question.questionType}</span>
+        {question.difficulty ? <span className="question-view-meta">{String(question.difficulty)}</span> : null}
+        <span className="question-view-points">{question.points ?? 0} Points</span>
+        <button
+          type="button"
+          className={`question-view-flag${flagIsOpen ? ' question-view-flag-open' : ''}`}
+          aria-expanded={flagIsOpen}
+          onClick={() => flag.toggleFlag(question.id)}
+        >
+          <Flag aria-hidden="true" />
+          {flagIsOpen ? 'Cancel' : 'Flag this question'}
+        </button>
+      </div>
+      {flagIsOpen ? <FlagPanel /> : null}
+      <div className={`question-view-body${question.image ? ' question-view-body-with-image' : ''}`}>
+        <RenderHTML className="question-view-text" text={question.question} />
+        {question.image ? <img className="question-view-image" src={question.image} alt="question illustration" /> : null}
+      </div>
+      {isObjective(question) ? (
+        <div className="question-view-options" role="radiogroup" aria-label={`Options for question ${position.question + 1}`}>
+          {(question.options ?? []).map((option, i) => (
+            <RadioInput
+              key={`${question.id}-${i}`}
+              name={`answer-${question.id}`}
+              id={`${question.id}-${i}`}
+              value={option}
+              checked={answer === option}
+              onChange={() => nav.handleAnswerChange(position, option)}
+              label={option}
+            />
+          ))}
+          {answer ? (
+            <Button className="question-view-clear" onClick={() => nav.handleClearAnswer(position)}>
+              Clear answer
+            </Button>
+          ) : null}
+        </div>
+      ) : (
+        <div className="question-view-editor">
+          <Suspense fallback={<div className="question-view-editor-loading">Loading the answer editor…</div>}>
+            <TextEditor
+              key={positionKey}
+              value={answer ?? ''}
+              onChange={(html: string) => nav.handleTextEditorAnswerChange(position, html)}
+            />
+          </Suspense>
+        </div>
+      )}
+    </article>
+  );
+}
+
+export default QuestionView;

@@ -1,0 +1,129 @@
+import { useCallback, useEffect, useRef } from 'react';
+import { useAppDispatch, useAppStore } from '../../../store/hooks';
+import { setDirty, setLastSyncedAt } from '../../../store/ExamStore';
+import { setNotification } from '../../../store/NotificationStore';
+import { newNotification } from '../../helpers/newNotification';
+import type { ExamApi } from '../examApi';
+import { buildSavePayload } from '../logic/payload';
+import { SAVE_DEBOUNCE_MS, SAVE_INTERVAL_MS, SESSION_INVALID, saveRetryDelay, serverMessage } from '../logic/retry';
+import type { ExamCore } from './useExamCore';
+
+/**
+ * Brings the server's copy of the session up to date: the periodic and debounced saves,
+ * their retries with backoff, and the keep-alive save when the page is hidden or closed.
+ */
+export function useAnswerSync(core: ExamCore, api: ExamApi) {
+  const dispatch = useAppDispatch();
+  const store = useAppStore();
+  const { mirrors } = core;
+  const failuresRef = useRef(0);
+  const retryTimerRef = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const debounceRef = useRef<ReturnType<typeof setTimeout> | null>(null);
+  const tickerRef = useRef<ReturnType<typeof setInterval> | null>(null);
+  const activeRef = useRef(true);
+  const apiRef = useRef(api);
+  apiRef.current = api;
+
+  const clearRetry = () => {
+    if (retryTimerRef.current) clearTimeout(retryTimerRef.current);
+    retryTimerRef.current = null;
+  };
+
+  // The payload from the freshest values: the store itself, and the position's mirror.
+  const currentPayload = useCallback(() => {
+    const { exam } = store.getState();
+    return buildSavePayload({
+      exam: exam.exam,
+      questions: exam.questions,
+      responses: exam.responses,
+      time: exam.time,
+      target: mirrors.target.current,
+    });
+  }, [store, mirrors.target]);
+
+  const canSave = useCallback(() => {
+    const { exam } = store.getState();
+    return Boolean(exam.exam?.sessionId) && (exam.responses?.length ?? 0) > 0 && exam.isDirty;
+  }, [store]);
+
+  const doSave = useCallback(async (): Promise<void> => {
+    if (!activeRef.current || !canSave()) return;
+    const sent = store.getState().exam.responses;
+    try {
+      await apiRef.current.saveExamSession(currentPayload());
+      // An answer recorded while this save was on its way was not in it: it stays unsaved.
+      if (store.getState().exam.responses === sent) dispatch(setDirty(false));
+      dispatch(setLastSyncedAt(Date.now()));
+      failuresRef.current = 0;
+      clearRetry();
+    } catch (error) {
+      if (apiRef.current.isPermanentError(error)) {
+        console.warn('saveExamSession error:', serverMessage(error));
+        dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
+        return;
+      }
+      console.warn('saveExamSession error:', serverMessage(error));
+      if (!activeRef.current) return;
+      clearRetry();
+      const delay = saveRetryDelay(failuresRef.current);
+      failuresRef.current += 1;
+      retryTimerRef.current = setTimeout(() => {
+        retryTimerRef.current = null;
+        if (store.getState().exam.isDirty) void doSave();
+      }, delay);
+    }
+  }, [canSave, currentPayload, dispatch, store]);
+
+  const doSaveRef = useRef(doSave);
+  doSaveRef.current = doSave;
+
+  const stopSaveTicker = useCallback(() => {
+    if (tickerRef.current) clearInterval(tickerRef.current);
+    tickerRef.current = null;
+  }, []);
+  const startSaveTicker = useCallback(() => {
+    if (tickerRef.current || !activeRef.current) return;
+    tickerRef.current = setInterval(() => void doSaveRef.current(), SAVE_INTERVAL_MS);
+  }, []);
+  const isSaveTickerRunning = useCallback(() => tickerRef.current !== null, []);
+
+  // Entering the screen starts the ticker and the leaving events; leaving stops every timer.
+  useEffect(() => {
+    activeRef.current = true;
+    startSaveTicker();
+    const keepAlive = () => {
+      if (!canSave()) return;
+      apiRef.current.sendKeepAliveSave(currentPayload());
+    };
+    const onVisibility = () => {
+      if (document.visibilityState === 'hidden') keepAlive();
+    };
+    window.addEventListener('beforeunload', keepAlive);
+    window.addEventListener('pagehide', keepAlive);
+    document.addEventListener('visibilitychange', onVisibility);
+    return () => {
+      activeRef.current = false;
+      stopSaveTicker();
+      clearRetry();
+      if (debounceRef.current) clearTimeout(debounceRef.current);
+      debounceRef.current = null;
+      window.removeEventListener('beforeunload', keepAlive);
+      window.removeEventListener('pagehide', keepAlive);
+      document.removeEventListener('visibilitychange', onVisibility);
+    };
+  }, [canSave, currentPayload, startSaveTicker, stopSaveTicker]);
+
+  // Four seconds after the last change, while anything is unsaved; every change restarts the wait.
+  useEffect(() => {
+    if (!core.isDirty) return;
+    if (debounceRef.current) clearTimeout(debounceRef.current);
+    debounceRef.current = setTimeout(() => {
+      debounceRef.current = null;
+      void doSaveRef.current();
+    }, SAVE_DEBOUNCE_MS);
+  }, [core.responses, core.isDirty]);
+
+  return { doSave, startSaveTicker, stopSaveTicker, isSaveTickerRunning };
+}
+
+export type AnswerSync = ReturnType<typeof useAnswerSync>;

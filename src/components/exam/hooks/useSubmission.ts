@@ -1,0 +1,209 @@
+import { useCallback, useEffect, useRef, useState } from 'react';
+import { useNavigate } from 'react-router-dom';
+import { useAppDispatch, useAppStore } from '../../../store/hooks';
+import { setResult } from '../../../store/ExamStore';
+import { resetNotification, setNotification } from '../../../store/NotificationStore';
+import { resetStatus, setStatus } from '../../../store/PortalStore';
+import { newNotification } from '../../helpers/newNotification';
+import type { ExamApi } from '../examApi';
+import { buildSubmitInput, flattenResponses, timeUsed } from '../logic/payload';
+import {
+  MANUAL_MESSAGE,
+  PRACTICE_SCORE_FAILED,
+  SUBMISSION_REFUSED,
+  SUBMITTED,
+  SUBMITTING,
+  TIME_LEFT_WARNING,
+  TIME_WARNING_ABOVE_SECS,
+  nextSubmitRetry,
+  retryingMessage,
+  serverMessage,
+} from '../logic/retry';
+import { checkUnansweredQuestions, unansweredWarning } from '../logic/unanswered';
+import type { ExamCore } from './useExamCore';
+
+/**
+ * Scores the tutorial practice attempt, which carries its own answer key, on this machine.
+ * The practice store fills this in; until then the attempt is reported as not scorable.
+ */
+export type TutorialPracticeScorer = () => void;
+
+/**
+ * The hand-in: the Submit button's checks, the single submission entry with its three roads,
+ * and the retries of a real exam's hand-in. `submittingRef` is the only guard against a second one.
+ */
+export function useSubmission(
+  core: ExamCore,
+  api: ExamApi,
+  doSave: () => Promise<void>,
+  submitTutorialPractice?: TutorialPracticeScorer,
+) {
+  const dispatch = useAppDispatch();
+  const store = useAppStore();
+  const navigate = useNavigate();
+  const [submitting, setSubmitting] = useState(false);
+  const submittingRef = useRef(false);
+  const [retryTime, setRetryTime] = useState<number | null>(null);
+  const retryCountRef = useRef<number | null>(null);
+  const countdownRef = useRef<ReturnType<typeof setInterval> | null>(null);
+  const scoringRef = useRef(false);
+  const activeRef = useRef(true);
+  const apiRef = useRef(api);
+  apiRef.current = api;
+
+  const setSubmittingFlag = (value: boolean) => {
+    submittingRef.current = value;
+    setSubmitting(value);
+  };
+
+  const stopCountdown = useCallback(() => {
+    if (countdownRef.current) clearInterval(countdownRef.current);
+    countdownRef.current = null;
+  }, []);
+
+  const cancelRetryCountdown = useCallback(() => {
+    stopCountdown();
+    setRetryTime(null);
+    dispatch(resetNotification());
+  }, [dispatch, stopCountdown]);
+
+  const submitResponseRef = useRef<() => Promise<void>>(async () => undefined);
+
+  const onSubmitFailure = useCallback(
+    (error: unknown) => {
+      stopCountdown();
+      if (apiRef.current.isPermanentError(error)) {
+        dispatch(resetNotification());
+        dispatch(setStatus({ message: serverMessage(error) || SUBMISSION_REFUSED, type: 'error' }));
+        return;
+      }
+      const step = nextSubmitRetry(retryCountRef.current);
+      retryCountRef.current = step.count;
+      setRetryTime(step.delay);
+      if (step.manual) {
+        dispatch(resetNotification());
+        dispatch(setStatus({ message: MANUAL_MESSAGE, type: 'error' }));
+        return;
+      }
+      dispatch(setStatus({ message: retryingMessage(step.delay), type: 'error' }));
+      let left = step.delay;
+      countdownRef.current = setInterval(() => {
+        left -= 1;
+        setRetryTime(left);
+        if (left > 0) {
+          dispatch(setStatus({ message: retryingMessage(left), type: 'error' }));
+          return;
+        }
+        stopCountdown();
+        dispatch(resetNotification());
+        void submitResponseRef.current();
+      }, 1000);
+    },
+    [dispatch, stopCountdown],
+  );
+
+  const submitResponse = useCallback(async () => {
+    // Whatever started this hand-in, a waiting countdown must not send another one.
+    stopCountdown();
+    if (submittingRef.current || !activeRef.current) return;
+    setSubmittingFlag(true);
+    const state = store.getState();
+    const input = buildSubmitInput({
+      exam: state.exam.exam,
+      questions: state.exam.questions,
+      responses: state.exam.responses,
+      time: state.exam.time,
+      student: state.student.student as any,
+    });
+    dispatch(resetStatus());
+    dispatch(setNotification(newNotification('loading', SUBMITTING)));
+    try {
+      const result = await apiRef.current.submitResponse(input);
+      dispatch(setResult(result));
+      dispatch(setNotification(newNotification('success', SUBMITTED)));
+      dispatch(resetStatus());
+      navigate('/result');
+    } catch (error) {
+      setSubmittingFlag(false);
+      if (!activeRef.current) return;
+      onSubmitFailure(error);
+    }
+  }, [dispatch, navigate, onSubmitFailure, stopCountdown, store]);
+  submitResponseRef.current = submitResponse;
+
+  const scoreGeneratedPractice = useCallback(async () => {
+    if (scoringRef.current) return;
+    scoringRef.current = true;
+    const { exam } = store.getState();
+    try {
+      const result = await apiRef.current.scorePracticeExam({
+        responses: flattenResponses(exam.responses),
+        subjectId: exam.exam?.subjectId,
+        timeTaken: timeUsed(exam.exam, exam.time),
+      });
+      dispatch(setResult(result));
+      dispatch(resetStatus());
+      navigate('/practice-result');
+    } catch (error) {
+      if (activeRef.current) dispatch(setStatus({ message: serverMessage(error) || PRACTICE_SCORE_FAILED, type: 'error' }));
+    } finally {
+      scoringRef.current = false;
+    }
+  }, [dispatch, navigate, store]);
+
+  /** The single submission entry: generated practice, tutorial practice, or a real exam. */
+  const submitExam = useCallback(async () => {
+    const exam = store.getState().exam.exam;
+    if (exam?.practiceKind === 'generated') return scoreGeneratedPractice();
+    if (exam?.practiceMode) {
+      if (submitTutorialPractice) submitTutorialPractice();
+      else dispatch(setStatus({ message: PRACTICE_SCORE_FAILED, type: 'error' }));
+      return;
+    }
+    return submitResponse();
+  }, [dispatch, scoreGeneratedPractice, store, submitResponse, submitTutorialPractice]);
+
+  /** Hand in without the checks: the status dialog's primary button and the time's-up overlay. */
+  const forceSubmit = useCallback(() => {
+    if (submittingRef.current) return;
+    cancelRetryCountdown();
+    void doSave();
+    void submitExam();
+  }, [cancelRetryCountdown, doSave, submitExam]);
+
+  const cancel = useCallback(() => {
+    cancelRetryCountdown();
+    dispatch(resetStatus());
+  }, [cancelRetryCountdown, dispatch]);
+
+  /** The sidebar's Submit button: one warning at a time, then save and hand in. */
+  const submitHandler = useCallback(() => {
+    if (submittingRef.current) return;
+    // From a waiting retry this starts afresh: the countdown must not overwrite the warning.
+    stopCountdown();
+    const { exam } = store.getState();
+    const unanswered = checkUnansweredQuestions(exam.questions, exam.responses);
+    if (unanswered > 0) {
+      dispatch(setStatus({ message: unansweredWarning(unanswered), type: 'warning' }));
+      return;
+    }
+    if ((Number(exam.time) || 0) > TIME_WARNING_ABOVE_SECS) {
+      dispatch(setStatus({ message: TIME_LEFT_WARNING, type: 'warning' }));
+      return;
+    }
+    void doSave();
+    void submitExam();
+  }, [dispatch, doSave, stopCountdown, store, submitExam]);
+
+  useEffect(() => {
+    activeRef.current = true;
+    return () => {
+      activeRef.current = false;
+      stopCountdown();
+    };
+  }, [stopCountdown]);
+
+  return { submitting, submittingRef, retryTime, submitExam, forceSubmit, cancel, submitHandler, cancelRetryCountdown };
+}
+
+export type Submission = ReturnType<typeof useSubmission>;

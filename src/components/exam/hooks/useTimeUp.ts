@@ -1,0 +1,45 @@
+import { useEffect, useRef } from 'react';
+import { useAppDispatch } from '../../../store/hooks';
+import { setNotification } from '../../../store/NotificationStore';
+import { newNotification } from '../../helpers/newNotification';
+
+export const TIME_UP = "Time's up!";
+export const TIME_UP_SAVED = "Time's up. Your answers are saved. Press Submit to hand them in.";
+
+/**
+ * What happens when the stored time reaches zero: save, then hand in or wait for the student.
+ * The latch makes it happen once; without automatic hand-in added time clears it again.
+ */
+export function useTimeUp(args: {
+  time: number | undefined;
+  submitting: boolean;
+  autoSubmitAtEnd: boolean;
+  doSave: () => Promise<void>;
+  submitExam: () => Promise<void>;
+}) {
+  const dispatch = useAppDispatch();
+  const timeUpSubmittedRef = useRef(false);
+  const { time, submitting, autoSubmitAtEnd } = args;
+  const actions = useRef(args);
+  actions.current = args;
+  const seconds = Number(time) || 0;
+
+  useEffect(() => {
+    if (submitting) return;
+    if (seconds <= 0 && !timeUpSubmittedRef.current) {
+      timeUpSubmittedRef.current = true;
+      void actions.current.doSave();
+      if (autoSubmitAtEnd) {
+        // Shown first so the hand-in's own notice replaces it once it is on its way.
+        dispatch(setNotification(newNotification('error', TIME_UP)));
+        void actions.current.submitExam();
+      } else {
+        dispatch(setNotification(newNotification('error', TIME_UP_SAVED)));
+      }
+      return;
+    }
+    if (seconds > 0 && !autoSubmitAtEnd) timeUpSubmittedRef.current = false;
+  }, [seconds, submitting, autoSubmitAtEnd, dispatch]);
+
+  return { timeUpWaiting: seconds <= 0 && !autoSubmitAtEnd, timeUpSubmittedRef };
+}
