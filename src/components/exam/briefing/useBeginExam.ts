@@ -1,0 +1,57 @@
+import { useCallback, useState, type MutableRefObject } from 'react';
+import { useNavigate } from 'react-router-dom';
+import { client } from '../../query/client';
+import { BEGIN_EXAM_SESSION } from '../../query/operations';
+import { newNotification } from '../../helpers/newNotification';
+import { useAppDispatch, useAppStore } from '../../../store/hooks';
+import { setExam } from '../../../store/ExamStore';
+import { setNotification } from '../../../store/NotificationStore';
+import { briefingWaitFromRefusal } from './briefingWait';
+import { timeLeftSecs } from './timeLeft';
+
+export const NO_SESSION_FOUND_MESSAGE = 'No exam session found. Please start the exam again.';
+export const BEGIN_FAILED_MESSAGE = 'Could not begin exam';
+
+/**
+ * Moves the session to active. On success the exam record takes the server's current time
+ * (extra time granted while the student read is picked up) and `onBegun` starts the countdown.
+ * A refusal because the briefing wait has not run out restarts the wait, without a notice.
+ */
+export function useBeginExam(onScreen: MutableRefObject<boolean>, startWait: (secs: number) => void, onBegun: () => void) {
+  const dispatch = useAppDispatch();
+  const store = useAppStore();
+  const navigate = useNavigate();
+  const [beginning, setBeginning] = useState(false);
+
+  const begin = useCallback(async () => {
+    const sessionId = store.getState().exam.exam?.sessionId;
+    if (!sessionId) {
+      dispatch(setNotification(newNotification('error', NO_SESSION_FOUND_MESSAGE)));
+      navigate('/dashboard', { replace: true });
+      return;
+    }
+    setBeginning(true);
+    try {
+      const reply = await client.mutate({ mutation: BEGIN_EXAM_SESSION, variables: { input: { sessionId } } });
+      const session = reply.data?.beginExamSession;
+      // A reply without the session would leave the exam with no server record: treat it as a failure.
+      if (!session?.sessionId) throw new Error(BEGIN_FAILED_MESSAGE);
+      if (!onScreen.current) return;
+      const remaining = timeLeftSecs(session);
+      dispatch(setExam({ ...store.getState().exam.exam, time: remaining, initialTime: remaining, sessionId: session.sessionId }));
+      onBegun();
+    } catch (failure) {
+      if (!onScreen.current) return;
+      const wait = briefingWaitFromRefusal(failure);
+      if (wait !== null) startWait(wait);
+      else {
+        const message = (failure as { message?: unknown })?.message;
+        dispatch(setNotification(newNotification('error', typeof message === 'string' && message ? message : BEGIN_FAILED_MESSAGE)));
+      }
+    } finally {
+      if (onScreen.current) setBeginning(false);
+    }
+  }, [dispatch, navigate, onBegun, onScreen, startWait, store]);
+
+  return { begin, beginning };
+}
