@@ -1,7 +1,9 @@
 // The page's one GraphQL client, its authorisation step, the permanent-or-transient
 // failure rule, the two cache-emptying operations and the keep-alive save.
-import { ApolloClient, ApolloError, ApolloLink, HttpLink, InMemoryCache } from '@apollo/client';
+import { ApolloClient, ApolloError, ApolloLink, HttpLink, InMemoryCache, Observable } from '@apollo/client';
+import type { FetchResult } from '@apollo/client';
 import { setContext } from '@apollo/client/link/context';
+import { muteDeprecations } from '@apollo/client/utilities';
 import { GRAPHQL_URL } from '../../config';
 import { STORAGE_KEYS } from '../../store/storageKeys';
 
@@ -57,11 +59,58 @@ const httpLink = new HttpLink({
   useGETForQueries: false,
 });
 
+type ServerErrorLike = Error & { statusCode?: number; result?: unknown };
+
+/**
+ * A reply with status 300 or above is a transport failure. When its body still
+ * holds non-null `data` with `errors`, those errors travel in the same failure
+ * (the HTTP link would otherwise hand them over apart from the transport error,
+ * and queries and mutations would each keep a different half).
+ */
+const statusReplyLink = new ApolloLink(
+  (operation, forward) =>
+    new Observable<FetchResult>((observer) => {
+      let held: FetchResult | null = null;
+      const release = () => {
+        if (held) observer.next(held);
+        held = null;
+      };
+      const subscription = forward(operation).subscribe({
+        next: (result) => {
+          release();
+          held = result;
+        },
+        error: (error: ServerErrorLike) => {
+          const body = error?.result as { data?: unknown; errors?: unknown } | undefined;
+          const status = error?.statusCode ?? 0;
+          if (status >= 300 && body && body.data != null && Array.isArray(body.errors) && body.errors.length > 0) {
+            held = null;
+            observer.error(new ApolloError({ graphQLErrors: body.errors, networkError: error }));
+            return;
+          }
+          release();
+          observer.error(error);
+        },
+        complete: () => {
+          release();
+          observer.complete();
+        },
+      });
+      return () => subscription.unsubscribe();
+    }),
+);
+
+/** The transport: one POST per operation, replies read as described above. */
+const transportLink = ApolloLink.from([statusReplyLink, httpLink]);
+
+// In memory only; no __typename added, so every request carries exactly the
+// selection written in operations.ts, and results are kept per root field and
+// variables, never merged across operations by type and id.
+const cache = muteDeprecations('addTypename', () => new InMemoryCache({ addTypename: false }));
+
 export const client = new ApolloClient({
-  link: ApolloLink.from([authLink, httpLink]),
-  // In memory only; no __typename added, so results are kept per root field and
-  // variables and never merged across operations by type and id.
-  cache: new InMemoryCache({ addTypename: false }),
+  link: ApolloLink.from([authLink, transportLink]),
+  cache,
 });
 
 /**
