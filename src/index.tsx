@@ -1,4 +1,24 @@
+import './components/styles/index.css';
 import { createRoot } from 'react-dom/client';
+import { ApolloProvider } from '@apollo/client';
+import { Provider } from 'react-redux';
+import { client } from './components/query/client';
+import { getStore } from './store/Store';
+import { ErrorBoundary } from './components/ErrorBoundary';
+import { App } from './components/App';
+import { loadWebFonts } from './helpers/loadWebFonts';
 
-const root = document.getElementById('root');
-if (root) createRoot(root).render(<div className="app-loading">ZAMA CBT</div>);
+loadWebFonts();
+
+const container = document.getElementById('root');
+if (container) {
+  createRoot(container).render(
+    <ErrorBoundary>
+      <ApolloProvider client={client}>
+        <Provider store={getStore()}>
+          <App />
+        </Provider>
+      </ApolloProvider>
+    </ErrorBoundary>,
+  );
+}

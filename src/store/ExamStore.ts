@@ -1,4 +1,4 @@
-import { createSlice, type PayloadAction } from '@reduxjs/toolkit';
+import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import { EXAM_KEYS, STORAGE_KEYS } from './storageKeys';
 import type { ExamRecord, ResponseList, ResultRecord, SubjectBlock } from './types';
@@ -58,14 +58,19 @@ const examSlice = createSlice({
     },
     setResponse(state, action: PayloadAction<SetResponsePayload>) {
       const { subject, section, question, response } = action.payload;
-      const entry = state.responses[subject]?.[section]?.[question];
-      if (!entry) throw new RangeError(`setResponse: no answer slot at ${subject}/${section}/${question}`);
-      // Build the new list first so a refused storage write leaves the slice as it was.
-      const next = state.responses.map((s, si) =>
+      // Work on the plain list: walking the draft would wrap every entry in a proxy.
+      const list: ResponseList = isDraft(state.responses) ? original(state.responses)! : state.responses;
+      const entry = Array.isArray(list) ? list[subject]?.[section]?.[question] : undefined;
+      if (!entry || typeof entry !== 'object') {
+        throw new RangeError(`setResponse: no answer slot at ${subject}/${section}/${question}`);
+      }
+      const next = list.map((s, si) =>
         si !== subject ? s : s.map((k, ki) => (ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })))),
       );
+      // Written before the slice changes: a refused write fails the action and the
+      // reducer's draft is thrown away, so slice and storage stay as they were.
       save(STORAGE_KEYS.responses, next);
-      state.responses[subject][section][question] = { ...entry, answer: response };
+      state.responses = next;
       state.isDirty = true;
     },
     setTimeLeft(state, action: PayloadAction<number>) {

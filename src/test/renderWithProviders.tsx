@@ -15,7 +15,9 @@ export function renderWithProviders(ui: ReactElement, { preloadedState, store, r
   const theStore = store ?? makeStore(preloadedState);
   const Wrapper = ({ children }: { children: ReactNode }) => (
     <Provider store={theStore}>
-      <MemoryRouter initialEntries={[route]}>{children}</MemoryRouter>
+      <MemoryRouter initialEntries={[route]} future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
+        {children}
+      </MemoryRouter>
     </Provider>
   );
   return { store: theStore, ...render(ui, { wrapper: Wrapper, ...options }) };

@@ -2,3 +2,5 @@
 export function newNotification(result: string, message: string): { result: string; message: string } {
   return { result, message };
 }
+
+export default newNotification;

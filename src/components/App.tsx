@@ -1,0 +1,62 @@
+import { lazy, Suspense, type ReactNode } from 'react';
+import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
+import useSocketReconnectOnOnline from './hooks/useSocketReconnectOnOnline';
+import { PrivateRoute } from './PrivateRoute';
+import { ExamRoute } from './ExamRoute';
+import './styles/App.css';
+
+// Every screen is its own chunk, fetched when its route is first shown, so the
+// sign-in screen does not carry the exam screen, the editor or the formula library.
+const Login = lazy(() => import('./login/Login'));
+const Dashboard = lazy(() => import('./dashboard/Dashboard'));
+const ExamBriefing = lazy(() => import('./exam/briefing/ExamBriefing'));
+const Exam = lazy(() => import('./exam/Exam'));
+const Result = lazy(() => import('./result/Result'));
+const Settings = lazy(() => import('./settings/Settings'));
+const MyResults = lazy(() => import('./result/MyResults'));
+const PracticeExamEntry = lazy(() => import('./practice/PracticeExamEntry'));
+const PracticeExamSetup = lazy(() => import('./practice/PracticeExamSetup'));
+const PracticeResult = lazy(() => import('./result/PracticeResult'));
+const UpdateNotification = lazy(() => import('./ui/update/UpdateNotification'));
+const ExamGuideGate = lazy(() => import('./guide/ExamGuideGate'));
+
+/** Shown for the moment a screen's chunk takes to arrive: an empty panel, no spinner. */
+function ScreenLoading() {
+  return <div className="app-screen-loading" aria-busy="true" />;
+}
+
+const privateRoute = (screen: ReactNode) => <PrivateRoute>{screen}</PrivateRoute>;
+const examRoute = (screen: ReactNode) => <ExamRoute>{screen}</ExamRoute>;
+
+export function App() {
+  useSocketReconnectOnOnline();
+  return (
+    <BrowserRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
+      <Suspense fallback={<ScreenLoading />}>
+        <Routes>
+          <Route path="/" element={<Login />} />
+          <Route path="/dashboard" element={privateRoute(<Dashboard />)} />
+          <Route path="/briefing" element={examRoute(<ExamBriefing />)} />
+          <Route path="/exam" element={examRoute(<Exam />)} />
+          <Route path="/result" element={privateRoute(<Result />)} />
+          <Route path="/settings" element={privateRoute(<Settings />)} />
+          <Route path="/my-results" element={privateRoute(<MyResults />)} />
+          <Route path="/my-results/:sessionId" element={privateRoute(<MyResults />)} />
+          <Route path="/practice" element={privateRoute(<PracticeExamEntry />)} />
+          <Route path="/practice-setup" element={privateRoute(<PracticeExamSetup />)} />
+          <Route path="/practice-result" element={privateRoute(<PracticeResult />)} />
+          <Route path="*" element={<Navigate to="/" replace />} />
+        </Routes>
+      </Suspense>
+      {/* Separate boundaries: these stay mounted while screens change and load. */}
+      <Suspense fallback={null}>
+        <UpdateNotification />
+      </Suspense>
+      <Suspense fallback={null}>
+        <ExamGuideGate />
+      </Suspense>
+    </BrowserRouter>
+  );
+}
+
+export default App;

@@ -1,0 +1,13 @@
+import { useAppSelector } from '../../store/hooks';
+import { NameCase } from './NameCase';
+
+/** The signed-in student's school's class name at `index`, in class-name casing; "" when there is none. */
+export function useGetClass(index?: number | string | null): string {
+  const classes = useAppSelector((state) => state.student.student?.school?.educationSystem?.classes);
+  if (index === undefined || index === null || !Array.isArray(classes)) return '';
+  const name = classes[Number(index)];
+  if (typeof name !== 'string' || name === '') return '';
+  return NameCase(name, true);
+}
+
+export default useGetClass;

@@ -1,0 +1,46 @@
+import type { MouseEventHandler } from 'react';
+import { useAppSelector } from '../../store/hooks';
+import { Button } from '../ui/Button';
+import { SentenceCase } from '../helpers/SentenceCase';
+import '../styles/portal/Message.css';
+
+export interface MessageProps {
+  retry?: MouseEventHandler<HTMLButtonElement>;
+  cancel?: MouseEventHandler<HTMLButtonElement>;
+  /** Seconds until the next automatic retry, for the fall-back text. */
+  retryTime?: number;
+}
+
+/** The label of the dialog's main button for a status kind and the count of setStatus calls so far. */
+export function primaryLabel(type: string, retries: number): string {
+  if (type === 'warning') return 'Submit';
+  return retries <= 3 ? 'Retry now' : 'Retry';
+}
+
+/** The blocking status dialog: a hand-in confirmation ("warning") or a hand-in failure with its retry. */
+export function Message({ retry, cancel, retryTime }: MessageProps) {
+  const { message, type, notify, retries } = useAppSelector((state) => state.status);
+  if (!notify) return null;
+
+  const text = message ? SentenceCase(message) : `Could not submit response. Retrying in ${retryTime} secs`;
+
+  return (
+    <div className="message-layer">
+      <div className="message-card" role="alertdialog" aria-modal="true" aria-label={text}>
+        <p className="message-text">{text}</p>
+        <div className="message-buttons">
+          <Button className="message-primary" onClick={retry}>
+            {primaryLabel(type, retries)}
+          </Button>
+          {type === 'warning' ? (
+            <Button className="message-cancel" onClick={cancel}>
+              Cancel
+            </Button>
+          ) : null}
+        </div>
+      </div>
+    </div>
+  );
+}
+
+export default Message;

@@ -1,0 +1,232 @@
+import { makeStore, type RootState } from './Store';
+import {
+  resetExam,
+  setExam,
+  setExamQuestions,
+  setResponse,
+  setResponses,
+  setResult,
+  setTimeLeft,
+} from './ExamStore';
+import { logout, setStudent } from './StudentStore';
+import { resetStatus, setStatus } from './PortalStore';
+import { resetNotification, setNotification } from './NotificationStore';
+import { examPreferencesKey, STORAGE_KEYS } from './storageKeys';
+import type { ResponseList } from './types';
+import { newNotification } from '../components/helpers/newNotification';
+
+const responses = (): ResponseList => [
+  [
+    [
+      { subjectId: 'math', sectionId: 's1', id: 'q1', answer: null },
+      { subjectId: 'math', sectionId: 's1', id: 'q2', answer: 'B' },
+    ],
+  ],
+  [[{ subjectId: 'eng', sectionId: 's2', id: 'q3', answer: null }]],
+];
+
+/** Fills local storage until it refuses a write, so the next write fails for real. */
+function fillStorage() {
+  const chunk = 'x'.repeat(100_000);
+  for (let i = 0; ; i++) {
+    try {
+      localStorage.setItem(`filler${i}`, chunk);
+    } catch {
+      break;
+    }
+  }
+  for (let size = 50_000; size >= 1; size = Math.floor(size / 2)) {
+    try {
+      localStorage.setItem(`small${size}`, 'x'.repeat(size));
+    } catch {
+      /* try a smaller piece */
+    }
+  }
+}
+
+describe('store creation from local storage', () => {
+  it('starts from the defaults when nothing is stored', () => {
+    const { exam, student } = makeStore().getState();
+    expect(exam).toEqual({
+      exam: {},
+      questions: [],
+      responses: [],
+      time: 0,
+      result: [],
+      paused: false,
+      isDirty: false,
+      lastSyncedAt: null,
+    });
+    expect(student.student).toEqual({});
+  });
+
+  it('restores every persisted field written by a previous store', () => {
+    const first = makeStore();
+    first.dispatch(setStudent({ id: 'st1', firstName: 'ada' }));
+    first.dispatch(setExam({ name: 'Mathematics', time: 1800, initialTime: 3600 }));
+    first.dispatch(setExamQuestions([{ id: 'b1', subject: { id: 'math', name: 'Math' }, sections: [] }]));
+    first.dispatch(setResponses(responses()));
+    first.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
+    first.dispatch(setTimeLeft(1790));
+    first.dispatch(setResult({ grades: [{ id: 'g', percentage: 50 }] }));
+
+    const { exam, student } = makeStore().getState();
+    expect(student.student).toEqual({ id: 'st1', firstName: 'ada' });
+    expect(exam.exam).toEqual({ name: 'Mathematics', time: 1800, initialTime: 3600 });
+    expect(exam.questions).toHaveLength(1);
+    expect(exam.responses[0][0][0].answer).toBe('A');
+    expect(exam.time).toBe(1790);
+    expect(exam.result).toEqual({ grades: [{ id: 'g', percentage: 50 }] });
+    // In-memory fields always start afresh.
+    expect(exam.isDirty).toBe(false);
+    expect(exam.paused).toBe(false);
+  });
+
+  it.each([
+    ['questions', '[{"id":', (s: RootState) => s.exam.questions, []],
+    ['exam', '{name:', (s: RootState) => s.exam.exam, {}],
+    ['student', 'undefined', (s: RootState) => s.student.student, {}],
+    ['time', 'undefined', (s: RootState) => s.exam.time, 0],
+  ])('a damaged %s value is removed and replaced by its default', (key, text, pick, fallback) => {
+    localStorage.setItem(key, text);
+    localStorage.setItem(STORAGE_KEYS.token, 'tok');
+    expect(pick(makeStore().getState())).toEqual(fallback);
+    expect(localStorage.getItem(key)).toBeNull();
+    expect(localStorage.getItem(STORAGE_KEYS.token)).toBe('tok');
+  });
+
+  it('keeps a stored "null" exam as null (valid JSON)', () => {
+    localStorage.setItem(STORAGE_KEYS.exam, 'null');
+    expect(makeStore().getState().exam.exam).toBeNull();
+    expect(localStorage.getItem(STORAGE_KEYS.exam)).toBe('null');
+  });
+});
+
+describe('exam actions write storage in the same step', () => {
+  it('setExam stores the record and its time; time 0 is stored as "0"', () => {
+    const store = makeStore();
+    store.dispatch(setExam({ name: 'Physics', time: 0 }));
+    expect(store.getState().exam.time).toBe(0);
+    expect(localStorage.getItem(STORAGE_KEYS.time)).toBe('0');
+    expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.exam)!)).toEqual({ name: 'Physics', time: 0 });
+  });
+
+  it('setExam without a time leaves a time that the next start reads as 0', () => {
+    const store = makeStore();
+    store.dispatch(setExam({ name: 'Physics' }));
+    expect(store.getState().exam.time).toBeUndefined();
+    expect(makeStore().getState().exam.time).toBe(0);
+    expect(localStorage.getItem(STORAGE_KEYS.time)).toBeNull();
+  });
+
+  it('setResponse replaces only the answer of that entry, marks the slice dirty and stores the whole list', () => {
+    const store = makeStore();
+    store.dispatch(setResponses(responses()));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 1, response: '<p>x</p>' }));
+    const state = store.getState().exam;
+    expect(state.isDirty).toBe(true);
+    expect(state.responses[0][0][1]).toEqual({ subjectId: 'math', sectionId: 's1', id: 'q2', answer: '<p>x</p>' });
+    expect(state.responses[0][0][0].answer).toBeNull();
+    expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.responses)!)).toEqual(state.responses);
+  });
+
+  it.each([
+    ['a subject that does not exist', { subject: 2, section: 0, question: 0 }],
+    ['a section that does not exist', { subject: 1, section: 1, question: 0 }],
+    ['a question that does not exist', { subject: 0, section: 0, question: 5 }],
+    ['a negative index', { subject: -1, section: 0, question: 0 }],
+  ])('setResponse at %s fails and changes neither the slice nor storage', (_label, position) => {
+    const store = makeStore();
+    store.dispatch(setResponses(responses()));
+    const before = store.getState().exam;
+    const stored = localStorage.getItem(STORAGE_KEYS.responses);
+    expect(() => store.dispatch(setResponse({ ...position, response: 'A' }))).toThrow();
+    expect(store.getState().exam).toBe(before);
+    expect(localStorage.getItem(STORAGE_KEYS.responses)).toBe(stored);
+    // The store still works after the failed action.
+    store.dispatch(setResponse({ subject: 1, section: 0, question: 0, response: 'C' }));
+    expect(store.getState().exam.responses[1][0][0].answer).toBe('C');
+  });
+
+  it('a write refused by full storage fails the action and keeps the previous value', () => {
+    const store = makeStore();
+    store.dispatch(setResponses(responses()));
+    store.dispatch(setExam({ name: 'Old', time: 100 }));
+    fillStorage();
+    const before = store.getState().exam;
+    const big = 'y'.repeat(200_000);
+
+    expect(() => store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: big }))).toThrow();
+    expect(() => store.dispatch(setExam({ name: big, time: 50 }))).toThrow();
+    expect(store.getState().exam).toBe(before);
+    expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.exam)!)).toEqual({ name: 'Old', time: 100 });
+    expect(localStorage.getItem(STORAGE_KEYS.time)).toBe('100');
+    expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.responses)!)[0][0][0].answer).toBeNull();
+  });
+});
+
+describe('clearing', () => {
+  const unrelated = {
+    [STORAGE_KEYS.token]: 'tok',
+    [STORAGE_KEYS.student]: '{"id":"st1"}',
+    [STORAGE_KEYS.calcMemory]: '42',
+    [STORAGE_KEYS.studentNotes]: '<p>note</p>',
+    [STORAGE_KEYS.examBackupBeforePractice]: '{"exam":{}}',
+    [examPreferencesKey('st1')]: '{"autoAdvance":false}',
+  };
+
+  it('resetExam removes exactly the five exam keys and empties the slice', () => {
+    const store = makeStore();
+    store.dispatch(setExam({ name: 'Chemistry', time: 60 }));
+    store.dispatch(setExamQuestions([]));
+    store.dispatch(setResponses(responses()));
+    store.dispatch(setResult({ grades: [] }));
+    for (const [key, value] of Object.entries(unrelated)) localStorage.setItem(key, value);
+
+    store.dispatch(resetExam());
+
+    for (const key of ['exam', 'questions', 'responses', 'result', 'time']) expect(localStorage.getItem(key)).toBeNull();
+    for (const [key, value] of Object.entries(unrelated)) expect(localStorage.getItem(key)).toBe(value);
+    expect(store.getState().exam).toEqual({
+      exam: {},
+      questions: [],
+      responses: [],
+      time: 0,
+      result: [],
+      paused: false,
+      isDirty: false,
+      lastSyncedAt: null,
+    });
+  });
+
+  it('logout clears every key of local storage and empties the student', () => {
+    const store = makeStore();
+    store.dispatch(setStudent({ id: 'st1' }));
+    store.dispatch(setExam({ name: 'Chemistry', time: 60 }));
+    for (const [key, value] of Object.entries(unrelated)) localStorage.setItem(key, value);
+    localStorage.setItem(STORAGE_KEYS.calcLayout, '{"x":1}');
+
+    store.dispatch(logout());
+
+    expect(localStorage.length).toBe(0);
+    expect(store.getState().student.student).toEqual({});
+  });
+});
+
+describe('status and notification slices', () => {
+  it('counts every setStatus and keeps the count through resetStatus', () => {
+    const store = makeStore();
+    for (let i = 0; i < 3; i++) store.dispatch(setStatus({ message: `try ${i}`, type: 'error' }));
+    expect(store.getState().status).toEqual({ message: 'try 2', type: 'error', notify: true, retries: 3 });
+    store.dispatch(resetStatus());
+    expect(store.getState().status).toEqual({ message: '', type: '', notify: false, retries: 3 });
+  });
+
+  it('sets and resets the notice from a newNotification record', () => {
+    const store = makeStore();
+    store.dispatch(setNotification(newNotification('success', 'Saved')));
+    expect(store.getState().notification).toEqual({ result: 'success', message: 'Saved', notify: true });
+    store.dispatch(resetNotification());
+    expect(store.getState().notification).toEqual({ result: '', message: '', notify: false });
+  });
+});
