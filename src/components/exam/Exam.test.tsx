@@ -1,0 +1,375 @@
+import { act, fireEvent, screen, within } from '@testing-library/react';
+import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { setExam, setPaused } from '../../store/ExamStore';
+import { paper } from './logic/fixtures';
+import { fakeApi, mountExam, permanent, storeExam, transient, wait } from './examTestKit';
+
+/** Clicks the index-th radio button on screen (two options per question in these papers). */
+const choose = (_option: string, index: number) => fireEvent.click(screen.getAllByRole('radio')[index]);
+const ownCard = (container: HTMLElement) => within(container.querySelector('.message-card') as HTMLElement);
+const sidebarSubmit = () => document.querySelector('.exam-sidebar-submit') as HTMLButtonElement;
+const answerAll = (store: any) => {
+  const { questions } = store.getState().exam;
+  questions.forEach((p: any, s: number) =>
+    p.sections.forEach((sec: any, c: number) =>
+      sec.questions.forEach((_q: any, i: number) =>
+        act(() => store.dispatch({ type: 'exam/setResponse', payload: { subject: s, section: c, question: i, response: 'B' } })),
+      ),
+    ),
+  );
+};
+
+beforeEach(() => {
+  vi.useFakeTimers();
+  vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+});
+afterEach(() => {
+  vi.useRealTimers();
+  vi.restoreAllMocks();
+});
+
+describe('answering and moving', () => {
+  it('records the option text exactly, clears to the empty text, and marks the grid', () => {
+    storeExam(paper([[0, 2]]));
+    const { api } = fakeApi();
+    const { store } = mountExam(api);
+    expect(screen.getByText('Question 1')).toBeInTheDocument();
+    choose('A', 0);
+    expect(store.getState().exam.responses[0][1][0].answer).toBe('<p>A</p>');
+    expect(store.getState().exam.isDirty).toBe(true);
+    const gridButton = screen.getByRole('button', { name: /section 2 question 1, answered/i });
+    expect(gridButton).toHaveClass('question-grid-button-answered');
+    fireEvent.click(screen.getByRole('button', { name: 'Clear answer' }));
+    expect(store.getState().exam.responses[0][1][0].answer).toBe('');
+    expect(screen.getByRole('button', { name: /section 2 question 1$/i })).not.toHaveClass('question-grid-button-answered');
+  });
+
+  it('moves with the arrow keys, but not while an option has the focus', () => {
+    storeExam(paper([[3]]));
+    mountExam(fakeApi().api);
+    fireEvent.keyDown(window, { key: 'ArrowRight' });
+    expect(screen.getByText('Question 2')).toBeInTheDocument();
+    const radio = screen.getAllByRole('radio')[0];
+    radio.focus();
+    fireEvent.keyDown(radio, { key: 'ArrowRight' });
+    expect(screen.getByText('Question 2')).toBeInTheDocument();
+    (document.activeElement as HTMLElement).blur();
+    fireEvent.keyDown(window, { key: 'ArrowLeft' });
+    expect(screen.getByText('Question 1')).toBeInTheDocument();
+  });
+
+  it('without going back hides Previous and disables earlier tabs and grid buttons', () => {
+    storeExam(paper([[2, 1]]), { settings: { behavior: { allowBackNavigation: false } } });
+    mountExam(fakeApi().api);
+    expect(screen.queryByRole('button', { name: /previous/i })).toBeNull();
+    fireEvent.click(screen.getByRole('button', { name: /next/i }));
+    fireEvent.click(screen.getByRole('button', { name: /next/i }));
+    expect(screen.getByRole('button', { name: 'Section 1' })).toBeDisabled();
+    expect(screen.getByRole('button', { name: 'Section 2' })).not.toBeDisabled();
+    expect(screen.getByRole('button', { name: /^section 1 question 2/i })).toBeDisabled();
+    fireEvent.keyDown(window, { key: 'ArrowLeft' });
+    expect(screen.getByRole('button', { name: /^section 2 question 1/i })).toHaveAttribute('aria-current', 'true');
+  });
+
+  it('shows the whole section in whole-section mode; answering a question makes it current', () => {
+    storeExam(paper([[3, 1]]), { settings: { behavior: { showOneQuestionAtATime: false } } });
+    const { store } = mountExam(fakeApi().api);
+    expect(screen.getAllByRole('article')).toHaveLength(3);
+    expect(screen.getByRole('button', { name: /next section/i })).toBeInTheDocument();
+    fireEvent.click(screen.getAllByRole('radio')[5]); // question 3, option B
+    expect(store.getState().exam.responses[0][0][2].answer).toBe('B');
+    expect(screen.getByRole('button', { name: /^section 1 question 3/i })).toHaveAttribute('aria-current', 'true');
+    fireEvent.click(screen.getByRole('button', { name: /next section/i }));
+    expect(screen.getAllByRole('article')).toHaveLength(1);
+  });
+});
+
+describe('saving', () => {
+  it('saves 4 s after the last change, with the payload of the current values', async () => {
+    storeExam(paper([[3]]));
+    const { api, sent } = fakeApi();
+    const { store } = mountExam(api);
+    choose('A', 0);
+    await wait(2000);
+    fireEvent.keyDown(window, { key: 'ArrowRight' });
+    choose('B', 1);
+    await wait(3900);
+    expect(sent.save).toHaveLength(0);
+    await wait(100);
+    expect(sent.save).toHaveLength(1);
+    expect(sent.save[0]).toMatchObject({ sessionId: 'sess-1', questionsAnswered: 2, totalQuestions: 3, lastTarget: { question: 1 } });
+    expect(store.getState().exam.isDirty).toBe(false);
+    expect(store.getState().exam.lastSyncedAt).not.toBeNull();
+    await wait(20000); // the ticker finds nothing unsaved
+    expect(sent.save).toHaveLength(1);
+  });
+
+  it('retries a failing save after 2, 4 and 8 s and resets the backoff after a success', async () => {
+    storeExam(paper([[2]]));
+    const { api, sent, outcomes } = fakeApi();
+    mountExam(api);
+    outcomes.save.push(transient(), transient(), transient());
+    choose('A', 0);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    await wait(2000);
+    expect(sent.save).toHaveLength(2);
+    await wait(4000);
+    expect(sent.save).toHaveLength(3);
+    await wait(7999);
+    expect(sent.save).toHaveLength(3);
+    await wait(1);
+    expect(sent.save).toHaveLength(4); // succeeds
+    outcomes.save.push(transient());
+    choose('B', 1);
+    await wait(4000);
+    await wait(2000);
+    expect(sent.save).toHaveLength(6);
+  });
+
+  it('keeps an answer recorded while a save was on its way marked unsaved', async () => {
+    storeExam(paper([[2]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    let release!: (v: unknown) => void;
+    outcomes.save.push(new Promise((r) => (release = r)));
+    choose('A', 0);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    choose('B', 1);
+    await act(async () => release({ id: 'x' }));
+    expect(store.getState().exam.isDirty).toBe(true);
+    await wait(4000);
+    expect(sent.save).toHaveLength(2);
+    expect(sent.save[1].responses[0].answer).toBe('B');
+  });
+
+  it('shows the server message on a permanent save error and does not retry by itself', async () => {
+    storeExam(paper([[1]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    outcomes.save.push(permanent('Session is closed'));
+    choose('A', 0);
+    await wait(4000);
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: 'Session is closed' });
+    await wait(10000);
+    expect(sent.save).toHaveLength(1);
+    expect(store.getState().exam.isDirty).toBe(true);
+  });
+
+  it('sends the keep-alive save when hidden with unsaved answers, and nothing in practice', async () => {
+    storeExam(paper([[1]]));
+    const { api, sent } = fakeApi();
+    const { unmount } = mountExam(api);
+    const hide = () => {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, value: 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    };
+    hide();
+    expect(sent.keepAlive).toHaveLength(0); // nothing unsaved yet
+    choose('A', 0);
+    hide();
+    expect(sent.keepAlive).toHaveLength(1);
+    expect(sent.keepAlive[0]).toMatchObject({ sessionId: 'sess-1', questionsAnswered: 1 });
+    unmount();
+
+    storeExam(paper([[1]]), { sessionId: undefined, practiceMode: true });
+    const practice = fakeApi();
+    mountExam(practice.api);
+    choose('A', 0);
+    hide();
+    await wait(25000);
+    expect(practice.sent.keepAlive).toHaveLength(0);
+    expect(practice.sent.save).toHaveLength(0);
+    Object.defineProperty(document, 'visibilityState', { configurable: true, value: 'visible' });
+  });
+});
+
+describe('handing in', () => {
+  it('warns about one unanswered question, then hands in from the card without the time question', async () => {
+    storeExam(paper([[2]]), {}, 3000);
+    const { api, sent } = fakeApi();
+    const { store, container } = mountExam(api);
+    choose('A', 0);
+    fireEvent.click(sidebarSubmit());
+    expect(store.getState().status).toMatchObject({ notify: true, type: 'warning', message: 'You still have 1 unanswered question. Submit anyway?' });
+    expect(sent.submit).toHaveLength(0);
+    fireEvent.click(ownCard(container).getByRole('button', { name: 'Submit' }));
+    expect(sent.save).toHaveLength(1); // saved right before handing in
+    await wait(0);
+    expect(sent.submit).toHaveLength(1);
+    expect(sent.submit[0]).toMatchObject({ student: 'stu-1', sessionId: 'sess-1', timeTaken: 0 });
+    expect(store.getState().exam.result).toMatchObject({ grades: [{ id: 'g' }] });
+    expect(screen.getByText('result screen')).toBeInTheDocument();
+  });
+
+  it.each([
+    [601, 'warning'],
+    [600, 'sent'],
+  ])('with everything answered and %i s stored: %s', async (time, outcome) => {
+    storeExam(paper([[1]]), {}, time);
+    const { api, sent } = fakeApi();
+    const { store } = mountExam(api);
+    answerAll(store);
+    fireEvent.click(sidebarSubmit());
+    await wait(0);
+    if (outcome === 'warning') {
+      expect(store.getState().status.message).toBe('You still have time left. Would you like to revise before submitting?');
+      expect(sent.submit).toHaveLength(0);
+    } else {
+      expect(sent.submit).toHaveLength(1);
+    }
+  });
+
+  it('ignores a second press while the hand-in is on its way and makes the paper inert', async () => {
+    storeExam(paper([[1]]), {}, 100);
+    const { api, sent, outcomes } = fakeApi();
+    const { store, container } = mountExam(api);
+    answerAll(store);
+    outcomes.submit.push(new Promise(() => undefined));
+    fireEvent.click(sidebarSubmit());
+    fireEvent.click(sidebarSubmit());
+    await wait(0);
+    expect(sent.submit).toHaveLength(1);
+    expect(store.getState().notification).toMatchObject({ result: 'loading', message: 'Submitting your response…' });
+    expect(container.querySelector('main')).toHaveAttribute('inert');
+    expect(sidebarSubmit()).toBeDisabled();
+  });
+
+  it('retries after 10, 30 and 60 s, then asks for a manual try; the card resends at once', async () => {
+    storeExam(paper([[1]]), {}, 600);
+    const { api, sent, outcomes } = fakeApi();
+    const { store, container } = mountExam(api);
+    answerAll(store);
+    outcomes.submit.push(transient(), transient(), transient(), transient(), transient());
+    fireEvent.click(sidebarSubmit());
+    await wait(0);
+    expect(store.getState().status.message).toBe('Retrying submission in 10 seconds…');
+    await wait(9000);
+    expect(store.getState().status.message).toBe('Retrying submission in 1 seconds…');
+    expect(sent.submit).toHaveLength(1);
+    await wait(1000);
+    expect(sent.submit).toHaveLength(2);
+    expect(store.getState().status.message).toBe('Retrying submission in 30 seconds…');
+    await wait(30000);
+    expect(sent.submit).toHaveLength(3);
+    await wait(60000);
+    expect(sent.submit).toHaveLength(4);
+    expect(store.getState().status.message).toBe('Please check your internet connection and try submitting manually.');
+    expect(store.getState().notification.result).toBe('');
+    await wait(120000);
+    expect(sent.submit).toHaveLength(4);
+    fireEvent.click(ownCard(container).getByRole('button', { name: /retry/i }));
+    await wait(0);
+    expect(sent.submit).toHaveLength(5);
+    expect(store.getState().status.message).toBe('Please check your internet connection and try submitting manually.');
+  });
+
+  it('never sends a second hand-in when a countdown was overtaken by another one', async () => {
+    storeExam(paper([[1]]), {}, 100);
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    answerAll(store);
+    outcomes.submit.push(transient(), new Promise(() => undefined));
+    fireEvent.click(sidebarSubmit());
+    await wait(3000); // countdown running
+    act(() => store.dispatch(setExam({ ...store.getState().exam.exam, time: 0 }))); // time runs out meanwhile
+    await wait(0);
+    expect(sent.submit).toHaveLength(2);
+    await wait(20000);
+    expect(sent.submit).toHaveLength(2);
+  });
+
+  it('shows the server message of a permanent refusal, with no countdown', async () => {
+    storeExam(paper([[1]]), {}, 100);
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    answerAll(store);
+    outcomes.submit.push(permanent('This session has already been submitted', 'CONFLICT'));
+    fireEvent.click(sidebarSubmit());
+    await wait(0);
+    expect(store.getState().status).toMatchObject({ type: 'error', message: 'This session has already been submitted' });
+    await wait(70000);
+    expect(sent.submit).toHaveLength(1);
+  });
+
+  it('scores a generated practice paper on the server and opens the practice result', async () => {
+    storeExam(paper([[1]]), { sessionId: undefined, practiceMode: true, practiceKind: 'generated', subjectId: 'sub0', initialTime: 100 }, 40);
+    const { api, sent } = fakeApi();
+    const { store } = mountExam(api);
+    answerAll(store);
+    fireEvent.click(sidebarSubmit());
+    await wait(0);
+    expect(sent.score).toEqual([{ responses: [expect.objectContaining({ answer: 'B' })], subjectId: 'sub0', timeTaken: 60 }]);
+    expect(sent.save).toHaveLength(0);
+    expect(screen.getByText('practice result screen')).toBeInTheDocument();
+  });
+});
+
+describe('time running out', () => {
+  it('hands in at once when the time is up and automatic hand-in is on', async () => {
+    storeExam(paper([[1]]), {}, 0);
+    const { api, sent } = fakeApi();
+    mountExam(api);
+    await wait(0);
+    expect(sent.submit).toHaveLength(1);
+    expect(screen.queryByRole('alertdialog', { name: /time's up/i })).toBeNull();
+  });
+
+  it('without automatic hand-in saves, waits behind the overlay, and takes added time', async () => {
+    storeExam(paper([[1]]), { settings: { timing: { autoSubmitOnEnd: false } } }, 2);
+    const { api, sent } = fakeApi();
+    const { store } = mountExam(api);
+    choose('A', 0);
+    await wait(2000);
+    expect(sent.save).toHaveLength(1);
+    expect(sent.submit).toHaveLength(0);
+    expect(store.getState().notification.message).toBe("Time's up. Your answers are saved. Press Submit to hand them in.");
+    expect(screen.getByRole('alertdialog', { name: "Time's up" })).toBeInTheDocument();
+    // the invigilator adds two minutes
+    act(() => store.dispatch(setExam({ ...store.getState().exam.exam, time: 120, initialTime: 122 })));
+    expect(screen.queryByRole('alertdialog', { name: "Time's up" })).toBeNull();
+    expect(screen.getByRole('timer')).toHaveTextContent('0:2:00');
+    await wait(120000);
+    expect(screen.getByRole('alertdialog', { name: "Time's up" })).toBeInTheDocument();
+    fireEvent.click(within(screen.getByRole('alertdialog', { name: "Time's up" })).getByRole('button', { name: 'Submit' }));
+    await wait(0);
+    expect(sent.submit).toHaveLength(1);
+  });
+
+  it('holds the count while paused', async () => {
+    storeExam(paper([[1]]), {}, 50);
+    const { store } = mountExam(fakeApi().api);
+    act(() => store.dispatch(setPaused(true)));
+    await wait(5000);
+    expect(screen.getByRole('timer')).toHaveTextContent('0:0:50');
+  });
+});
+
+describe('flagging a question', () => {
+  it('sends the trimmed comment with the session, and never a blank one', async () => {
+    storeExam(paper([[2]]));
+    const { api, sent } = fakeApi();
+    const { store } = mountExam(api);
+    fireEvent.click(screen.getByRole('button', { name: /flag this question/i }));
+    const field = screen.getByPlaceholderText(/what's wrong with this question/i);
+    expect(field).toHaveFocus();
+    fireEvent.change(field, { target: { value: '   ' } });
+    expect(screen.getByRole('button', { name: 'Submit flag' })).toBeDisabled();
+    fireEvent.change(field, { target: { value: '  no correct option ' } });
+    fireEvent.click(screen.getByRole('button', { name: 'Submit flag' }));
+    await wait(0);
+    expect(sent.flag).toEqual([{ subQuestionId: 'q0-0-0', comment: 'no correct option', context: 'EXAM', sessionId: 'sess-1' }]);
+    expect(store.getState().notification.message).toBe('Thanks — this question has been flagged for your teacher to review.');
+    expect(screen.queryByPlaceholderText(/what's wrong/i)).toBeNull();
+  });
+
+  it('closes the panel and drops the comment when moving to another question', () => {
+    storeExam(paper([[2]]));
+    mountExam(fakeApi().api);
+    fireEvent.click(screen.getByRole('button', { name: /flag this question/i }));
+    fireEvent.change(screen.getByPlaceholderText(/what's wrong/i), { target: { value: 'typo' } });
+    fireEvent.click(screen.getByRole('button', { name: /next/i }));
+    expect(screen.queryByPlaceholderText(/what's wrong/i)).toBeNull();
+  });
+});
