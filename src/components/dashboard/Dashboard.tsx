@@ -1,4 +1,113 @@
-// Placeholder until this screen is built; the route already points here.
-export default function Dashboard() {
-  return null;
+import { useEffect, useMemo, useRef, useState } from 'react';
+import { Link, useNavigate } from 'react-router-dom';
+import { ChartColumn, Settings } from 'lucide-react';
+import { useAppDispatch, useAppSelector } from '../../store/hooks';
+import { resetNotification, setNotification } from '../../store/NotificationStore';
+import { setExam } from '../../store/ExamStore';
+import { newNotification } from '../helpers/newNotification';
+import { NameCase } from '../helpers/NameCase';
+import Portal from '../portal/Portal';
+import DateComponent from '../ui/DateComponent';
+import StudentDetails from './StudentDetails';
+import WelcomeBanner from './WelcomeBanner';
+import ExamSummary from './ExamSummary';
+import ExamActionRow from './ExamActionRow';
+import { useExamInfo } from './useExamInfo';
+import { useBackNavigationLock } from './useBackNavigationLock';
+import { fetchExistingSession } from './dashboardApi';
+import { attemptState } from './attempts';
+import { ineligibleReason } from './eligibility';
+import { buildExamRecord, findType, paperTypes, questionIdsForType, startRefusal } from './examInfo';
+import type { ExistingSession } from './types';
+import '../styles/dashboard/Dashboard.css';
+
+/** Where a signed-in student picks a paper type and hands a small exam record to the briefing. */
+export function Dashboard() {
+  useBackNavigationLock();
+  const dispatch = useAppDispatch();
+  const navigate = useNavigate();
+  const student = useAppSelector((state) => state.student.student);
+  const { exam, fetching, hasExam } = useExamInfo(student);
+
+  const [type, setType] = useState<string | null>(null);
+  const [existingSession, setExistingSession] = useState<ExistingSession | null>(null);
+  const [checking, setChecking] = useState(false);
+
+  // Only the reply to the latest choice counts, and none after the screen is left.
+  const checkSeq = useRef(0);
+  useEffect(
+    () => () => {
+      checkSeq.current += 1;
+    },
+    [],
+  );
+
+  const types = useMemo(() => paperTypes(exam), [exam]);
+  const questions = useMemo(() => questionIdsForType(exam, type, student), [exam, type, student]);
+  const attempts = useMemo(() => attemptState(exam, existingSession), [exam, existingSession]);
+  const reason = useMemo(() => ineligibleReason(exam, student), [exam, student]);
+
+  const chooseType = (typeId: string | null) => {
+    const seq = ++checkSeq.current;
+    setType(typeId);
+    setExistingSession(null);
+    setChecking(false);
+    if (!typeId || !student?.id) return;
+    setChecking(true);
+    fetchExistingSession(typeId, student.id)
+      .then(
+        (session) => seq === checkSeq.current && setExistingSession(session),
+        () => seq === checkSeq.current && setExistingSession(null),
+      )
+      .finally(() => seq === checkSeq.current && setChecking(false));
+  };
+
+  const start = () => {
+    const refusal = startRefusal(exam, type, attempts.exhausted, attempts.max, questions);
+    const chosen = findType(exam, type);
+    if (refusal || !exam || !chosen) {
+      dispatch(setNotification(newNotification('error', refusal ?? 'Select an exam to start')));
+      return;
+    }
+    dispatch(resetNotification());
+    dispatch(setExam(buildExamRecord(exam, chosen, questions)));
+    navigate('/briefing');
+  };
+
+  return (
+    <div className="dashboard">
+      <Portal />
+      <main className="dashboard-main">
+        <header className="dashboard-head">
+          <h1 className="dashboard-welcome">Welcome back, {NameCase(student?.lastName ?? '')}</h1>
+          <nav className="dashboard-links">
+            <Link to="/my-results" className="dashboard-pill dashboard-pill-filled">
+              <ChartColumn aria-hidden="true" size={18} />
+              My results
+            </Link>
+            <Link to="/settings" className="dashboard-pill dashboard-pill-outline">
+              <Settings aria-hidden="true" size={18} />
+              Settings
+            </Link>
+            <DateComponent className="dashboard-date" />
+          </nav>
+        </header>
+        <WelcomeBanner />
+        <ExamSummary exam={exam} types={types} fetching={fetching} hasExam={hasExam} />
+        <ExamActionRow
+          types={types}
+          type={type}
+          onChoose={chooseType}
+          checking={checking}
+          hasSession={existingSession !== null}
+          attempts={attempts}
+          reason={exam ? reason : null}
+          onStart={start}
+        />
+      </main>
+      <StudentDetails />
+    </div>
+  );
 }
+
+export default Dashboard;

@@ -1,4 +1,158 @@
-// Placeholder until this screen is built; the route already points here.
-export default function Login() {
-  return null;
+import { useEffect, useRef, useState, type FormEvent } from 'react';
+import { useNavigate } from 'react-router-dom';
+import { useAppDispatch } from '../../store/hooks';
+import { setNotification } from '../../store/NotificationStore';
+import { setStudent } from '../../store/StudentStore';
+import { setExam } from '../../store/ExamStore';
+import { STORAGE_KEYS } from '../../store/storageKeys';
+import { newNotification } from '../helpers/newNotification';
+import Portal from '../portal/Portal';
+import logo from '../../assets/logo.png';
+import background from '../../assets/signin-background.jpg';
+import StudentLoginForm from './StudentLoginForm';
+import ExamCodeForm from './ExamCodeForm';
+import { INVALID_CODE_MESSAGE, codeFormIsValid, formIsValid, type LoginMode } from './loginRules';
+import { redeemExamCode, studentLogin } from './loginApi';
+import '../styles/login/Login.css';
+
+export const LOGIN_MESSAGES = {
+  loading: 'Logging in...',
+  success: 'Login successful',
+  // Only for a failure that carries no text of its own.
+  fallback: 'Could not log in. Please try again.',
+} as const;
+
+const failureText = (error: unknown, fallback: string) => {
+  const message = (error as { message?: unknown } | null)?.message;
+  return typeof message === 'string' && message ? message : fallback;
+};
+
+/** The sign-in screen: student ID and password, or a one-time exam code. */
+export function Login() {
+  const dispatch = useAppDispatch();
+  const navigate = useNavigate();
+  const [mode, setMode] = useState<LoginMode>('student');
+
+  const [studentId, setStudentId] = useState('');
+  const [password, setPassword] = useState('');
+  const [studentIdIsTouched, setStudentIdIsTouched] = useState(false);
+  const [passwordIsTouched, setPasswordIsTouched] = useState(false);
+
+  const [code, setCode] = useState('');
+  const [codeFirstName, setCodeFirstName] = useState('');
+  const [codeLastName, setCodeLastName] = useState('');
+  const [codeIsTouched, setCodeIsTouched] = useState(false);
+  const [codeFirstNameIsTouched, setCodeFirstNameIsTouched] = useState(false);
+  const [codeLastNameIsTouched, setCodeLastNameIsTouched] = useState(false);
+  const [isResuming, setIsResuming] = useState(false);
+  const [redeeming, setRedeeming] = useState(false);
+
+  // Replies after the screen was left, or after an earlier reply already signed the
+  // student in, change nothing.
+  const live = useRef(true);
+  useEffect(() => {
+    live.current = true;
+    return () => {
+      live.current = false;
+    };
+  }, []);
+
+  const enter = (token: string) => {
+    live.current = false;
+    localStorage.setItem(STORAGE_KEYS.token, token);
+  };
+
+  const submitStudent = (event: FormEvent) => {
+    event.preventDefault();
+    setStudentIdIsTouched(true);
+    setPasswordIsTouched(true);
+    if (!formIsValid({ studentId, password })) return;
+    dispatch(setNotification(newNotification('loading', LOGIN_MESSAGES.loading)));
+    studentLogin(studentId.trim(), password.trim()).then(
+      (reply) => {
+        if (!live.current) return;
+        enter(reply.token);
+        dispatch(setStudent(reply.student));
+        dispatch(setNotification(newNotification('success', LOGIN_MESSAGES.success)));
+        navigate('/dashboard');
+      },
+      (error: unknown) => {
+        if (!live.current) return;
+        dispatch(setNotification(newNotification('error', failureText(error, LOGIN_MESSAGES.fallback))));
+      },
+    );
+  };
+
+  const submitCode = (event: FormEvent) => {
+    event.preventDefault();
+    setCodeIsTouched(true);
+    setCodeFirstNameIsTouched(true);
+    setCodeLastNameIsTouched(true);
+    if (redeeming || !codeFormIsValid({ code, codeFirstName, codeLastName })) return;
+    setRedeeming(true);
+    redeemExamCode({ code: code.trim(), firstName: codeFirstName.trim(), lastName: codeLastName.trim(), isResuming }).then(
+      (reply) => {
+        if (!live.current) return;
+        enter(reply.token);
+        dispatch(setStudent(reply.student));
+        dispatch(setExam(reply.examMeta));
+        navigate('/briefing');
+      },
+      (error: unknown) => {
+        if (!live.current) return;
+        setRedeeming(false);
+        dispatch(setNotification(newNotification('error', failureText(error, INVALID_CODE_MESSAGE))));
+      },
+    );
+  };
+
+  return (
+    <div className="login">
+      <Portal />
+      <section className="kivra">
+        <div className="login-brand">
+          <img className="login-logo" src={logo} alt="app logo" />
+          <div className="login-name">
+            <h1 className="login-title">
+              TutovaKivra<span className="login-version">v0.1.0</span>
+            </h1>
+            <p className="login-tagline">Drive excellence with the smartest tools at your fingertips.</p>
+          </div>
+        </div>
+      </section>
+      <section className="login-side" style={{ backgroundImage: `url(${background})` }}>
+        <div className="login-cover">
+          {mode === 'student' ? (
+            <StudentLoginForm
+              values={{ studentId, password, studentIdIsTouched, passwordIsTouched }}
+              setStudentId={setStudentId}
+              setPassword={setPassword}
+              setStudentIdIsTouched={setStudentIdIsTouched}
+              setPasswordIsTouched={setPasswordIsTouched}
+              onSubmit={submitStudent}
+              onSwitch={() => setMode('code')}
+            />
+          ) : (
+            <ExamCodeForm
+              values={{ code, codeFirstName, codeLastName }}
+              touched={{ codeIsTouched, codeFirstNameIsTouched, codeLastNameIsTouched }}
+              setCode={setCode}
+              setCodeFirstName={setCodeFirstName}
+              setCodeLastName={setCodeLastName}
+              setCodeIsTouched={setCodeIsTouched}
+              setCodeFirstNameIsTouched={setCodeFirstNameIsTouched}
+              setCodeLastNameIsTouched={setCodeLastNameIsTouched}
+              isResuming={isResuming}
+              setIsResuming={setIsResuming}
+              redeeming={redeeming}
+              onSubmit={submitCode}
+              onSwitch={() => setMode('student')}
+            />
+          )}
+        </div>
+      </section>
+    </div>
+  );
 }
+
+export default Login;
