@@ -23,9 +23,19 @@ export function repairEscapedMarkup(text: string): string {
   return text.replace(/&quot;|&#34;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>');
 }
 
+// Our own sanitiser instance with DOMPurify's default settings. Its one addition:
+// default settings keep inline styles, so a style holding a script URL (inert in
+// today's engines, but still a script URL left in the page) loses that attribute.
+const sanitizer = DOMPurify(window);
+sanitizer.addHook('uponSanitizeAttribute', (_node, data) => {
+  if (data.attrName === 'style' && /javascript:|expression\s*\(/i.test(data.attrValue.replace(/[\s\\]/g, ''))) {
+    data.keepAttr = false;
+  }
+});
+
 /** Sanitised HTML (DOMPurify, default settings) in the form React's inner-HTML insertion takes. */
 export function purify(html: string): { __html: string } {
-  return { __html: DOMPurify.sanitize(html) };
+  return { __html: sanitizer.sanitize(html) };
 }
 
 /** Formula markers under `root` that still need drawing, in document order. */
