@@ -1,4 +1,83 @@
-// Placeholder until this screen is built; the route already points here.
-export default function ExamBriefing() {
-  return null;
+import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { Portal } from '../../portal/Portal';
+import { StudentDetails } from '../../dashboard/StudentDetails';
+import { useAppSelector } from '../../../store/hooks';
+import { BriefingCountdown } from './BriefingCountdown';
+import { BriefingHeader } from './BriefingHeader';
+import { BriefingPapers } from './BriefingPapers';
+import { BriefingRules } from './BriefingRules';
+import { BriefingStart } from './BriefingStart';
+import { BriefingSummary } from './BriefingSummary';
+import { briefingDisplaySettings, briefingRules, paperRows } from './briefingSettings';
+import { useBackNavigationLock } from '../../dashboard/useBackNavigationLock';
+import { useBeginExam } from './useBeginExam';
+import { useBriefingSetup } from './useBriefingSetup';
+import { useBriefingWait } from './useBriefingWait';
+import '../../styles/exam/briefing/ExamBriefing.css';
+
+/**
+ * Between choosing a paper and the first question: sets up the session and the paper, shows what
+ * the student is about to sit, holds them for the school's briefing wait, and begins the exam.
+ */
+export function ExamBriefing() {
+  const exam = useAppSelector((s) => s.exam.exam) ?? {};
+  const questions = useAppSelector((s) => s.exam.questions);
+  const student = useAppSelector((s) => s.student.student) ?? {};
+
+  // False once the student has left the screen: late replies are then dropped.
+  const onScreen = useRef(true);
+  useEffect(() => {
+    onScreen.current = true;
+    return () => {
+      onScreen.current = false;
+    };
+  }, []);
+
+  const [confirmedRules, setConfirmedRules] = useState(false);
+  const [counting, setCounting] = useState(false);
+  const { waitSecsRemaining, startWait } = useBriefingWait();
+  const settingUp = useBriefingSetup(onScreen, startWait);
+  const showCountdown = useCallback(() => setCounting(true), []);
+  const { begin, beginning } = useBeginExam(onScreen, startWait, showCountdown);
+  useBackNavigationLock();
+
+  const rows = useMemo(() => paperRows(questions), [questions]);
+  const settings = briefingDisplaySettings(exam);
+
+  if (settingUp) {
+    return (
+      <div className="briefing-preparing">
+        <Portal />
+        <p>Preparing your exam…</p>
+      </div>
+    );
+  }
+
+  const usable = confirmedRules && !beginning && !counting && waitSecsRemaining === 0;
+  return (
+    <div className="briefing">
+      <Portal />
+      <main className="briefing-main">
+        <BriefingHeader exam={exam} student={student} />
+        <BriefingSummary exam={exam} totalQuestions={rows.reduce((n, r) => n + r.questionCount, 0)} subjects={rows.length} />
+        <div className="briefing-grid">
+          <BriefingPapers rows={rows} instructions={exam.instructions} />
+          <BriefingRules rules={briefingRules(exam)} />
+          <BriefingStart
+            settings={settings}
+            confirmedRules={confirmedRules}
+            onConfirm={setConfirmedRules}
+            waitSecsRemaining={waitSecsRemaining}
+            beginning={beginning}
+            usable={usable}
+            onBegin={begin}
+          />
+        </div>
+      </main>
+      <StudentDetails />
+      {counting ? <BriefingCountdown /> : null}
+    </div>
+  );
 }
+
+export default ExamBriefing;

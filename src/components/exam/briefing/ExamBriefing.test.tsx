@@ -1,0 +1,199 @@
+import { act, fireEvent, screen } from '@testing-library/react';
+import { Route, Routes, useNavigate } from 'react-router-dom';
+import { ApolloError } from '@apollo/client';
+import { renderWithProviders } from '../../../test/renderWithProviders';
+import { client } from '../../query/client';
+import { ExamBriefing } from './ExamBriefing';
+
+vi.mock('../../query/client', async (importOriginal) => {
+  const real = await importOriginal<typeof import('../../query/client')>();
+  return { ...real, client: { mutate: vi.fn(), query: vi.fn() } };
+});
+const mutate = vi.mocked(client.mutate);
+const query = vi.mocked(client.query);
+
+const EXAM = {
+  name: 'first term examination',
+  type: 'objective',
+  examId: 'e1',
+  examTypeId: 't1',
+  questionIds: ['p1', 'p2'],
+  settings: { behavior: { allowBackNavigation: false }, security: { maxViolations: 1, autoSubmitOnViolation: true } },
+  typeSettings: { randomization: { shuffleOptions: false } },
+};
+const STUDENT = { id: 'st1', firstName: 'ada', lastName: 'obi', school: { id: 'sch1', name: 'green hill college' } };
+
+const paper = (id: string, qs: string[]) => ({
+  id,
+  paper: 'general paper',
+  subject: { id: `s-${id}`, name: id.toUpperCase() },
+  sections: [{ id: `${id}-a`, name: 'A', questions: qs.map((q) => ({ id: q, question: q, options: ['x', 'y', 'z'], questionType: 'MCQ' })) }],
+});
+const CONTENT = [paper('p1', ['q1', 'q2', 'q3']), paper('p2', ['q4'])];
+const SESSION = {
+  sessionId: 'sess1',
+  status: 'NOT_STARTED',
+  timeAllowedSecs: 3600,
+  extraTimeSecs: 0,
+  timeUsedSecs: 0,
+  closesInSecs: 600,
+  shuffleSeed: 42,
+  minBriefingWaitSecs: 30,
+  briefingWaitRemainingSecs: 12.3,
+  responses: [{ id: 'q4', answer: 'y' }, { id: 'gone', answer: 'x' }],
+  lastTarget: { subject: 1, section: 0, question: 0 },
+};
+
+function deferred<T>() {
+  let resolve!: (v: T) => void;
+  const promise = new Promise<T>((res) => (resolve = res));
+  return { promise, resolve };
+}
+
+function SignOutLink() {
+  const navigate = useNavigate();
+  return <button onClick={() => navigate('/')}>leave</button>;
+}
+
+function renderBriefing(exam: Record<string, unknown>, extra: Record<string, unknown> = {}) {
+  return renderWithProviders(
+    <>
+      <SignOutLink />
+      <Routes>
+        <Route path="/briefing" element={<ExamBriefing />} />
+        <Route path="/dashboard" element={<p>dashboard</p>} />
+        <Route path="/exam" element={<p>exam screen</p>} />
+        <Route path="/" element={<p>sign in</p>} />
+      </Routes>
+    </>,
+    {
+      route: '/briefing',
+      preloadedState: {
+        student: { student: STUDENT } as any,
+        exam: { exam, questions: [], responses: [], time: 0, result: [], paused: false, isDirty: false, lastSyncedAt: null, ...extra } as any,
+      },
+    },
+  );
+}
+
+beforeEach(() => {
+  mutate.mockReset();
+  query.mockReset();
+  vi.useFakeTimers({ toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'performance'] });
+});
+afterEach(() => vi.useRealTimers());
+
+const flush = () => act(async () => {});
+
+describe('ExamBriefing', () => {
+  it('sets up the session, stores the shuffled paper with restored answers, and counts the wait down', async () => {
+    mutate.mockResolvedValueOnce({ data: { startExamSession: SESSION } });
+    query.mockResolvedValueOnce({ data: { examQuestions: CONTENT } } as any);
+    const { store } = renderBriefing(EXAM);
+    expect(screen.getByText('Preparing your exam…')).toBeInTheDocument();
+    await flush();
+    await flush();
+
+    expect(mutate.mock.calls[0][0].variables).toEqual({ input: { exam: 'e1', examType: 't1', student: 'st1', school: 'sch1' } });
+    expect(query.mock.calls[0][0].variables).toEqual({ input: { questions: ['p1', 'p2'] } });
+    const { exam, questions, responses } = store.getState().exam;
+    expect(exam).toMatchObject({ ...EXAM, time: 600, initialTime: 600, sessionId: 'sess1', minBriefingWaitSecs: 30, lastTarget: SESSION.lastTarget });
+    expect(questions.flatMap((p) => p.sections.flatMap((s) => s.questions.map((q) => q.id))).sort()).toEqual(['q1', 'q2', 'q3', 'q4']);
+    const answers = Object.fromEntries(responses.flat(2).map((r) => [r.id, r.answer]));
+    expect(answers).toEqual({ q1: null, q2: null, q3: null, q4: 'y' });
+
+    expect(screen.getByText('10 minutes')).toBeInTheDocument();
+    expect(screen.getByText('After 1 violation, your exam will be automatically submitted.')).toBeInTheDocument();
+    expect(screen.getByText('You cannot go back to a previous question.')).toBeInTheDocument();
+    const begin = screen.getByRole('button', { name: 'Please wait 13s…' });
+    fireEvent.click(screen.getByRole('checkbox'));
+    expect(begin).toBeDisabled();
+    await act(async () => vi.advanceTimersByTime(12_500));
+    expect(screen.getByRole('button', { name: 'Begin Exam' })).toBeEnabled();
+  });
+
+  it('after a reload sends nothing, restarts the wait on a BRIEFING_WAIT refusal, then begins with the countdown', async () => {
+    const stored = { ...EXAM, sessionId: 'sess1', time: 600, initialTime: 600 };
+    const { store } = renderBriefing(stored, { questions: CONTENT });
+    await flush();
+    expect(mutate).not.toHaveBeenCalled();
+    expect(query).not.toHaveBeenCalled();
+
+    fireEvent.click(screen.getByRole('checkbox'));
+    mutate.mockRejectedValueOnce(
+      new ApolloError({ graphQLErrors: [{ message: 'Please read the briefing', extensions: { code: 'FORBIDDEN', reason: 'BRIEFING_WAIT', waitSecs: 7 } } as any] }),
+    );
+    fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
+    await flush();
+    expect(screen.getByRole('button', { name: 'Please wait 7s…' })).toBeDisabled();
+    expect(store.getState().notification.message).toBe('');
+
+    await act(async () => vi.advanceTimersByTime(7_000));
+    mutate.mockResolvedValueOnce({ data: { beginExamSession: { sessionId: 'sess1', timeAllowedSecs: 3600, extraTimeSecs: 300, timeUsedSecs: 0, closesInSecs: null } } });
+    fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
+    await flush();
+    expect(mutate.mock.calls[1][0].variables).toEqual({ input: { sessionId: 'sess1' } });
+    expect(store.getState().exam.exam).toMatchObject({ time: 3900, initialTime: 3900, sessionId: 'sess1' });
+    expect(screen.getByText('Get ready…')).toBeInTheDocument();
+    expect(screen.getByText('3')).toBeInTheDocument();
+    const oneSecond = () => act(async () => vi.advanceTimersByTime(1_000));
+    await oneSecond();
+    await oneSecond();
+    expect(screen.getByText('1')).toBeInTheDocument();
+    expect(document.body.textContent).not.toContain('exam screen');
+    await oneSecond();
+    await flush();
+    expect(screen.getByText('exam screen')).toBeInTheDocument();
+  });
+
+  it('shows a begin failure\'s own message and stays', async () => {
+    const { store } = renderBriefing({ ...EXAM, sessionId: 'sess1' }, { questions: CONTENT });
+    await flush();
+    fireEvent.click(screen.getByRole('checkbox'));
+    mutate.mockRejectedValueOnce(new ApolloError({ graphQLErrors: [{ message: 'This session has already been submitted.', extensions: { code: 'CONFLICT' } } as any] }));
+    fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
+    await flush();
+    expect(screen.getByRole('button', { name: 'Begin Exam' })).toBeEnabled();
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: 'This session has already been submitted.' });
+    expect(document.body.textContent).not.toContain('exam screen');
+  });
+
+  it('sends nothing for a paper type without registered subjects', async () => {
+    const { store } = renderBriefing({ ...EXAM, questionIds: [] });
+    await flush();
+    expect(screen.getByText('dashboard')).toBeInTheDocument();
+    expect(store.getState().notification).toMatchObject({
+      result: 'error',
+      message: 'You are not currently registered for any subjects under this paper type. Please contact your school administrator.',
+    });
+    expect(mutate).not.toHaveBeenCalled();
+  });
+
+  it('returns to the dashboard when the paper download comes back empty, leaving the store as it was', async () => {
+    mutate.mockResolvedValueOnce({ data: { startExamSession: SESSION } });
+    query.mockResolvedValueOnce({ data: { examQuestions: [] } } as any);
+    const { store } = renderBriefing(EXAM);
+    await flush();
+    await flush();
+    expect(screen.getByText('dashboard')).toBeInTheDocument();
+    expect(store.getState().exam.exam).toEqual(EXAM);
+    expect(store.getState().notification.result).toBe('error');
+  });
+
+  it('drops late replies once the student has left', async () => {
+    const start = deferred<any>();
+    mutate.mockReturnValueOnce(start.promise);
+    query.mockResolvedValueOnce({ data: { examQuestions: CONTENT } } as any);
+    const { store } = renderBriefing(EXAM);
+    await flush();
+    const before = store.getState();
+    fireEvent.click(screen.getByText('leave'));
+    expect(screen.getByText('sign in')).toBeInTheDocument();
+    start.resolve({ data: { startExamSession: SESSION } });
+    await flush();
+    await flush();
+    expect(query).not.toHaveBeenCalled();
+    expect(store.getState()).toEqual(before);
+    expect(screen.getByText('sign in')).toBeInTheDocument();
+  });
+});
