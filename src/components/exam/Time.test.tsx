@@ -11,8 +11,7 @@ const tick = (secs: number) => act(() => vi.advanceTimersByTime(secs * 1000));
 function mount(time: number, stopped = false) {
   localStorage.setItem('time', JSON.stringify(time));
   const store = makeStore();
-  const view = renderWithProviders(<Time stopped={stopped} />, { store });
-  return { store, ...view };
+  return renderWithProviders(<Time stopped={stopped} />, { store });
 }
 
 describe('Time', () => {

@@ -48,7 +48,7 @@ export function storeExam(questions: SubjectBlock[], exam: Partial<ExamRecord> =
 
 export function mountExam(api: ExamApi) {
   const store = makeStore();
-  const view = renderWithProviders(
+  return renderWithProviders(
     <Routes>
       <Route path="/exam" element={<Exam api={api} />} />
       <Route path="/result" element={<p>result screen</p>} />
@@ -56,7 +56,6 @@ export function mountExam(api: ExamApi) {
     </Routes>,
     { store, route: '/exam' },
   );
-  return { store, ...view };
 }
 
 /** Advances fake time and lets the promises settled meanwhile run. */
