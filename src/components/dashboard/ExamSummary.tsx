@@ -39,7 +39,7 @@ export function ExamSummary({ exam, types, fetching, hasExam }: Props) {
                   <span>
                     {NameCase(paper.subject)} - {paper.paper ? NameCase(paper.paper) : ''}
                   </span>
-                  <span>
+                  <span className="exam-summary-count">
                     Total Questions: <b>{paper.questions}</b>
                   </span>
                 </li>
