@@ -52,7 +52,7 @@ describe('Result', () => {
   });
 
   it('shows a single grade record as one row and an empty list as the no-data text', () => {
-    const { unmount } = renderWithProviders(<ResultTable result={{ grades: { ...GRADES[0], totalQuestions: null } }} />);
+    const { unmount } = renderWithProviders(<ResultTable result={{ grades: { ...GRADES[0], totalQuestions: null } } as any} />);
     expect(screen.getAllByRole('row')).toHaveLength(2);
     expect(screen.getByRole('cell', { name: '—' })).toBeInTheDocument();
     unmount();
