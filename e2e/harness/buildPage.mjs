@@ -1,0 +1,37 @@
+// Builds the page once for browser journeys into dist-e2e/, with placeholder server
+// addresses that the harness's static server rewrites to each test's exam server.
+// Usage: node e2e/harness/buildPage.mjs   (also called by the harness when dist-e2e is missing)
+import { spawnSync } from 'node:child_process';
+import path from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+export const ROOT = path.resolve(path.dirname(fileURLToPath(import.meta.url)), '../..');
+export const E2E_DIST = path.join(ROOT, 'dist-e2e');
+
+/** Placeholder origins compiled into the e2e build; each is unique text in the bundle. */
+export const PLACEHOLDERS = Object.freeze({
+  server: 'http://zama-e2e-server.invalid',
+  socket: 'http://zama-e2e-socket.invalid',
+  probePrimary: 'http://zama-e2e-probe-primary.invalid',
+  probeFallback: 'http://zama-e2e-probe-fallback.invalid',
+});
+
+export function buildE2EPage() {
+  const env = {
+    ...process.env,
+    REACT_APP_SERVER: PLACEHOLDERS.server,
+    REACT_APP_SOCKET_SERVER: PLACEHOLDERS.socket,
+    REACT_APP_PROBE_PRIMARY: `${PLACEHOLDERS.probePrimary}/generate_204`,
+    REACT_APP_PROBE_FALLBACK: `${PLACEHOLDERS.probeFallback}/cdn-cgi/trace`,
+  };
+  const result = spawnSync(
+    process.platform === 'win32' ? 'npx.cmd' : 'npx',
+    ['vite', 'build', '--outDir', E2E_DIST, '--emptyOutDir', '--logLevel', 'warn'],
+    { cwd: ROOT, env, stdio: 'inherit' },
+  );
+  if (result.status !== 0) throw new Error(`page build for browser tests failed (exit ${result.status})`);
+}
+
+if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {
+  buildE2EPage();
+}

@@ -1,0 +1,56 @@
+// Settings of the exam server, read once from the environment.
+import os from 'node:os';
+import path from 'node:path';
+
+export const DEFAULT_ALLOWED_ORIGINS = ['app://localhost', 'http://localhost:3001', 'http://127.0.0.1:3001'];
+
+function intSetting(env, name, fallback, { min = 0, max = Number.MAX_SAFE_INTEGER } = {}) {
+  const raw = env[name];
+  if (raw === undefined || raw === '') return fallback;
+  const value = Number(raw);
+  if (!Number.isInteger(value) || value < min || value > max) {
+    throw new Error(`${name} must be a whole number from ${min} to ${max} (got "${raw}")`);
+  }
+  return value;
+}
+
+function defaultDbPath(env) {
+  const dataHome = env.XDG_DATA_HOME || path.join(os.homedir(), '.local', 'share');
+  return path.join(dataHome, 'zama-cbt-exam-server', 'exam-server.sqlite');
+}
+
+export function loadConfig(env = process.env) {
+  const extraOrigins = (env.EXAM_SERVER_ALLOWED_ORIGINS ?? '')
+    .split(',')
+    .map((o) => o.trim())
+    .filter(Boolean);
+  return {
+    port: intSetting(env, 'EXAM_SERVER_PORT', 4000, { max: 65535 }),
+    host: env.EXAM_SERVER_HOST || '127.0.0.1',
+    dbPath: env.EXAM_SERVER_DB || defaultDbPath(env),
+    // No built-in token: without one the admin API answers 404.
+    adminToken: env.EXAM_SERVER_ADMIN_TOKEN || null,
+    allowedOrigins: [...new Set([...DEFAULT_ALLOWED_ORIGINS, ...extraOrigins])],
+    seed: env.EXAM_SERVER_SEED ?? 'demo',
+    tokenTtlSecs: intSetting(env, 'EXAM_SERVER_TOKEN_TTL_SECS', 12 * 3600, { min: 1 }),
+    maxBodyBytes: intSetting(env, 'EXAM_SERVER_MAX_BODY_BYTES', 2 * 1024 * 1024, { min: 1024 }),
+    logRequests: env.EXAM_SERVER_LOG === '1',
+  };
+}
+
+/**
+ * Whether a request origin is on the allowed list. An entry may end in ":*" to
+ * allow every port of that scheme and host (the test harness serves pages on
+ * random loopback ports).
+ */
+export function isOriginAllowed(origin, allowed) {
+  if (!origin) return false;
+  for (const entry of allowed) {
+    if (entry === origin) return true;
+    if (entry.endsWith(':*')) {
+      const prefix = entry.slice(0, -1); // keeps the colon
+      if (origin.startsWith(prefix) && /^\d{1,5}$/.test(origin.slice(prefix.length))) return true;
+    }
+  }
+  return false;
+}

@@ -1,0 +1,115 @@
+// SQLite store: opening, pragmas and schema migrations (run in order at start).
+import fs from 'node:fs';
+import path from 'node:path';
+import Database from 'better-sqlite3';
+
+const MIGRATIONS = [
+  // 1: the whole first schema. Content-heavy records (settings, paper sections,
+  // saved answers, results) are JSON texts; everything looked up is a column.
+  `
+  CREATE TABLE schools (
+    id TEXT PRIMARY KEY, name TEXT NOT NULL, logo TEXT, system_name TEXT NOT NULL,
+    classes_json TEXT NOT NULL, active_exam_id TEXT, active_entrance_exam_id TEXT
+  );
+  CREATE TABLE classes (
+    id TEXT PRIMARY KEY, school_id TEXT NOT NULL REFERENCES schools(id),
+    class_index INTEGER NOT NULL, section TEXT NOT NULL
+  );
+  CREATE TABLE subjects (id TEXT PRIMARY KEY, school_id TEXT NOT NULL REFERENCES schools(id), name TEXT NOT NULL);
+  CREATE TABLE students (
+    id TEXT PRIMARY KEY, school_id TEXT NOT NULL REFERENCES schools(id), student_id TEXT NOT NULL UNIQUE,
+    first_name TEXT NOT NULL, last_name TEXT NOT NULL, dob TEXT, sex TEXT, department TEXT, image TEXT,
+    class_id TEXT REFERENCES classes(id), password_hash TEXT, is_external INTEGER NOT NULL DEFAULT 0,
+    has_seen_exam_guide INTEGER NOT NULL DEFAULT 0, fees_owed INTEGER NOT NULL DEFAULT 0, prefs_json TEXT
+  );
+  CREATE TABLE student_subjects (
+    student_id TEXT NOT NULL REFERENCES students(id), subject_id TEXT NOT NULL REFERENCES subjects(id),
+    PRIMARY KEY (student_id, subject_id)
+  );
+  CREATE TABLE exams (
+    id TEXT PRIMARY KEY, school_id TEXT NOT NULL REFERENCES schools(id), name TEXT NOT NULL, instructions TEXT,
+    category TEXT NOT NULL, target_class TEXT, is_finalized INTEGER NOT NULL DEFAULT 1,
+    accept_responses INTEGER NOT NULL DEFAULT 1, cass_json TEXT, term_json TEXT, settings_json TEXT NOT NULL,
+    releases_on INTEGER, results_released INTEGER NOT NULL DEFAULT 0
+  );
+  CREATE TABLE exam_types (
+    id TEXT PRIMARY KEY, exam_id TEXT NOT NULL REFERENCES exams(id), type TEXT NOT NULL,
+    time_allowed INTEGER NOT NULL, is_active INTEGER NOT NULL DEFAULT 1, settings_json TEXT,
+    position INTEGER NOT NULL, opens_at INTEGER, closes_at INTEGER
+  );
+  CREATE TABLE papers (
+    id TEXT PRIMARY KEY, exam_type_id TEXT NOT NULL REFERENCES exam_types(id),
+    subject_id TEXT NOT NULL REFERENCES subjects(id), paper TEXT, instructions TEXT,
+    position INTEGER NOT NULL, sections_json TEXT NOT NULL
+  );
+  CREATE TABLE bank_questions (
+    id TEXT PRIMARY KEY, subject_id TEXT NOT NULL REFERENCES subjects(id), class_name TEXT NOT NULL,
+    topic TEXT, question TEXT NOT NULL, question_type TEXT NOT NULL, options_json TEXT NOT NULL,
+    answer TEXT, explanation TEXT, points REAL NOT NULL DEFAULT 1, difficulty TEXT
+  );
+  CREATE TABLE exam_codes (
+    code TEXT PRIMARY KEY, exam_id TEXT NOT NULL REFERENCES exams(id),
+    exam_type_id TEXT NOT NULL REFERENCES exam_types(id), student_id TEXT REFERENCES students(id),
+    redeemed_at INTEGER
+  );
+  CREATE TABLE sessions (
+    id TEXT PRIMARY KEY, exam_id TEXT NOT NULL REFERENCES exams(id),
+    exam_type_id TEXT NOT NULL REFERENCES exam_types(id), student_id TEXT NOT NULL REFERENCES students(id),
+    status TEXT NOT NULL, attempt_number INTEGER NOT NULL, shuffle_seed INTEGER NOT NULL,
+    time_allowed_secs INTEGER NOT NULL, extra_time_secs INTEGER NOT NULL DEFAULT 0,
+    time_used_secs INTEGER NOT NULL DEFAULT 0, used_at_begin INTEGER NOT NULL DEFAULT 0,
+    responses_json TEXT NOT NULL DEFAULT '[]', last_target_json TEXT,
+    questions_answered INTEGER NOT NULL DEFAULT 0, total_questions INTEGER NOT NULL DEFAULT 0,
+    violations INTEGER NOT NULL DEFAULT 0, created_at INTEGER NOT NULL, began_at INTEGER,
+    submitted_at INTEGER, finalized INTEGER NOT NULL DEFAULT 0, handed_in_by TEXT,
+    result_json TEXT, time_taken INTEGER, updated_at INTEGER NOT NULL
+  );
+  CREATE INDEX sessions_by_student_type ON sessions (student_id, exam_type_id, attempt_number);
+  CREATE TABLE overrides (
+    student_id TEXT NOT NULL REFERENCES students(id), exam_type_id TEXT NOT NULL REFERENCES exam_types(id),
+    extra_time INTEGER, attempt_limit INTEGER, allow_access INTEGER,
+    PRIMARY KEY (student_id, exam_type_id)
+  );
+  CREATE TABLE question_flags (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, student_id TEXT NOT NULL, question_id TEXT NOT NULL,
+    comment TEXT NOT NULL, context TEXT NOT NULL, session_id TEXT, created_at INTEGER NOT NULL
+  );
+  CREATE TABLE violations (
+    id INTEGER PRIMARY KEY AUTOINCREMENT, session_id TEXT NOT NULL REFERENCES sessions(id),
+    type TEXT NOT NULL, created_at INTEGER NOT NULL
+  );
+  CREATE TABLE tokens (digest TEXT PRIMARY KEY, student_id TEXT NOT NULL REFERENCES students(id), expires_at INTEGER NOT NULL);
+  `,
+];
+
+export function openDatabase(file) {
+  if (file !== ':memory:') fs.mkdirSync(path.dirname(file), { recursive: true });
+  const db = new Database(file);
+  db.pragma('journal_mode = WAL');
+  db.pragma('foreign_keys = ON');
+  db.pragma('busy_timeout = 5000');
+  migrate(db);
+  return db;
+}
+
+export function migrate(db) {
+  const current = db.pragma('user_version', { simple: true });
+  if (current > MIGRATIONS.length) {
+    throw new Error(`The database is newer (schema ${current}) than this server (schema ${MIGRATIONS.length}).`);
+  }
+  for (let v = current; v < MIGRATIONS.length; v += 1) {
+    db.transaction(() => {
+      db.exec(MIGRATIONS[v]);
+      db.pragma(`user_version = ${v + 1}`);
+    })();
+  }
+}
+
+export const parseJson = (text, fallback = null) => {
+  if (text === null || text === undefined) return fallback;
+  try {
+    return JSON.parse(text);
+  } catch {
+    return fallback;
+  }
+};

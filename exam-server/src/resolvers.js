@@ -1,0 +1,280 @@
+// Root fields of the schema. Each takes (args, context); context.me() is the signed-in
+// student's row or an UNAUTHENTICATED error.
+import crypto from 'node:crypto';
+import { dummyPasswordHash, issueToken, verifyPassword } from './auth.js';
+import { parseJson } from './db.js';
+import { badInput, conflict, forbidden, notFound } from './errors.js';
+import { overallPercentage } from './grading.js';
+import {
+  examSettings,
+  examView,
+  getExam,
+  getExamType,
+  getPaper,
+  getSchool,
+  getStudent,
+  isoDate,
+  papersForType,
+  preferences,
+  publicPaper,
+  studentView,
+} from './model.js';
+import { generatePracticeExam, scorePracticeExam } from './practice.js';
+import {
+  beginSession,
+  getSession,
+  isReleased,
+  presentSessionResult,
+  reportViolation,
+  saveSession,
+  sessionView,
+  startSession,
+  submitSession,
+} from './sessions.js';
+
+const LOGIN_REFUSED = 'Incorrect student ID or password.';
+const MAX_FIELD = 200;
+
+const trimmed = (v) => (typeof v === 'string' ? v.trim() : '');
+
+function studentLogin({ studentId, password }, { app }) {
+  const { db, clock, config } = app;
+  const id = trimmed(studentId);
+  const row = id && id.length <= MAX_FIELD ? db.prepare('SELECT * FROM students WHERE student_id = ?').get(id) : null;
+  const candidate = password.length <= 1024 ? password.trim() : '';
+  // Check a hash even for an unknown ID, so both refusals look and take the same.
+  const ok = verifyPassword(candidate, row?.password_hash ?? dummyPasswordHash()) && row?.password_hash && row.is_external === 0;
+  if (!ok) throw forbidden(LOGIN_REFUSED);
+  return { token: issueToken(db, row.id, config.tokenTtlSecs, clock.now()), student: studentView(db, row) };
+}
+
+function examMeta(db, exam, type) {
+  return {
+    name: exam.name,
+    instructions: exam.instructions,
+    examId: exam.id,
+    type: type.type,
+    examTypeId: type.id,
+    typeSettings: parseJson(type.settings_json, null),
+    cass: parseJson(exam.cass_json, null),
+    term: parseJson(exam.term_json, null),
+    settings: examSettings(exam),
+    questionIds: papersForType(db, type.id).map((p) => p.id),
+  };
+}
+
+const sameName = (a, b) => a.trim().toLowerCase() === b.trim().toLowerCase();
+
+function redeemExamCode({ input }, { app }) {
+  const { db, clock, config } = app;
+  const code = trimmed(input.code).toUpperCase();
+  const firstName = trimmed(input.firstName);
+  const lastName = trimmed(input.lastName);
+  if (firstName.length < 2 || lastName.length < 2 || firstName.length > MAX_FIELD || lastName.length > MAX_FIELD) {
+    throw badInput('Please enter your first and last name.');
+  }
+  const studentRow = db.transaction(() => {
+    const entry = code.length <= MAX_FIELD ? db.prepare('SELECT * FROM exam_codes WHERE code = ?').get(code) : null;
+    if (!entry) throw notFound('Invalid exam code');
+    const exam = getExam(db, entry.exam_id);
+    if (exam.accept_responses !== 1) throw forbidden('This exam is not accepting responses at the moment.');
+    if (entry.student_id) {
+      if (!input.isResuming) {
+        throw forbidden(
+          'This exam code has already been used. If your exam closed or went blank, tick the box to resume where you left off.',
+        );
+      }
+      const existing = getStudent(db, entry.student_id);
+      if (!sameName(existing.first_name, firstName) || !sameName(existing.last_name, lastName)) {
+        throw forbidden('Enter the same first and last name you used the first time with this exam code.');
+      }
+      return existing;
+    }
+    const id = crypto.randomUUID();
+    db.prepare(
+      `INSERT INTO students (id, school_id, student_id, first_name, last_name, is_external, has_seen_exam_guide)
+       VALUES (?, ?, ?, ?, ?, 1, 0)`,
+    ).run(id, exam.school_id, `EXT-${code}`, firstName, lastName);
+    db.prepare('UPDATE exam_codes SET student_id = ?, redeemed_at = ? WHERE code = ?').run(id, clock.now(), code);
+    return getStudent(db, id);
+  })();
+  const entry = db.prepare('SELECT * FROM exam_codes WHERE code = ?').get(code);
+  return {
+    token: issueToken(db, studentRow.id, config.tokenTtlSecs, clock.now()),
+    student: studentView(db, studentRow),
+    examMeta: examMeta(db, getExam(db, entry.exam_id), getExamType(db, entry.exam_type_id)),
+  };
+}
+
+function externalTypeId(db, student) {
+  return db.prepare('SELECT exam_type_id FROM exam_codes WHERE student_id = ?').get(student.id)?.exam_type_id ?? null;
+}
+
+function exam({ input }, ctx) {
+  const me = ctx.me();
+  const { db } = ctx.app;
+  if (!input.id) throw notFound("Couldn't find any exam for your school.");
+  const row = getExam(db, input.id);
+  if (!row || row.school_id !== me.school_id) throw notFound('This exam could not be found.');
+  if (me.is_external === 1 && getExamType(db, externalTypeId(db, me))?.exam_id !== row.id) {
+    throw forbidden('Your exam code is for a different exam.');
+  }
+  return examView(db, row);
+}
+
+function existingSession({ examType, student }, ctx) {
+  const me = ctx.me();
+  if (student !== me.id) throw forbidden('You can only look up your own exam sessions.');
+  const row = ctx.app.db
+    .prepare('SELECT * FROM sessions WHERE student_id = ? AND exam_type_id = ? ORDER BY attempt_number DESC LIMIT 1')
+    .get(me.id, examType);
+  return row ? sessionView(ctx.app, row) : null;
+}
+
+function examQuestions({ input }, ctx) {
+  const me = ctx.me();
+  const { db } = ctx.app;
+  if (input.questions.length > 200) throw badInput('Too many papers in one request.');
+  const ownType = me.is_external === 1 ? externalTypeId(db, me) : null;
+  return input.questions.map((id) => {
+    const paper = getPaper(db, id);
+    const type = paper && getExamType(db, paper.examTypeId);
+    const exam = type && getExam(db, type.exam_id);
+    if (!exam || exam.school_id !== me.school_id || (ownType && type.id !== ownType)) {
+      throw notFound('One of the papers of this exam could not be found. Please contact your school administrator.');
+    }
+    return publicPaper(paper);
+  });
+}
+
+function myExamPreferences(_args, ctx) {
+  return preferences(ctx.me());
+}
+
+function updateMyExamPreferences({ input }, ctx) {
+  const me = ctx.me();
+  const { db } = ctx.app;
+  const keys = ['autoAdvance', 'askAboutAutoAdvance', 'skipTutorial'].filter((k) => typeof input[k] === 'boolean');
+  if (keys.length === 0) throw badInput('Nothing to change.');
+  db.transaction(() => {
+    const current = parseJson(getStudent(db, me.id).prefs_json, {});
+    for (const k of ['autoAdvance', 'askAboutAutoAdvance']) if (typeof input[k] === 'boolean') current[k] = input[k];
+    db.prepare('UPDATE students SET prefs_json = ? WHERE id = ?').run(JSON.stringify(current), me.id);
+    if (typeof input.skipTutorial === 'boolean') {
+      db.prepare('UPDATE students SET has_seen_exam_guide = ? WHERE id = ?').run(input.skipTutorial ? 1 : 0, me.id);
+    }
+  })();
+  return preferences(getStudent(db, me.id));
+}
+
+function canonicalClassNames({ system }, ctx) {
+  const { db } = ctx.app;
+  const me = ctx.meOrNull();
+  const schools = me ? [getSchool(db, me.school_id)] : db.prepare('SELECT * FROM schools ORDER BY id').all();
+  const school = system === undefined || system === null ? schools[0] : schools.find((s) => s.system_name === system);
+  if (!school) throw badInput(`Unknown education system "${String(system).slice(0, 60)}".`);
+  return parseJson(school.classes_json, []);
+}
+
+function resultRows(ctx) {
+  const me = ctx.me();
+  return ctx.app.db
+    .prepare(
+      `SELECT * FROM sessions WHERE student_id = ? AND result_json IS NOT NULL AND submitted_at IS NOT NULL
+       ORDER BY submitted_at DESC`,
+    )
+    .all(me.id);
+}
+
+function resultHeader(ctx, row) {
+  const { db, clock } = ctx.app;
+  const exam = getExam(db, row.exam_id);
+  const released = isReleased(exam, clock.now());
+  const mode = examSettings(exam).grading.releaseMode;
+  return {
+    sessionId: row.id,
+    examName: exam.name,
+    paperName: getExamType(db, row.exam_type_id).type,
+    submittedAt: isoDate(row.submitted_at),
+    released,
+    releasesOn: !released && mode === 'SCHEDULED' ? isoDate(exam.releases_on) : null,
+  };
+}
+
+function myExamResults(_args, ctx) {
+  return resultRows(ctx).map((row) => {
+    const shown = presentSessionResult(ctx.app, row);
+    return { ...resultHeader(ctx, row), percentage: shown.showScore ? overallPercentage(shown.grades) : null };
+  });
+}
+
+function myExamResult({ sessionId }, ctx) {
+  const me = ctx.me();
+  const row = getSession(ctx.app.db, sessionId);
+  if (!row || row.student_id !== me.id || !row.result_json || row.submitted_at === null) return null;
+  const shown = presentSessionResult(ctx.app, row);
+  return {
+    ...resultHeader(ctx, row),
+    showScore: shown.showScore,
+    showCorrectAnswers: shown.showCorrectAnswers,
+    grades: shown.grades,
+    review: shown.review,
+  };
+}
+
+function flagQuestion({ input }, ctx) {
+  const me = ctx.me();
+  const { db, clock } = ctx.app;
+  if (!['EXAM', 'PRACTICE'].includes(input.context)) throw badInput('Unknown flag context.');
+  const comment = input.comment.trim();
+  if (!comment) throw badInput('Please say what is wrong with this question.');
+  if (comment.length > 2000) throw badInput('Please keep your comment under 2000 characters.');
+  if (input.context === 'EXAM') {
+    const session = input.sessionId ? getSession(db, input.sessionId) : null;
+    if (!session || session.student_id !== me.id) throw notFound('This exam session could not be found.');
+    if (session.finalized === 1) throw conflict('This exam has already been handed in.');
+    const found = papersForType(db, session.exam_type_id).some((p) =>
+      p.sections.some((s) => s.questions.some((q) => q.id === input.subQuestionId)),
+    );
+    if (!found) throw notFound('This question could not be found in your paper.');
+  } else if (!db.prepare('SELECT 1 FROM bank_questions WHERE id = ?').get(input.subQuestionId)) {
+    throw notFound('This question could not be found.');
+  }
+  db.prepare(
+    'INSERT INTO question_flags (student_id, question_id, comment, context, session_id, created_at) VALUES (?, ?, ?, ?, ?, ?)',
+  ).run(me.id, input.subQuestionId, comment, input.context, input.sessionId ?? null, clock.now());
+  return { success: true, message: 'Thank you. Your teacher will look at this question.' };
+}
+
+function dismissExamGuide(_args, ctx) {
+  const me = ctx.me();
+  const { db } = ctx.app;
+  db.prepare('UPDATE students SET has_seen_exam_guide = 1 WHERE id = ?').run(me.id);
+  return studentView(db, getStudent(db, me.id));
+}
+
+export function rootValue() {
+  return {
+    // queries
+    exam,
+    existingSession,
+    examQuestions,
+    myExamPreferences,
+    canonicalClassNames,
+    myExamResults,
+    myExamResult,
+    // mutations
+    studentLogin,
+    redeemExamCode,
+    startExamSession: ({ input }, ctx) => startSession(ctx.app, ctx.me(), input),
+    beginExamSession: ({ input }, ctx) => beginSession(ctx.app, ctx.me(), input.sessionId),
+    saveExamSession: ({ input }, ctx) => saveSession(ctx.app, ctx.me(), input),
+    submitResponse: ({ input }, ctx) => submitSession(ctx.app, ctx.me(), input),
+    scorePracticeExam: ({ input }, ctx) => scorePracticeExam(ctx.app, ctx.me(), input),
+    reportViolation: ({ input }, ctx) => reportViolation(ctx.app, ctx.me(), input),
+    flagQuestion,
+    updateMyExamPreferences,
+    generatePracticeExam: ({ input }, ctx) => generatePracticeExam(ctx.app, ctx.me(), input),
+    dismissExamGuide,
+  };
+}
