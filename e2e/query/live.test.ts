@@ -1,0 +1,170 @@
+// @vitest-environment jsdom
+// The live channel against the reference exam server: rooms, the session filter,
+// a dropped connection and a channel that gave up reconnecting.
+import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
+import { act, renderHook } from '@testing-library/react';
+import { startExamServer, type ExamServer } from './examServer';
+
+// Socket events update the hooks outside React's act(); these are not component tests.
+(globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = false;
+
+const OBJECTIVE = 'type-2026-objective';
+const THEORY = 'type-2026-theory';
+
+let server: ExamServer;
+let q: typeof import('../../src/components/query/client');
+let ops: typeof import('../../src/components/query/operations');
+let live: typeof import('../../src/components/query/socket');
+let state: typeof import('../../src/components/query/connectionState');
+let hooks: {
+  useStudentExamSession: typeof import('../../src/components/hooks/useStudentExamSession').default;
+  useSocketConnectionState: typeof import('../../src/components/hooks/useSocketConnectionState').default;
+  useSocketReconnectOnOnline: typeof import('../../src/components/hooks/useSocketReconnectOnOnline').default;
+};
+const outgoing: Array<[string, unknown]> = [];
+const incoming: Array<{ session?: { id?: string } }> = [];
+
+async function signIn(studentId: string, password: string) {
+  const { data } = await q.client.mutate({
+    mutation: ops.STUDENT_LOGIN,
+    variables: { studentId, password },
+    ...ops.STUDENT_LOGIN_OPTIONS,
+  });
+  localStorage.setItem('token', data.studentLogin.token);
+  return data.studentLogin.student as { id: string };
+}
+
+async function startSession(studentId: string, password: string, examType: string): Promise<string> {
+  const student = await signIn(studentId, password);
+  const { data } = await q.client.mutate({
+    mutation: ops.START_EXAM_SESSION,
+    variables: { input: { exam: 'exam-2026-t2', examType, student: student.id, school: 'school-kmc' } },
+  });
+  return data.startExamSession.sessionId;
+}
+
+const extend = async (sessionId: string) => {
+  const reply = await server.admin('POST', `/admin/sessions/${sessionId}/extend`, { secs: 60 });
+  expect(reply.status).toBe(200);
+};
+
+let adaObjective: string;
+let adaTheory: string;
+let tundeObjective: string;
+
+beforeAll(async () => {
+  server = await startExamServer({ EXAM_SERVER_ALLOWED_ORIGINS: location.origin });
+  vi.stubEnv('REACT_APP_SERVER', server.url);
+  vi.stubEnv('REACT_APP_SOCKET_SERVER', server.url);
+  vi.stubEnv('REACT_APP_PROBE_PRIMARY', `${server.url}/generate_204`);
+  vi.stubEnv('REACT_APP_PROBE_FALLBACK', `${server.url}/cdn-cgi/trace`);
+  q = await import('../../src/components/query/client');
+  ops = await import('../../src/components/query/operations');
+  live = await import('../../src/components/query/socket');
+  state = await import('../../src/components/query/connectionState');
+  hooks = {
+    useStudentExamSession: (await import('../../src/components/hooks/useStudentExamSession')).default,
+    useSocketConnectionState: (await import('../../src/components/hooks/useSocketConnectionState')).default,
+    useSocketReconnectOnOnline: (await import('../../src/components/hooks/useSocketReconnectOnOnline')).default,
+  };
+  tundeObjective = await startSession('KMC002', 'tunde-2026', OBJECTIVE);
+  adaTheory = await startSession('KMC001', 'ada-2026', THEORY);
+  adaObjective = await startSession('KMC001', 'ada-2026', OBJECTIVE);
+
+  const socket = live.getSocket();
+  socket.onAnyOutgoing((event: string, payload: unknown) => outgoing.push([event, payload]));
+  socket.onAny((event: string, payload: { session?: { id?: string } }) => {
+    if (event === 'studentExamSession') incoming.push(payload);
+  });
+}, 60_000);
+
+afterAll(async () => {
+  if (live?.hasSocket()) live.getSocket().disconnect();
+  vi.unstubAllEnvs();
+  await server?.stop();
+});
+
+describe('live channel against the reference server', () => {
+  it('connects at once without identifying the student, and joins the exam type room on the exam screen', async () => {
+    await vi.waitFor(() => expect(state.getConnectionState()).toBe('connected'), { timeout: 10_000 });
+    const socket = live.getSocket();
+    expect(socket.io.opts.path).toBe('/socket-io');
+    expect(socket.io.opts.query ?? {}).toEqual({});
+    expect((socket as unknown as { auth?: unknown }).auth ?? {}).toEqual({});
+
+    outgoing.length = 0;
+    const view = renderHook(() => hooks.useStudentExamSession(adaObjective, OBJECTIVE));
+    await vi.waitFor(() => expect(outgoing).toEqual([['joinExamRoom', { examTypeId: OBJECTIVE }]]));
+
+    // Another room, then another student in this room, then this student's own session.
+    await extend(adaTheory);
+    await extend(tundeObjective);
+    await extend(adaObjective);
+    await vi.waitFor(() => expect(view.result.current.sessionData.session?.id).toBe(adaObjective));
+    expect(incoming.map((p) => p.session?.id)).toEqual([tundeObjective, adaObjective]);
+    expect(view.result.current.sessionData.session).toMatchObject({ extraTimeSecs: 60, prevStatus: null });
+    expect(view.result.current.sessionData.stats).toBeTruthy();
+
+    view.unmount();
+    await vi.waitFor(() => expect(outgoing.at(-1)).toEqual(['leaveExamRoom', { examTypeId: OBJECTIVE }]));
+  });
+
+  it('after the server drops the connection, sends one leave then one join, and the room works again', async () => {
+    const view = renderHook(() => hooks.useStudentExamSession(adaObjective, OBJECTIVE));
+    await vi.waitFor(() => expect(outgoing.at(-1)).toEqual(['joinExamRoom', { examTypeId: OBJECTIVE }]));
+    const seen: string[] = [];
+    const unsubscribe = state.subscribeConnectionState((s) => seen.push(s));
+    outgoing.length = 0;
+
+    expect((await server.admin('POST', '/admin/live/drop')).status).toBe(200);
+    await vi.waitFor(() => expect(outgoing).toHaveLength(2), { timeout: 15_000 });
+    expect(outgoing).toEqual([
+      ['leaveExamRoom', { examTypeId: OBJECTIVE }],
+      ['joinExamRoom', { examTypeId: OBJECTIVE }],
+    ]);
+    expect(seen[0]).toBe('disconnected');
+    expect(seen).toContain('reconnecting');
+    expect(seen.at(-1)).toBe('connected');
+    unsubscribe();
+
+    incoming.length = 0;
+    await extend(adaObjective);
+    await vi.waitFor(() => expect(view.result.current.sessionData.session?.extraTimeSecs).toBe(120));
+    expect(incoming).toHaveLength(1);
+    view.unmount();
+  });
+
+  it('is "failed" after five failed reconnections and connects again when the network comes back', async () => {
+    const recovery = renderHook(() => {
+      hooks.useSocketReconnectOnOnline();
+      return hooks.useSocketConnectionState();
+    });
+    await vi.waitFor(() => expect(recovery.result.current).toBe('connected'));
+    const attempts: number[] = [];
+    const countAttempt = (n: number) => attempts.push(n);
+    live.getSocket().io.on('reconnect_attempt', countAttempt);
+
+    expect((await server.admin('POST', '/admin/live/block', { ms: 120_000 })).status).toBe(200);
+    expect((await server.admin('POST', '/admin/live/drop')).status).toBe(200);
+    await vi.waitFor(() => expect(recovery.result.current).toBe('failed'), { timeout: 60_000, interval: 250 });
+    expect(attempts).toEqual([1, 2, 3, 4, 5]);
+
+    // The server is reachable again, but nothing tries by itself any more.
+    expect((await server.admin('POST', '/admin/live/block', { ms: 0 })).status).toBe(200);
+    await new Promise((resolve) => setTimeout(resolve, 3_000));
+    expect(state.getConnectionState()).toBe('failed');
+
+    act(() => {
+      window.dispatchEvent(new Event('offline'));
+    });
+    await new Promise((resolve) => setTimeout(resolve, 100));
+    expect(state.getConnectionState()).toBe('failed');
+    act(() => {
+      window.dispatchEvent(new Event('online')); // triggers a probe of the server's /generate_204
+    });
+    await vi.waitFor(() => expect(recovery.result.current).toBe('connected'), { timeout: 15_000 });
+    expect(attempts).toHaveLength(5);
+    live.getSocket().io.off('reconnect_attempt', countAttempt);
+    recovery.unmount();
+  });
+});
