@@ -1,0 +1,13 @@
+#pragma once
+// The program's own bridge commands (plain names, no "plugin:" prefix).
+#include <nlohmann/json.hpp>
+
+#include "shell/bridge.hpp"
+
+namespace zama {
+
+BridgeResult greet(const nlohmann::json& args);
+
+void add_own_commands(Bridge& bridge);
+
+}  // namespace zama

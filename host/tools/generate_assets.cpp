@@ -1,0 +1,37 @@
+// zama_generate_assets <built page dir> <output dir>
+// Writes <output dir>/assets.bin and <output dir>/assets_table.cpp and prints a one-line summary.
+#include <fstream>
+#include <iostream>
+
+#include "asset_gen.hpp"
+
+int main(int argc, char** argv) {
+  if (argc != 3) {
+    std::cerr << "usage: zama_generate_assets <built page dir> <output dir>\n";
+    return 2;
+  }
+  try {
+    namespace fs = std::filesystem;
+    const fs::path dist = argv[1], out = argv[2];
+    auto files = zama::assetgen::read_dir(dist);
+    bool has_index = false;
+    std::size_t raw = 0;
+    for (const auto& f : files) {
+      has_index = has_index || f.key == "/index.html";
+      raw += f.bytes.size();
+    }
+    if (!has_index) throw std::runtime_error(dist.string() + " has no index.html; build the page first");
+    auto table = zama::assetgen::build_table(files);
+    fs::create_directories(out);
+    const fs::path bin = fs::absolute(out / "assets.bin");
+    std::ofstream(bin, std::ios::binary).write(reinterpret_cast<const char*>(table.data.data()),
+                                              static_cast<std::streamsize>(table.data.size()));
+    std::ofstream(out / "assets_table.cpp") << zama::assetgen::table_source(table, bin);
+    std::cout << "asset table: " << table.entries.size() << " entries, " << table.blobs.size() << " stored, " << raw
+              << " bytes -> " << table.data.size() << " bytes compressed\n";
+  } catch (const std::exception& e) {
+    std::cerr << "zama_generate_assets: " << e.what() << "\n";
+    return 1;
+  }
+  return 0;
+}
