@@ -2,7 +2,7 @@
 // Every operation of the catalogue sent through the page's one client to the
 // reference exam server, with its fetch policy, the failure value and sign-out.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startExamServer, type ExamServer } from './examServer';
+import { startExamServer, type ExamServer } from '../harness';
 
 const ADA = { id: 'stu-ada', studentId: 'KMC001', password: 'ada-2026' };
 const EXAM = 'exam-2026-t2';
@@ -129,7 +129,7 @@ describe('operations against the reference exam server', () => {
     expect(q.isPermanentGraphQLError(refusal)).toBe(true);
     expect(refusal.networkError).toBeNull();
 
-    expect((await server.admin('POST', '/admin/clock/advance', { secs: 11 })).status).toBe(200);
+    await server.admin.advanceClock(11);
     const begun = await q.client.mutate({ mutation: ops.BEGIN_EXAM_SESSION, variables: { input: { sessionId: day.sessionId } } });
     expect(begun.data.beginExamSession).toMatchObject({ sessionId: day.sessionId, status: 'ACTIVE' });
   });
@@ -155,7 +155,7 @@ describe('operations against the reference exam server', () => {
 
     q.sendKeepAliveSave({ ...input, responses: [{ ...responses[0] }, { ...responses[1], answer: q2.options[1] }], questionsAnswered: 2 });
     await vi.waitFor(async () => {
-      const row = (await server.admin('GET', `/admin/sessions/${day.sessionId}`)).body as { responses: Array<{ answer: unknown }> };
+      const row = await server.admin.session(day.sessionId!);
       expect(row.responses.map((r) => r.answer)).toEqual([q1.options[0], q2.options[1]]);
     });
     expect(sent.at(-1)?.operationName).toBeUndefined(); // the keep-alive body has no operationName
@@ -262,15 +262,13 @@ describe('operations against the reference exam server', () => {
 
   it('failures: an injected 503 is transient, an injected FORBIDDEN is permanent and shown verbatim', async () => {
     const variables = { examType: OBJECTIVE, student: ADA.id };
-    await server.admin('POST', '/admin/faults', { operation: 'existingSession', mode: 'http503', count: 1 });
+    await server.admin.failNext('existingSession');
     const transport = await fail(q.client.query({ query: ops.EXISTING_SESSION, variables, ...ops.EXISTING_SESSION_OPTIONS }));
     expect(transport.networkError).toBeTruthy();
     expect(transport.graphQLErrors).toEqual([]);
     expect(q.isPermanentGraphQLError(transport)).toBe(false);
 
-    await server.admin('POST', '/admin/faults', {
-      operation: 'existingSession', mode: 'error', code: 'FORBIDDEN', message: 'Your school has closed this paper.', count: 1,
-    });
+    await server.admin.failPermanently('existingSession', 'FORBIDDEN', 'Your school has closed this paper.', 1);
     const refusal = await fail(q.client.query({ query: ops.EXISTING_SESSION, variables, ...ops.EXISTING_SESSION_OPTIONS }));
     expect(refusal.message).toBe('Your school has closed this paper.');
     expect(q.isPermanentGraphQLError(refusal)).toBe(true);

@@ -3,7 +3,7 @@
 // a dropped connection and a channel that gave up reconnecting.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
-import { startExamServer, type ExamServer } from './examServer';
+import { startExamServer, type ExamServer } from '../harness';
 
 // Socket events update the hooks outside React's act(); these are not component tests.
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = false;
@@ -43,17 +43,14 @@ async function startSession(studentId: string, password: string, examType: strin
   return data.startExamSession.sessionId;
 }
 
-const extend = async (sessionId: string) => {
-  const reply = await server.admin('POST', `/admin/sessions/${sessionId}/extend`, { secs: 60 });
-  expect(reply.status).toBe(200);
-};
+const extend = (sessionId: string) => server.admin.extend(sessionId, 60);
 
 let adaObjective: string;
 let adaTheory: string;
 let tundeObjective: string;
 
 beforeAll(async () => {
-  server = await startExamServer({ EXAM_SERVER_ALLOWED_ORIGINS: location.origin });
+  server = await startExamServer();
   vi.stubEnv('REACT_APP_SERVER', server.url);
   vi.stubEnv('REACT_APP_SOCKET_SERVER', server.url);
   vi.stubEnv('REACT_APP_PROBE_PRIMARY', `${server.url}/generate_204`);
@@ -116,7 +113,7 @@ describe('live channel against the reference server', () => {
     const unsubscribe = state.subscribeConnectionState((s) => seen.push(s));
     outgoing.length = 0;
 
-    expect((await server.admin('POST', '/admin/live/drop')).status).toBe(200);
+    await server.admin.dropLiveConnections();
     await vi.waitFor(() => expect(outgoing).toHaveLength(2), { timeout: 15_000 });
     expect(outgoing).toEqual([
       ['leaveExamRoom', { examTypeId: OBJECTIVE }],
@@ -144,13 +141,13 @@ describe('live channel against the reference server', () => {
     const countAttempt = (n: number) => attempts.push(n);
     live.getSocket().io.on('reconnect_attempt', countAttempt);
 
-    expect((await server.admin('POST', '/admin/live/block', { ms: 120_000 })).status).toBe(200);
-    expect((await server.admin('POST', '/admin/live/drop')).status).toBe(200);
+    await server.admin.blockLive(120_000);
+    await server.admin.dropLiveConnections();
     await vi.waitFor(() => expect(recovery.result.current).toBe('failed'), { timeout: 60_000, interval: 250 });
     expect(attempts).toEqual([1, 2, 3, 4, 5]);
 
     // The server is reachable again, but nothing tries by itself any more.
-    expect((await server.admin('POST', '/admin/live/block', { ms: 0 })).status).toBe(200);
+    await server.admin.blockLive(0);
     await new Promise((resolve) => setTimeout(resolve, 3_000));
     expect(state.getConnectionState()).toBe('failed');
 
