@@ -4,6 +4,7 @@
 // the road there; these journeys are about the exam screen.
 import { print, type DocumentNode } from 'graphql';
 import type { Page } from 'playwright-core';
+import type { ExamServer } from '../harness';
 import {
   BEGIN_EXAM_SESSION,
   EXAM_INFO,
@@ -12,12 +13,9 @@ import {
   STUDENT_LOGIN,
 } from '../../src/components/query/operations';
 
-export interface ExamServerRef {
-  url: string;
-  adminToken: string;
-}
+export type ExamServerRef = Pick<ExamServer, 'url' | 'admin'>;
 
-export async function graphql<T = any>(server: ExamServerRef, doc: DocumentNode, variables: object, token?: string): Promise<T> {
+export async function graphql<T = any>(server: Pick<ExamServer, 'url'>, doc: DocumentNode, variables: object, token?: string): Promise<T> {
   const res = await fetch(`${server.url}/graphql`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
@@ -26,18 +24,6 @@ export async function graphql<T = any>(server: ExamServerRef, doc: DocumentNode,
   const body = (await res.json()) as { data?: T; errors?: Array<{ message: string }> };
   if (body.errors?.length) throw new Error(`GraphQL: ${body.errors.map((e) => e.message).join('; ')}`);
   return body.data as T;
-}
-
-/** The admin API of the reference server (invigilator actions, settings, faults). */
-export async function adminCall(server: ExamServerRef, method: string, path: string, body?: unknown): Promise<any> {
-  const res = await fetch(`${server.url}${path}`, {
-    method,
-    headers: { 'Content-Type': 'application/json', authorization: `Bearer ${server.adminToken}` },
-    body: body === undefined ? undefined : JSON.stringify(body),
-  });
-  const text = await res.text();
-  if (!res.ok) throw new Error(`admin ${method} ${path}: ${res.status} ${text}`);
-  return text ? JSON.parse(text) : null;
 }
 
 export interface PreparedExam {
@@ -61,13 +47,12 @@ export async function prepareExam(
     settings?: Record<string, unknown>;
     /** Seconds allowed for the paper type. */
     timeAllowed?: number;
+    /** Laid over the paper's settings in the stored record (the client alone applies them). */
+    typeSettings?: Record<string, Record<string, unknown>>;
   },
 ): Promise<PreparedExam> {
-  await adminCall(server, 'PATCH', `/admin/exams/${options.examId}/settings`, {
-    timing: { minBriefingWaitSecs: 0 },
-    ...(options.settings ?? {}),
-  });
-  if (options.timeAllowed) await adminCall(server, 'PATCH', `/admin/exam-types/${options.examTypeId}`, { timeAllowed: options.timeAllowed });
+  await server.admin.patchExamSettings(options.examId, { timing: { minBriefingWaitSecs: 0 }, ...(options.settings ?? {}) });
+  if (options.timeAllowed) await server.admin.patchExamType(options.examTypeId, { timeAllowed: options.timeAllowed });
 
   const login = await graphql(server, STUDENT_LOGIN, { studentId: options.studentId, password: options.password });
   const { token, student } = login.studentLogin;
@@ -89,7 +74,12 @@ export async function prepareExam(
     examId: info.id,
     type: type.type,
     examTypeId: type.id,
-    typeSettings: type.settings,
+    typeSettings: Object.fromEntries(
+      Object.entries({ ...(type.settings ?? {}), ...(options.typeSettings ?? {}) }).map(([k, v]) => [
+        k,
+        { ...((type.settings ?? {})[k] ?? {}), ...((options.typeSettings ?? {})[k] ?? {}) },
+      ]),
+    ),
     cass: info.cass,
     term: info.term,
     settings: info.settings,
@@ -120,10 +110,23 @@ export async function openExamScreen(page: Page, baseUrl: string, prepared: Prep
   await page.locator('.exam').waitFor();
 }
 
-/** The session as the server holds it, with the saved answers by question id. */
-export async function serverAnswers(server: ExamServerRef, sessionId: string): Promise<{ status: string; answers: Record<string, string | null>; raw: any }> {
-  const row = await adminCall(server, 'GET', `/admin/sessions/${sessionId}`);
+/** The answers the server holds for the session, by question id. */
+export async function serverAnswers(server: ExamServerRef, sessionId: string): Promise<{ status: string; answers: Record<string, string | null> }> {
+  const row = await server.admin.session(sessionId);
   const answers: Record<string, string | null> = {};
   for (const r of row.responses ?? []) answers[r.id] = r.answer ?? null;
-  return { status: row.status, answers, raw: row };
+  return { status: row.status, answers };
+}
+
+/** Polls until `check` passes (it throws until then), or fails with its last error. */
+export async function eventually<T>(check: () => Promise<T>, timeoutMs = 20_000, everyMs = 250): Promise<T> {
+  const deadline = Date.now() + timeoutMs;
+  for (;;) {
+    try {
+      return await check();
+    } catch (error) {
+      if (Date.now() > deadline) throw error;
+      await new Promise((r) => setTimeout(r, everyMs));
+    }
+  }
 }
