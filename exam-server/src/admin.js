@@ -29,9 +29,9 @@ const toMs = (v) => (v === null ? null : typeof v === 'number' ? v : Date.parse(
 
 /** Routes; each returns [status, body]. */
 export function createAdmin(app) {
-  const { db, clock, faults, live } = app;
+  const { db, clock, faults } = app;
   const routes = [
-    ['GET', /^\/admin\/health$/, () => [200, { ok: true, clockOffsetSecs: clock.offsetSecs, liveConnections: live.connectionCount() }]],
+    ['GET', /^\/admin\/health$/, () => [200, { ok: true, clockOffsetSecs: clock.offsetSecs, liveConnections: app.live.connectionCount() }]],
     ['GET', /^\/admin\/sessions$/, (_m, _b, url) => [200, findSessions(db, url.searchParams)]],
     [
       'GET',
@@ -67,14 +67,14 @@ export function createAdmin(app) {
       },
     ],
     ['DELETE', /^\/admin\/faults$/, () => (faults.clear(), [200, { cleared: true }])],
-    ['POST', /^\/admin\/live\/drop$/, (_m, body) => [200, { dropped: live.dropAll({ permanent: body?.permanent === true }) }]],
+    ['POST', /^\/admin\/live\/drop$/, (_m, body) => [200, { dropped: app.live.dropAll({ permanent: body?.permanent === true }) }]],
     [
       'POST',
       /^\/admin\/live\/block$/,
       (_m, body) => {
         const ms = body?.ms;
         if (!Number.isInteger(ms) || ms < 0 || ms > 600_000) throw new AdminError(400, 'ms must be a whole number from 0 to 600000');
-        live.block(ms);
+        app.live.block(ms);
         return [200, { blockedMs: ms }];
       },
     ],

@@ -1,0 +1,94 @@
+import { io as connect } from 'socket.io-client';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { BEGIN_EXAM_SESSION, SAVE_EXAM_SESSION, START_EXAM_SESSION } from '../../src/components/query/operations.ts';
+import { DEMO, startTestServer, tokenFor } from './helpers.js';
+
+const EXAM = DEMO.exams.internal;
+let server;
+const sockets = [];
+beforeAll(async () => {
+  server = await startTestServer();
+});
+afterAll(async () => {
+  for (const s of sockets) s.close();
+  await server.close();
+});
+
+async function joined(examTypeId, opts = {}) {
+  const socket = connect(server.url, { path: '/socket-io', transports: ['websocket'], reconnection: false, ...opts });
+  sockets.push(socket);
+  await new Promise((resolve, reject) => {
+    socket.once('connect', resolve);
+    socket.once('connect_error', reject);
+  });
+  const events = [];
+  socket.on('studentExamSession', (e) => events.push(e));
+  socket.emit('joinExamRoom', { examTypeId });
+  // Let the join reach the server before anything is broadcast.
+  await new Promise((r) => setTimeout(r, 100));
+  return { socket, events };
+}
+
+const until = async (check, ms = 3000) => {
+  const deadline = Date.now() + ms;
+  while (!check()) {
+    if (Date.now() > deadline) throw new Error('timed out waiting for a live event');
+    await new Promise((r) => setTimeout(r, 20));
+  }
+};
+
+describe('live channel', () => {
+  it('broadcasts each session change to the room of its exam type only', async () => {
+    const objective = await joined(EXAM.types.objective);
+    const theory = await joined(EXAM.types.theory);
+    const student = DEMO.students.tunde;
+    const token = await tokenFor(server, student);
+    const started = await server.gql(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.objective, student: student.id } }, token);
+    const sessionId = started.body.data.startExamSession.sessionId;
+    server.app.clock.advance(11);
+    await server.gql(BEGIN_EXAM_SESSION, { input: { sessionId } }, token);
+    await server.gql(SAVE_EXAM_SESSION, { input: { sessionId, responses: [{ subjectId: 'p', sectionId: 's', id: 'q-om-1', answer: '4' }], timeUsedSecs: 5, questionsAnswered: 1, totalQuestions: 11, lastTarget: { subject: 0, section: 0, question: 0 } } }, token);
+    await server.admin('POST', `/sessions/${sessionId}/pause`);
+    await server.admin('POST', `/sessions/${sessionId}/resume`);
+    await server.admin('POST', `/sessions/${sessionId}/extend`, { secs: 300 });
+    await server.admin('POST', `/sessions/${sessionId}/flag`);
+
+    await until(() => objective.events.length >= 7);
+    expect(objective.events.map((e) => e.session.status)).toEqual(['NOT_STARTED', 'ACTIVE', 'ACTIVE', 'PAUSED', 'ACTIVE', 'ACTIVE', 'FLAGGED']);
+    const extended = objective.events[5];
+    expect(extended.session).toMatchObject({ id: sessionId, sessionId, studentId: student.id, extraTimeSecs: 300 });
+    expect(extended.stats).toMatchObject({ examTypeId: EXAM.types.objective, active: 1 });
+    expect(objective.events[2].session.questionsAnswered).toBe(1);
+    expect(theory.events).toEqual([]);
+
+    // After leaving the room nothing more arrives.
+    objective.socket.emit('leaveExamRoom', { examTypeId: EXAM.types.objective });
+    await new Promise((r) => setTimeout(r, 100));
+    await server.admin('POST', `/sessions/${sessionId}/announce`);
+    await new Promise((r) => setTimeout(r, 200));
+    expect(objective.events).toHaveLength(7);
+  });
+
+  it('refuses a handshake from an origin that is not allowed', async () => {
+    const refused = connect(server.url, { path: '/socket-io', transports: ['websocket'], reconnection: false, extraHeaders: { origin: 'http://evil.example' } });
+    sockets.push(refused);
+    await expect(
+      new Promise((resolve, reject) => {
+        refused.once('connect', () => resolve('connected'));
+        refused.once('connect_error', (e) => reject(e));
+      }),
+    ).rejects.toBeTruthy();
+  });
+
+  it('drops connections on request, and the client comes back by itself', async () => {
+    const socket = connect(server.url, { path: '/socket-io', transports: ['websocket'], reconnectionDelay: 100 });
+    sockets.push(socket);
+    await new Promise((r) => socket.once('connect', r));
+    const reasons = [];
+    socket.on('disconnect', (reason) => reasons.push(reason));
+    const { body } = await server.admin('POST', '/live/drop');
+    expect(body.dropped).toBeGreaterThanOrEqual(1);
+    await new Promise((r) => socket.io.once('reconnect', r));
+    expect(reasons[0]).toBe('transport close');
+  });
+});
