@@ -4,6 +4,8 @@ import { io, type ManagerOptions, type Socket, type SocketOptions } from 'socket
 import { SOCKET_URL } from '../../config';
 import { trackConnectionState } from './connectionState';
 
+export { getConnectionState, subscribeConnectionState, type ConnectionState } from './connectionState';
+
 export const SOCKET_OPTIONS: Partial<ManagerOptions & SocketOptions> = {
   path: '/socket-io',
   withCredentials: true,
