@@ -78,3 +78,45 @@ describe('sitting the objective paper, one question at a time', () => {
     expect(stored.grades.length).toBeGreaterThan(0);
   });
 });
+
+describe('sitting the theory paper, a whole section at a time', () => {
+  it('saves written and formula answers, counts electives, and hands in from the warning', async () => {
+    await app?.close();
+    const prepared = await prepareExam(server, {
+      ...DEMO.students.grace,
+      examId: DEMO.exams.internal.id,
+      examTypeId: DEMO.exams.internal.types.theory,
+    });
+    app = await openApp(server);
+    const { page } = app;
+    await openExamScreen(page, app.url, prepared);
+
+    const editors = page.locator('.question-view .ProseMirror');
+    await editors.first().click();
+    await page.keyboard.type('Answer: $$(x-2)(x-3)$$');
+    await page.getByRole('button', { name: 'Next section' }).click();
+    await expect(page.getByText('This section has 4 elective questions — you only need to answer 2; your best 2 scores will count.').isVisible()).resolves.toBe(true);
+    await expect(page.locator('.question-area-item').count()).resolves.toBe(4);
+    await editors.nth(1).click();
+    await page.keyboard.type('x = 3 and y = 2');
+    // Answering in whole-section mode makes the question the current one in the grid.
+    await expect(page.locator('.question-grid-button-current').textContent()).resolves.toBe('2');
+    await page.screenshot({ path: 'e2e/exam/__screens__/theory-electives.png' });
+
+    await eventually(async () => {
+      const { answers } = await serverAnswers(server, prepared.sessionId);
+      expect(answers['q-tm-1']).toMatch(/data-latex="\(x-2\)\(x-3\)"/);
+      expect(answers['q-tm-1']).toContain('Answer:');
+      expect(answers['q-tm-3']).toContain('x = 3 and y = 2');
+    });
+
+    await page.locator('.exam-sidebar-submit').click();
+    const dialog = page.locator('.message-card').last();
+    // The essay, and one more elective.
+    await expect(dialog.textContent()).resolves.toContain('You still have 2 unanswered questions. Submit anyway?');
+    await dialog.getByRole('button', { name: 'Submit' }).click();
+    await page.waitForURL('**/result', { timeout: 20_000 });
+    expect((await serverAnswers(server, prepared.sessionId)).status).toBe('SUBMITTED');
+  });
+});
+
