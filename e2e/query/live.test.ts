@@ -90,7 +90,9 @@ describe('live channel against the reference server', () => {
     expect((socket as unknown as { auth?: unknown }).auth ?? {}).toEqual({});
 
     outgoing.length = 0;
-    const view = renderHook(() => hooks.useStudentExamSession(adaObjective, OBJECTIVE));
+    const view = renderHook(({ examTypeId }) => hooks.useStudentExamSession(adaObjective, examTypeId), {
+      initialProps: { examTypeId: OBJECTIVE },
+    });
     await vi.waitFor(() => expect(outgoing).toEqual([['joinExamRoom', { examTypeId: OBJECTIVE }]]));
 
     // Another room, then another student in this room, then this student's own session.
@@ -102,8 +104,17 @@ describe('live channel against the reference server', () => {
     expect(view.result.current.sessionData.session).toMatchObject({ extraTimeSecs: 60, prevStatus: null });
     expect(view.result.current.sessionData.stats).toBeTruthy();
 
+    // Another paper type: leave the old room, join the new one; leaving the screen leaves it.
+    outgoing.length = 0;
+    view.rerender({ examTypeId: THEORY });
+    await vi.waitFor(() => expect(outgoing).toHaveLength(2));
     view.unmount();
-    await vi.waitFor(() => expect(outgoing.at(-1)).toEqual(['leaveExamRoom', { examTypeId: OBJECTIVE }]));
+    await vi.waitFor(() => expect(outgoing).toHaveLength(3));
+    expect(outgoing).toEqual([
+      ['leaveExamRoom', { examTypeId: OBJECTIVE }],
+      ['joinExamRoom', { examTypeId: THEORY }],
+      ['leaveExamRoom', { examTypeId: THEORY }],
+    ]);
   });
 
   it('after the server drops the connection, sends one leave then one join, and the room works again', async () => {
