@@ -6,7 +6,7 @@ import Superscript from '@tiptap/extension-superscript';
 import { TextStyleKit } from '@tiptap/extension-text-style';
 import Highlight from '@tiptap/extension-highlight';
 import TextAlign from '@tiptap/extension-text-align';
-import Mathematics from '@tiptap/extension-mathematics';
+import { BlockMath, InlineMath } from '@tiptap/extension-mathematics';
 import { Table, TableRow, TableHeader, TableCell } from '@tiptap/extension-table';
 import { Placeholder } from '@tiptap/extensions';
 
@@ -31,10 +31,15 @@ export function buildExtensions(handlers: ExtensionHandlers): AnyExtension[] {
     TextStyleKit.configure({ fontFamily: false, lineHeight: false }),
     Highlight.configure({ multicolor: true }),
     TextAlign.configure({ types: ['heading', 'paragraph'], alignments: ['left', 'center', 'right', 'justify'] }),
-    Mathematics.configure({
+    // The two formula nodes of the Mathematics extension, configured apart so that a formula on its
+    // own line is drawn in display style. A formula that does not parse shows its source as an error.
+    InlineMath.configure({
       katexOptions: { throwOnError: false },
-      inlineOptions: { onClick: (node, pos) => handlers.onFormulaClick('inline', node, pos) },
-      blockOptions: { onClick: (node, pos) => handlers.onFormulaClick('block', node, pos) },
+      onClick: (node, pos) => handlers.onFormulaClick('inline', node, pos),
+    }),
+    BlockMath.configure({
+      katexOptions: { throwOnError: false, displayMode: true },
+      onClick: (node, pos) => handlers.onFormulaClick('block', node, pos),
     }),
     Table.configure({ resizable: true }),
     TableRow,
