@@ -48,7 +48,7 @@ export function ExamBriefing() {
     return (
       <div className="briefing-preparing">
         <Portal />
-        <p>Preparing your exam…</p>
+        <p role="status">Preparing your exam…</p>
       </div>
     );
   }
