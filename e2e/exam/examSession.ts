@@ -2,6 +2,8 @@
 // session on the reference exam server the way the briefing does, then fills the page's
 // local storage with the records the exam screen reads. The briefing's own journey covers
 // the road there; these journeys are about the exam screen.
+import os from 'node:os';
+import path from 'node:path';
 import { print, type DocumentNode } from 'graphql';
 import type { Page } from 'playwright-core';
 import type { ExamServer } from '../harness';
@@ -130,3 +132,11 @@ export async function eventually<T>(check: () => Promise<T>, timeoutMs = 20_000,
     }
   }
 }
+
+/** Saves a screenshot for a person to look at (outside the repository). */
+export async function screenshot(page: Page, name: string): Promise<string> {
+  const file = path.join(process.env.E2E_SCREENS_DIR ?? path.join(os.tmpdir(), 'zama-e2e-screens'), 'exam', `${name}.png`);
+  await page.screenshot({ path: file });
+  return file;
+}
+

@@ -2,7 +2,7 @@
 // automatic hand-in.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO, openApp, startExamServer, type ExamServer, type OpenApp } from '../harness';
-import { eventually, openExamScreen, prepareExam, serverAnswers } from './examSession';
+import { eventually, openExamScreen, prepareExam, screenshot, serverAnswers } from './examSession';
 
 let server: ExamServer;
 let app: OpenApp | null = null;
@@ -80,7 +80,7 @@ describe('time running out', () => {
 
     const overlay = page.getByRole('alertdialog', { name: "Time's up" });
     await overlay.waitFor();
-    await page.screenshot({ path: 'e2e/exam/__screens__/time-up-overlay.png' });
+    await screenshot(page, 'time-up-overlay');
     const firstId = prepared.questions[0].sections[0].questions[0].id;
     await eventually(async () => expect((await serverAnswers(server, prepared.sessionId)).answers[firstId]).toBe('4'));
     await page.clock.runFor(60_000);

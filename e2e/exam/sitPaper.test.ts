@@ -2,7 +2,7 @@
 // server through the saves, survive a reload, and the hand-in asks before it sends.
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { DEMO, openApp, startExamServer, type ExamServer, type OpenApp } from '../harness';
-import { eventually, openExamScreen, prepareExam, serverAnswers } from './examSession';
+import { eventually, openExamScreen, prepareExam, screenshot, serverAnswers } from './examSession';
 
 let server: ExamServer;
 let app: OpenApp | null = null;
@@ -51,6 +51,10 @@ describe('sitting the objective paper, one question at a time', () => {
     // Back at the first answerable question, with every answer in place.
     await expect(page.getByRole('radio', { name: '4', exact: true }).isChecked()).resolves.toBe(true);
     await expect(page.locator('.question-grid-button-answered').count()).resolves.toBe(3);
+    // The browser's Back stays on the exam screen.
+    await page.goBack();
+    expect(new URL(page.url()).pathname).toBe('/exam');
+    await expect(page.locator('.exam').count()).resolves.toBe(1);
 
     await page.locator('.exam-sidebar-submit').click();
     // The screen's own status dialog (with the hand-in handlers) is drawn after the layer group's copy.
@@ -101,7 +105,7 @@ describe('sitting the theory paper, a whole section at a time', () => {
     await page.keyboard.type('x = 3 and y = 2');
     // Answering in whole-section mode makes the question the current one in the grid.
     await expect(page.locator('.question-grid-button-current').textContent()).resolves.toBe('2');
-    await page.screenshot({ path: 'e2e/exam/__screens__/theory-electives.png' });
+    await screenshot(page, 'theory-electives');
 
     await eventually(async () => {
       const { answers } = await serverAnswers(server, prepared.sessionId);
@@ -117,6 +121,19 @@ describe('sitting the theory paper, a whole section at a time', () => {
     await dialog.getByRole('button', { name: 'Submit' }).click();
     await page.waitForURL('**/result', { timeout: 20_000 });
     expect((await serverAnswers(server, prepared.sessionId)).status).toBe('SUBMITTED');
+  });
+});
+
+describe('closing the window with an unsaved answer', () => {
+  it('sends the answer on the way out', async () => {
+    await app?.close();
+    const prepared = await prepareExam(server, { ...DEMO.students.ada, examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.objective });
+    app = await openApp(server);
+    await openExamScreen(app.page, app.url, prepared);
+    await app.page.getByRole('radio', { name: '8', exact: true }).check();
+    await app.page.close({ runBeforeUnload: true }); // well before the 4 s debounce
+    const firstId = prepared.questions[0].sections[0].questions[0].id;
+    await eventually(async () => expect((await serverAnswers(server, prepared.sessionId)).answers[firstId]).toBe('8'));
   });
 });
 
