@@ -1,4 +1,4 @@
-import { useCallback, useState, type MutableRefObject } from 'react';
+import { useCallback, useRef, useState, type MutableRefObject } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { client } from '../../query/client';
 import { BEGIN_EXAM_SESSION } from '../../query/operations';
@@ -22,14 +22,18 @@ export function useBeginExam(onScreen: MutableRefObject<boolean>, startWait: (se
   const store = useAppStore();
   const navigate = useNavigate();
   const [beginning, setBeginning] = useState(false);
+  // A second press before the button redraws as disabled must not send a second begin.
+  const inFlight = useRef(false);
 
   const begin = useCallback(async () => {
+    if (inFlight.current) return;
     const sessionId = store.getState().exam.exam?.sessionId;
     if (!sessionId) {
       dispatch(setNotification(newNotification('error', NO_SESSION_FOUND_MESSAGE)));
       navigate('/dashboard', { replace: true });
       return;
     }
+    inFlight.current = true;
     setBeginning(true);
     try {
       const reply = await client.mutate({ mutation: BEGIN_EXAM_SESSION, variables: { input: { sessionId } } });
@@ -49,6 +53,7 @@ export function useBeginExam(onScreen: MutableRefObject<boolean>, startWait: (se
         dispatch(setNotification(newNotification('error', typeof message === 'string' && message ? message : BEGIN_FAILED_MESSAGE)));
       }
     } finally {
+      inFlight.current = false;
       if (onScreen.current) setBeginning(false);
     }
   }, [dispatch, navigate, onBegun, onScreen, startWait, store]);
