@@ -3,12 +3,15 @@ import { createRoot } from 'react-dom/client';
 import { ApolloProvider } from '@apollo/client';
 import { Provider } from 'react-redux';
 import { client } from './components/query/client';
+import { getSocket } from './components/query/socket';
 import { getStore } from './store/Store';
 import { ErrorBoundary } from './components/ErrorBoundary';
 import { App } from './components/App';
 import { loadWebFonts } from './helpers/loadWebFonts';
 
 loadWebFonts();
+// The live channel lives as long as the page; it is opened before the first screen.
+getSocket();
 
 const container = document.getElementById('root');
 if (container) {

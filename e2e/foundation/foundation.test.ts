@@ -86,6 +86,24 @@ describe('crash screen', () => {
   });
 });
 
+describe('web fonts', () => {
+  it('a font service that never answers does not hold up the sign-in screen, which shows the fall-back fonts', async () => {
+    let asked = false;
+    await page.route(/fonts\.googleapis\.com/, () => {
+      asked = true; // never answered
+    });
+    await page.goto(`${server.url}/`, { waitUntil: 'commit' });
+    await expect.poll(() => page.locator('#root').evaluate((root) => root.children.length), { timeout: 10_000 }).toBeGreaterThan(0);
+    expect(asked).toBe(true);
+    const fonts = await page.evaluate(() => ({
+      body: getComputedStyle(document.body).fontFamily,
+      painted: performance.getEntriesByType('paint').some((entry) => entry.name === 'first-contentful-paint'),
+    }));
+    expect(fonts.body).toMatch(/^"?DM Sans"?, .*sans-serif$/);
+    expect(fonts.painted).toBe(true);
+  });
+});
+
 describe('routes in a real browser', () => {
   it('a reload on a guarded route comes back to the same route with the stored state', async () => {
     const exam = JSON.stringify({ name: 'Mathematics', time: 1200, initialTime: 3600 });
