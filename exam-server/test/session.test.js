@@ -94,6 +94,22 @@ describe('saving', () => {
     expect(s).toMatchObject({ sessionId, status: 'ACTIVE', timeUsedSecs: 95, lastTarget: { subject: 0, section: 1, question: 0 }, briefingWaitRemainingSecs: 0 });
   });
 
+  it('accepts the keep-alive save, which names no operation', async () => {
+    const { token, sessionId, call } = await sitting(DEMO.students.emeka, { begin: true });
+    const res = await fetch(`${server.url}/graphql`, {
+      method: 'POST',
+      keepalive: true,
+      headers: { 'Content-Type': 'application/json', authorization: `Bearer ${token}` },
+      body: JSON.stringify({
+        query: 'mutation saveExamSession($input: SaveExamSessionInput!) { saveExamSession(input: $input) { id } }',
+        variables: { input: saveInput(sessionId, mathsAnswers({ 'q-om-4': '9' })) },
+      }),
+    });
+    expect(await res.json()).toEqual({ data: { saveExamSession: { id: sessionId } } });
+    const resync = await call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.objective, student: DEMO.students.emeka.id } });
+    expect(resync.data.startExamSession.responses).toEqual(mathsAnswers({ 'q-om-4': '9' }));
+  });
+
   it('refuses a session that is not the student\'s own, and oversized answers', async () => {
     const { sessionId } = await sitting(DEMO.students.emeka, { begin: false });
     const other = await sitting(DEMO.students.ada, { type: EXAM.types.theory, begin: false });
