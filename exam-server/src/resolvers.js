@@ -136,6 +136,7 @@ function examQuestions({ input }, ctx) {
   const { db } = ctx.app;
   if (input.questions.length > 200) throw badInput('Too many papers in one request.');
   const ownType = me.is_external === 1 ? externalTypeId(db, me) : null;
+  const hasSession = db.prepare('SELECT 1 FROM sessions WHERE student_id = ? AND exam_type_id = ? LIMIT 1');
   return input.questions.map((id) => {
     const paper = getPaper(db, id);
     const type = paper && getExamType(db, paper.examTypeId);
@@ -143,6 +144,9 @@ function examQuestions({ input }, ctx) {
     if (!exam || exam.school_id !== me.school_id || (ownType && type.id !== ownType)) {
       throw notFound('One of the papers of this exam could not be found. Please contact your school administrator.');
     }
+    // Paper content only goes to students who have a session on its paper type, so that
+    // nobody reads a paper before it is opened to them.
+    if (!hasSession.get(me.id, type.id)) throw forbidden('Start this exam from your dashboard before opening its questions.');
     return publicPaper(paper);
   });
 }

@@ -77,6 +77,14 @@ describe('questions', () => {
     expect(text).not.toMatch(/"answer"|explanation|modelAnswer/);
     expect(text).toContain('data-latex');
   });
+
+  it('keeps a paper from a student without a session on its paper type', async () => {
+    const { call } = await sitting(DEMO.students.tunde, { begin: false });
+    const theory = await call(EXAM_QUESTIONS, { input: { questions: [DEMO.papers.theoryMaths] } });
+    expect(firstError(theory).code).toBe('FORBIDDEN');
+    const unknown = await call(EXAM_QUESTIONS, { input: { questions: ['paper-nowhere'] } });
+    expect(firstError(unknown).code).toBe('NOT_FOUND');
+  });
 });
 
 describe('saving', () => {
