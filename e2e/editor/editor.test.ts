@@ -139,16 +139,20 @@ describe('answer editor in Chromium', () => {
   );
 
   it.each([
-    { kind: 'inline', modeButton: null, selector: 'span[data-type="inline-math"]' },
-    { kind: 'block', modeButton: 'On its own line', selector: 'div[data-type="block-math"]' },
+    { kind: 'inline', opener: 'toolbar', modeButton: null, selector: 'span[data-type="inline-math"]' },
+    { kind: 'block', opener: 'bubble', modeButton: 'On its own line', selector: 'div[data-type="block-math"]' },
   ])(
-    'turns a selection into a $kind formula, then edits it in place keeping its kind',
-    async ({ modeButton, selector }) => {
+    'turns a selection into a $kind formula from the $opener, then edits it in place keeping its kind',
+    async ({ opener, modeButton, selector }) => {
       await fresh();
       await prose().click();
       await page.keyboard.type('Area x^2');
       for (let i = 0; i < 3; i += 1) await page.keyboard.press('Shift+ArrowLeft');
-      await toolbar().getByRole('button', { name: 'Square root, power, fraction…' }).click();
+      if (opener === 'toolbar') {
+        await toolbar().getByRole('button', { name: 'Square root, power, fraction…' }).click();
+      } else {
+        await page.locator('.rich-editor-bubble').getByRole('button', { name: 'Turn the selection into maths' }).click();
+      }
       await dialog().waitFor();
       await expect.poll(() => dialog().getByRole('heading').textContent()).toBe('∑ Insert maths');
       const box = dialog().getByLabel('Formula (LaTeX; built by the buttons above, or type it)');
@@ -252,6 +256,67 @@ describe('answer editor in Chromium', () => {
       expect(await remaining.evaluate((el) => getComputedStyle(el).color)).toBe('rgb(192, 57, 43)');
       await page.keyboard.press('Backspace');
       expect(await lastReported(page)).toBe('<p>abcd</p>');
+    },
+    JOURNEY_TIMEOUT_MS,
+  );
+
+  it.each([
+    {
+      menu: 'Text colour',
+      swatch: '#c0392b',
+      clear: 'Default colour',
+      // The browser writes the colour back in its own rgb() form.
+      applied: '<p>a <span style="color: rgb(192, 57, 43);">word</span></p>',
+    },
+    {
+      menu: 'Highlight',
+      swatch: '#fff59d',
+      clear: 'No highlight',
+      applied: '<p>a <mark data-color="#fff59d" style="background-color: rgb(255, 245, 157); color: inherit;">word</mark></p>',
+    },
+  ])(
+    'applies and clears a colour from the $menu menu',
+    async ({ menu, swatch, clear, applied }) => {
+      await fresh('<p>a word</p>');
+      await prose().click();
+      await page.keyboard.press('End');
+      for (let i = 0; i < 4; i += 1) await page.keyboard.press('Shift+ArrowLeft');
+      const button = toolbar().getByRole('button', { name: menu, exact: true });
+      await button.click();
+      const menuBox = toolbar().getByRole('menu', { name: menu });
+      expect(await menuBox.getByRole('menuitem').count()).toBe(11);
+      await menuBox.getByRole('menuitem', { name: swatch }).click();
+      expect(await lastReported(page)).toBe(applied);
+      expect(await menuBox.count()).toBe(0);
+      expect(await button.locator('.rich-editor-colour-bar').evaluate((bar) => bar.style.background)).not.toBe('transparent');
+
+      await button.click();
+      await page.locator('.rich-editor-status').click();
+      expect(await menuBox.count()).toBe(0);
+      await button.click();
+      await menuBox.getByRole('menuitem', { name: clear }).click();
+      expect(await lastReported(page)).toBe('<p>a word</p>');
+    },
+    JOURNEY_TIMEOUT_MS,
+  );
+
+  it(
+    'ignores dropped picture files',
+    async () => {
+      await fresh('<p>Keep me</p>');
+      const before = await prose().innerHTML();
+      const prevented = await page.evaluate(() => {
+        const data = new DataTransfer();
+        data.items.add(new File([new Uint8Array([1, 2, 3])], 'photo.jpg', { type: 'image/jpeg' }));
+        const target = document.querySelector('.rich-editor-prose p') as HTMLElement;
+        const box = target.getBoundingClientRect();
+        const event = new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true, clientX: box.left + 5, clientY: box.top + 5 });
+        target.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
+      expect(prevented).toBe(true);
+      expect(await prose().innerHTML()).toBe(before);
+      expect(await notice().textContent()).toBe('');
     },
     JOURNEY_TIMEOUT_MS,
   );
