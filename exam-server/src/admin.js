@@ -2,7 +2,7 @@
 import { safeEqual } from './auth.js';
 import { parseJson } from './db.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
-import { AdminError, announce, getSession, invigilate, liveRow } from './sessions.js';
+import { AdminError, announce, getSession, handInClosedPapers, invigilate, liveRow } from './sessions.js';
 
 function findSessions(db, query) {
   const where = [];
@@ -153,6 +153,7 @@ export function createAdmin(app) {
         return [200, { studentId: student.id, examTypeId: body.examTypeId }];
       },
     ],
+    ['POST', /^\/admin\/sweep$/, () => [200, { handedIn: handInClosedPapers(app) }]],
     ['GET', /^\/admin\/flags$/, () => [200, db.prepare('SELECT * FROM question_flags ORDER BY id').all()]],
     [
       'POST',

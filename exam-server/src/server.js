@@ -13,11 +13,13 @@ import { createFaults } from './faults.js';
 import { attachLive } from './live.js';
 import { getStudent } from './model.js';
 import { rootValue } from './resolvers.js';
+import { handInClosedPapers } from './sessions.js';
 
 const SCHEMA_FILE = fileURLToPath(new URL('./schema.graphql', import.meta.url));
 export const schema = buildSchema(fs.readFileSync(SCHEMA_FILE, 'utf8'));
 const root = rootValue();
 const MAX_DEPTH_CHARS = 100_000; // longest query text accepted
+const SWEEP_INTERVAL_MS = 15_000;
 
 class HttpError extends Error {
   constructor(status, message, code) {
@@ -115,7 +117,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
       return;
     }
     if (failure?.mode === 'error') {
-      sendJson(res, 200, { data: { [field]: null }, errors: [{ message: failure.message, path: [field], extensions: { code: failure.code } }] }, corsHeaders(req));
+      sendJson(res, 200, { data: null, errors: [{ message: failure.message, path: [field], extensions: { code: failure.code } }] }, corsHeaders(req));
       return;
     }
 
@@ -234,6 +236,15 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   httpServer.requestTimeout = 60_000;
   httpServer.headersTimeout = 30_000;
   app.live = attachLive(httpServer, { allowedOrigins: config.allowedOrigins });
+  // Papers whose closing time has passed are handed in for students who never did.
+  const sweeper = setInterval(() => {
+    try {
+      handInClosedPapers(app);
+    } catch (e) {
+      log('closing sweep failed:', e);
+    }
+  }, SWEEP_INTERVAL_MS);
+  sweeper.unref();
 
   return {
     app,
@@ -248,6 +259,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
       });
     },
     async close() {
+      clearInterval(sweeper);
       httpServer.closeAllConnections?.();
       await app.live.close();
     },

@@ -429,6 +429,34 @@ export function reportViolation(app, student, input) {
   return outcome;
 }
 
+/** Seconds after a paper's closing time before the server hands it in for the student. */
+export const CLOSING_GRACE_SECS = 60;
+
+/**
+ * Hands in, from their saved answers, the open sessions of papers that closed more than the
+ * grace period ago and that say so (autoSubmitOnEnd). Not final: a page still open may send
+ * its own hand-in with newer answers. Returns the session ids handed in.
+ */
+export function handInClosedPapers(app) {
+  const { db, clock } = app;
+  const now = clock.now();
+  const due = db
+    .prepare(
+      `SELECT s.* FROM sessions s JOIN exam_types t ON t.id = s.exam_type_id
+       WHERE s.status IN ('NOT_STARTED', 'ACTIVE', 'PAUSED') AND t.closes_at IS NOT NULL AND t.closes_at <= ?`,
+    )
+    .all(now - CLOSING_GRACE_SECS * 1000)
+    .filter((row) => examSettings(getExam(db, row.exam_id)).timing.autoSubmitOnEnd !== false);
+  for (const row of due) {
+    db.transaction(() => {
+      const fresh = getSession(db, row.id);
+      if (OPEN_STATUSES.has(fresh.status)) handInSaved(db, fresh, STATUS.SUBMITTED, 'closing', false, now);
+    })();
+    announce(app, row.id);
+  }
+  return due.map((r) => r.id);
+}
+
 // --- invigilator changes (admin API) ---
 
 export class AdminError extends Error {

@@ -29,7 +29,7 @@ describe('fault injection', () => {
     for (let i = 0; i < 2; i += 1) {
       const { body } = await ask();
       expect(body.errors[0]).toMatchObject({ message: 'Closed for today.', extensions: { code: 'FORBIDDEN' } });
-      expect(body.data).toEqual({ canonicalClassNames: null });
+      expect(body.data).toBeNull();
     }
     await server.admin('DELETE', '/faults');
     expect((await ask()).body.errors).toBeUndefined();

@@ -260,6 +260,34 @@ describe('invigilator hand-in', () => {
   });
 });
 
+describe('closing time', () => {
+  it('hands in open papers a minute after the paper closed, and still takes the page\'s own hand-in', async () => {
+    const student = DEMO.students.musa;
+    await server.admin('PUT', '/overrides', { studentId: student.id, examTypeId: EXAM.types.objective, allowAccess: true });
+    // Excluded students stay excluded: lift the exclusion for this test.
+    const saved = server.db.prepare('SELECT settings_json FROM exams WHERE id = ?').get(EXAM.id).settings_json;
+    await server.admin('PATCH', `/exams/${EXAM.id}/settings`, { access: { excludedStudents: [] } });
+    try {
+      await server.admin('PATCH', `/exam-types/${EXAM.types.objective}`, { closesAt: server.app.clock.now() + 120_000 });
+      const { call, sessionId } = await sitting(student);
+      await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, mathsAnswers({ 'q-om-4': '9' })) });
+      server.app.clock.advance(150);
+      expect((await server.admin('POST', '/sweep')).body.handedIn).toEqual([]);
+      server.app.clock.advance(60);
+      expect((await server.admin('POST', '/sweep')).body.handedIn).toContain(sessionId);
+      const { body } = await server.admin('GET', `/sessions/${sessionId}`);
+      expect(body.status).toBe('SUBMITTED');
+      const own = await call(SUBMIT_RESPONSE, {
+        input: { responses: [{ question: DEMO.papers.objectiveMaths, answers: [mathsAnswers({ 'q-om-4': '9', 'q-om-1': '4' }), [], []] }], student: student.id, timeTaken: 100, sessionId },
+      });
+      expect(own.data.submitResponse.review.filter((r) => r.isCorrect).map((r) => r.id).sort()).toEqual(['q-om-1', 'q-om-4']);
+    } finally {
+      server.db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(saved, EXAM.id);
+      server.db.prepare('UPDATE exam_types SET closes_at = NULL').run();
+    }
+  });
+});
+
 describe('question flags', () => {
   it('records a flag on a question of the paper and refuses empty or foreign ones', async () => {
     const { call, sessionId } = await sitting(DEMO.students.tunde, { type: EXAM.types.theory, begin: false });
