@@ -33,13 +33,13 @@ const stored = (page: OpenApp['page']) =>
 
 describe('exam briefing', () => {
   it('counts the wait down, begins at 0 and opens the exam after the countdown', async () => {
-    const { page, ops, server } = await arrive(4);
+    const { page, ops, server } = await arrive(6);
     const begin = page.locator('.briefing-begin');
-    await expect.poll(() => begin.textContent(), { timeout: 15_000 }).toMatch(/^Please wait [1-4]s…$/);
+    await expect.poll(() => begin.textContent(), { timeout: 15_000 }).toMatch(/^Please wait [1-6]s…$/);
     await page.screenshot({ path: `${SHOTS}/briefing-wait.png`, fullPage: true });
     await page.getByRole('checkbox').check();
     expect(await begin.isDisabled()).toBe(true);
-    await expect.poll(() => begin.textContent(), { timeout: 8_000 }).toBe('Begin Exam');
+    await expect.poll(() => begin.textContent(), { timeout: 15_000 }).toBe('Begin Exam');
     expect(await begin.isEnabled()).toBe(true);
     expect(count(ops, 'startExamSession')).toBe(1);
     expect(count(ops, 'examQuestions')).toBe(1);
@@ -71,7 +71,11 @@ describe('exam briefing', () => {
     const begin = page.locator('.briefing-begin');
     expect(await begin.textContent()).toBe('Begin Exam');
     await begin.click();
-    await expect.poll(() => begin.textContent(), { timeout: 8_000 }).toMatch(/^Please wait (3\d|40)s…$/);
+    await expect.poll(() => begin.textContent(), { timeout: 8_000 }).toMatch(/^Please wait \d+s…$/);
+    // The server's own seconds: what is left of its 40 s wait, not this page's (spent) figure.
+    const secs = Number(/\d+/.exec((await begin.textContent()) ?? '')![0]);
+    expect(secs).toBeGreaterThanOrEqual(10);
+    expect(secs).toBeLessThanOrEqual(40);
     expect(await begin.isDisabled()).toBe(true);
     expect(count(ops, 'beginExamSession')).toBe(1);
     expect(new URL(page.url()).pathname).toBe('/briefing');
