@@ -22,7 +22,10 @@ export function StudentDetails() {
           Logout
         </Button>
         <div className="student-details-photo">
-          {student?.image ? <img src={student.image} alt="Student pic" /> : null}
+          {student?.image ? (
+            // A picture that fails to load leaves the plain circle rather than a broken-image mark.
+            <img src={student.image} alt="Student pic" onError={(event) => (event.currentTarget.style.visibility = 'hidden')} />
+          ) : null}
         </div>
         <h3 className="student-details-name">{fullName}</h3>
       </div>
