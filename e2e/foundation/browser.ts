@@ -1,16 +1,6 @@
-// Chromium for the foundation's browser tests: Debian's build, headless, no sandbox,
-// nothing but loopback.
+// Debian's Chromium with the harness's flags: headless, no sandbox, loopback only.
 import { chromium, type Browser } from 'playwright-core';
-
-export const CHROMIUM_ARGS = [
-  '--headless',
-  '--no-sandbox',
-  '--disable-gpu',
-  '--disable-background-networking',
-  '--disable-component-update',
-  '--disable-sync',
-  '--no-first-run',
-];
+import { CHROMIUM_ARGS } from '../harness/index';
 
 export function launchChromium(): Promise<Browser> {
   return chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });

@@ -2,8 +2,7 @@ import { mkdirSync } from 'node:fs';
 import { resolve } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, afterEach, describe, expect, it } from 'vitest';
-import { builtPage } from './buildPage.mjs';
-import { serveBuiltPage } from './staticServer.mjs';
+import { servePage } from '../harness/index';
 import { launchChromium } from './browser';
 
 const SHOTS = resolve(import.meta.dirname, '../../test-results/foundation');
@@ -15,7 +14,8 @@ let context: BrowserContext;
 let page: Page;
 
 beforeAll(async () => {
-  server = await serveBuiltPage(await builtPage());
+  // No exam server: the page's server address is a closed loopback port.
+  server = await servePage('http://127.0.0.1:9');
   browser = await launchChromium();
   mkdirSync(SHOTS, { recursive: true });
 }, 240_000);
@@ -28,9 +28,10 @@ afterAll(async () => {
 beforeEach(async () => {
   context = await browser.newContext({ viewport: { width: 1280, height: 800 } });
   page = await context.newPage();
-  // Nothing may leave loopback: the exam server, fonts and probes are all refused.
-  await page.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (route) => route.abort());
-  await page.route(/^http:\/\/127\.0\.0\.1:4000\//, (route) => route.abort());
+  // Only the page's own files are served: the exam server, fonts and probes are refused.
+  await page.route('**/*', (route) =>
+    route.request().url().startsWith(server.url) ? route.fallback() : route.abort(),
+  );
 });
 
 afterEach(async () => {
