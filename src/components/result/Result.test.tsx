@@ -106,4 +106,24 @@ describe('Result', () => {
     fireEvent.click(screen.getByRole('tab', { name: /Not answered/ }));
     expect(screen.getByText('No questions here.')).toBeInTheDocument();
   });
+
+  it('shows written answers, the marker\'s comment and the explanation when the server sent them', () => {
+    renderResult({
+      grades: GRADES,
+      review: [
+        { id: 'w1', number: 7, question: 'Define force.', questionType: 'SHORT_ANSWER', options: [], studentAnswer: '', answered: false, correctAnswer: 'A push or a pull', isCorrect: false },
+        { id: 'w2', number: 8, question: 'Discuss.', questionType: 'ESSAY', options: [], studentAnswer: '<p>My essay</p>', answered: true, feedback: '<p>Good start</p>', explanation: '<p>See chapter 2</p>', isCorrect: null, score: 3, maxScore: 5 },
+      ],
+    });
+    const unanswered = screen.getByText('Question 7').closest('article')!;
+    expect(unanswered).toHaveTextContent("You didn't answer this question.");
+    expect(within(unanswered).getByText('Correct answer')).toBeInTheDocument();
+    const essay = screen.getByText('Question 8').closest('article')!;
+    expect(essay).toHaveTextContent('My essay');
+    expect(essay).toHaveTextContent("Marker's comment");
+    expect(essay).toHaveTextContent('Good start');
+    expect(essay).toHaveTextContent('ExplanationSee chapter 2');
+    expect(within(essay).getByText('3/5 marks')).toBeInTheDocument();
+    expect(essay.querySelector('.review-card-pill')).toBeNull();
+  });
 });
