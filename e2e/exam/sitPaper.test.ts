@@ -36,6 +36,7 @@ describe('sitting the objective paper, one question at a time', () => {
     await expect(page.getByText('Question 3', { exact: true }).isVisible()).resolves.toBe(true);
     await page.getByRole('button', { name: 'Section B', exact: true }).click();
     await page.getByRole('radio', { name: 'True', exact: true }).check();
+    await screenshot(page, 'one-at-a-time');
 
     const paperIds = prepared.questions[0].sections;
     const q = (c: number, i: number) => paperIds[c].questions[i].id as string;
@@ -70,6 +71,9 @@ describe('sitting the objective paper, one question at a time', () => {
       await buttons.first().click();
       await page.locator('.question-view .radio-input-button').first().check();
     }
+    await page.setViewportSize({ width: 640, height: 900 });
+    await screenshot(page, 'one-at-a-time-640');
+    await page.setViewportSize({ width: 1366, height: 768 });
     await page.locator('.exam-sidebar-submit').click();
     await expect(dialog.textContent()).resolves.toContain('You still have time left. Would you like to revise before submitting?');
     await dialog.getByRole('button', { name: 'Submit' }).click();

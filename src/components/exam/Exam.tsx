@@ -9,6 +9,7 @@ import ExamSidebar from './ExamSidebar';
 import QuestionArea from './QuestionArea';
 import TimeUpOverlay from './TimeUpOverlay';
 import { SectionTabs, SubjectTabs } from './ExamTabs';
+import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
 import { useExamCore } from './hooks/useExamCore';
 import { useNavigation } from './hooks/useNavigation';
@@ -44,7 +45,9 @@ export function Exam({ api = examApi, submitTutorialPractice }: ExamProps) {
   useArrowKeys(core.settings.oneAtATime, nav.navigateQuestion);
   useBackGuard();
 
-  const screen: ExamScreen = { core, nav, sync, submission, flag, timeUpWaiting };
+  const screen: ExamScreen = { core, nav, sync, submission, flag, timeUpWaiting, isAnswered };
+  // Proctoring, live invigilator overrides and moving on after an answer attach here, each as a
+  // hook given `screen`.
   const paper = core.questions[core.target.subject];
   const busy = submission.submitting;
 
