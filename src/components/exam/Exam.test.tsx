@@ -71,6 +71,18 @@ describe('answering and moving', () => {
     expect(screen.getByRole('button', { name: /^section 2 question 1/i })).toHaveAttribute('aria-current', 'true');
   });
 
+  it('opens on the first section with questions; an empty section draws no question and goes nowhere', () => {
+    storeExam(paper([[0, 1, 0], [1]]));
+    mountExam(fakeApi().api);
+    expect(screen.getByRole('button', { name: 'Section 2' })).toHaveAttribute('aria-current', 'true');
+    fireEvent.click(screen.getByRole('button', { name: 'Section 3' }));
+    expect(screen.queryByRole('article')).toBeNull();
+    expect(screen.getByText('This section has no questions.')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: /next/i }));
+    fireEvent.click(screen.getByRole('button', { name: /previous/i }));
+    expect(screen.getByRole('button', { name: 'Section 3' })).toHaveAttribute('aria-current', 'true');
+  });
+
   it('shows the whole section in whole-section mode; answering a question makes it current', () => {
     storeExam(paper([[3, 1]]), { settings: { behavior: { showOneQuestionAtATime: false } } });
     const { store } = mountExam(fakeApi().api);
@@ -142,6 +154,19 @@ describe('saving', () => {
     await wait(4000);
     expect(sent.save).toHaveLength(2);
     expect(sent.save[1].responses[0].answer).toBe('B');
+  });
+
+  it('stops retrying once the screen is left', async () => {
+    storeExam(paper([[1]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { unmount } = mountExam(api);
+    outcomes.save.push(transient());
+    choose('A', 0);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    unmount();
+    await wait(60000);
+    expect(sent.save).toHaveLength(1);
   });
 
   it('shows the server message on a permanent save error and does not retry by itself', async () => {
@@ -263,6 +288,19 @@ describe('handing in', () => {
     await wait(0);
     expect(sent.submit).toHaveLength(5);
     expect(store.getState().status.message).toBe('Please check your internet connection and try submitting manually.');
+  });
+
+  it('sends nothing more once the screen is left during a retry countdown', async () => {
+    storeExam(paper([[1]]), {}, 100);
+    const { api, sent, outcomes } = fakeApi();
+    const { store, unmount } = mountExam(api);
+    answerAll(store);
+    outcomes.submit.push(transient());
+    fireEvent.click(sidebarSubmit());
+    await wait(0);
+    unmount();
+    await wait(15000);
+    expect(sent.submit).toHaveLength(1);
   });
 
   it('never sends a second hand-in when a countdown was overtaken by another one', async () => {

@@ -19,6 +19,7 @@ export function QuestionArea() {
   return (
     <section className="question-area" aria-label="Question">
       <SectionFurniture section={furnitureSection} />
+      {sectionHere && list.length === 0 ? <p className="question-area-empty">This section has no questions.</p> : null}
       {settings.oneAtATime ? (
         <QuestionView question={current} position={target} response={answers[target.question]} />
       ) : (
