@@ -80,6 +80,8 @@ const MIGRATIONS = [
   );
   CREATE TABLE tokens (digest TEXT PRIMARY KEY, student_id TEXT NOT NULL REFERENCES students(id), expires_at INTEGER NOT NULL);
   `,
+  // 2: when the client's count of time used last restarted (each begin or resume).
+  `ALTER TABLE sessions ADD COLUMN baseline_at INTEGER;`,
 ];
 
 export function openDatabase(file) {

@@ -245,8 +245,8 @@ export function beginSession(app, student, sessionId) {
     // Each begin (a fresh start or a resume) restarts the client's count of time used.
     db.prepare(
       `UPDATE sessions SET status = CASE status WHEN 'NOT_STARTED' THEN 'ACTIVE' ELSE status END,
-         began_at = COALESCE(began_at, ?), used_at_begin = time_used_secs, updated_at = ? WHERE id = ?`,
-    ).run(now, now, row.id);
+         began_at = COALESCE(began_at, ?), used_at_begin = time_used_secs, baseline_at = ?, updated_at = ? WHERE id = ?`,
+    ).run(now, now, now, row.id);
   })();
   announce(app, row.id);
   return sessionView(app, getSession(db, row.id));
@@ -282,6 +282,21 @@ function mergeAnswers(saved, incoming) {
 
 const clampInt = (v, min, max) => Math.min(max, Math.max(min, Math.round(v)));
 
+// Slack for clocks and request time when checking a client's count against the server's.
+const CLOCK_SLACK_SECS = 5;
+
+/**
+ * Time used: what was used before the last begin plus the client's count since then. The
+ * count can never exceed the real time since that begin, so a late save from an earlier
+ * run of the page cannot take time away from the student.
+ */
+function timeUsedFrom(row, clientSecs, nowMs) {
+  if (typeof clientSecs !== 'number' || !Number.isFinite(clientSecs)) return row.time_used_secs;
+  let since = Math.max(0, clientSecs);
+  if (row.baseline_at !== null) since = Math.min(since, (nowMs - row.baseline_at) / 1000 + CLOCK_SLACK_SECS);
+  return clampInt(row.used_at_begin + since, 0, row.time_allowed_secs + row.extra_time_secs);
+}
+
 export function saveSession(app, student, input) {
   const { db, clock } = app;
   checkResponses(input.responses);
@@ -292,11 +307,7 @@ export function saveSession(app, student, input) {
       throw conflict('This exam has already been handed in, so your answers can no longer be changed.');
     }
     const responses = mergeAnswers(parseJson(current.responses_json, []), input.responses);
-    const limit = current.time_allowed_secs + current.extra_time_secs;
-    const used =
-      typeof input.timeUsedSecs === 'number' && Number.isFinite(input.timeUsedSecs)
-        ? clampInt(current.used_at_begin + Math.max(0, input.timeUsedSecs), 0, limit)
-        : current.time_used_secs;
+    const used = timeUsedFrom(current, input.timeUsedSecs, clock.now());
     const target = input.lastTarget ?? parseJson(current.last_target_json, null);
     db.prepare(
       `UPDATE sessions SET responses_json = ?, time_used_secs = MAX(time_used_secs, ?), last_target_json = ?,
@@ -371,8 +382,7 @@ export function submitSession(app, student, input) {
     for (const p of input.responses) for (const section of p.answers) {
       if (section.length > 0) seenOrder.set(section[0].sectionId, section.map((r) => r.id));
     }
-    const taken = typeof input.timeTaken === 'number' && Number.isFinite(input.timeTaken) ? Math.max(0, input.timeTaken) : 0;
-    const used = clampInt(current.used_at_begin + taken, 0, current.time_allowed_secs + current.extra_time_secs);
+    const used = Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken, clock.now()));
     const result = markSession(db, current, answers, {
       paperIds: input.responses.map((p) => p.question),
       seenOrder,

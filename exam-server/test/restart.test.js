@@ -25,6 +25,7 @@ describe('restart', () => {
     const sessionId = (await before.gql(START_EXAM_SESSION, { input }, token)).body.data.startExamSession.sessionId;
     before.app.clock.advance(11);
     await before.gql(BEGIN_EXAM_SESSION, { input: { sessionId } }, token);
+    before.app.clock.advance(330);
     const saved = await before.gql(SAVE_EXAM_SESSION, { input: { sessionId, responses: answers, timeUsedSecs: 321, questionsAnswered: 3, totalQuestions: 6, lastTarget: { subject: 1, section: 0, question: 0 } } }, token);
     expect(saved.body.errors).toBeUndefined();
     await before.close({ keepFiles: true });

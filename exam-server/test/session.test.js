@@ -90,6 +90,7 @@ describe('questions', () => {
 describe('saving', () => {
   it('merges answers, keeps saved ones from a null, and resumes them with the last position', async () => {
     const { call, sessionId } = await sitting(DEMO.students.grace);
+    server.app.clock.advance(100);
     await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, mathsAnswers({ 'q-om-1': '4', 'q-om-2': '<p>7/8</p>' })) });
     const second = await call(SAVE_EXAM_SESSION, {
       input: saveInput(sessionId, mathsAnswers({ 'q-om-1': null, 'q-om-2': '', 'q-om-4': '9' }), { timeUsedSecs: 95, lastTarget: { subject: 0, section: 1, question: 0 } }),
@@ -100,6 +101,23 @@ describe('saving', () => {
     const byId = Object.fromEntries(s.responses.map((r) => [r.id, r.answer]));
     expect(byId).toEqual({ 'q-om-1': '4', 'q-om-2': '', 'q-om-4': '9' });
     expect(s).toMatchObject({ sessionId, status: 'ACTIVE', timeUsedSecs: 95, lastTarget: { subject: 0, section: 1, question: 0 }, briefingWaitRemainingSecs: 0 });
+  });
+
+  it('never counts more time than has really passed since the last begin', async () => {
+    const student = DEMO.students.ada;
+    await server.admin('PUT', '/overrides', { studentId: student.id, examTypeId: EXAM.types.theory, attemptLimit: 50 });
+    const { call, sessionId } = await sitting(student, { type: EXAM.types.theory });
+    server.app.clock.advance(200);
+    await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, [], { timeUsedSecs: 200 }) });
+    // Resumed on another computer: the count starts again from 200 seconds used.
+    await call(BEGIN_EXAM_SESSION, { input: { sessionId } });
+    server.app.clock.advance(30);
+    // A late save from the first computer claims 500 seconds since its own begin.
+    await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, [], { timeUsedSecs: 500 }) });
+    const { body } = await server.admin('GET', `/sessions/${sessionId}`);
+    expect(body.timeUsedSecs).toBeGreaterThanOrEqual(230);
+    expect(body.timeUsedSecs).toBeLessThanOrEqual(236);
+    server.db.prepare("UPDATE sessions SET status = 'SUBMITTED', finalized = 1 WHERE id = ?").run(sessionId);
   });
 
   it('accepts the keep-alive save, which names no operation', async () => {
