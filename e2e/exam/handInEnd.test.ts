@@ -28,10 +28,15 @@ describe('a refused hand-in', () => {
     await page.clock.install();
     await openExamScreen(page, app.url, prepared);
     await server.admin.failPermanently('submitResponse', 'FORBIDDEN', 'Submissions for this exam are closed', 1);
+    await server.admin.delay(2_000, 'submitResponse', 1);
 
     await page.locator('.exam-sidebar-submit').click();
     const dialog = page.locator('.message-card').last();
     await dialog.getByRole('button', { name: 'Submit' }).click();
+    // While it is on its way the paper cannot be touched and the countdown holds.
+    await page.getByText('Submitting your response…').waitFor();
+    expect(await page.locator('main.exam-main').getAttribute('inert')).not.toBeNull();
+    await screenshot(page, 'handing-in');
     await eventually(async () => expect(await dialog.textContent()).toContain('Submissions for this exam are closed'));
     expect(await dialog.textContent()).not.toContain('Retrying');
     await page.clock.runFor(70_000);
