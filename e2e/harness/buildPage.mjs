@@ -2,6 +2,7 @@
 // addresses that the harness's static server rewrites to each test's exam server.
 // Usage: node e2e/harness/buildPage.mjs   (also called by the harness when dist-e2e is missing)
 import { spawnSync } from 'node:child_process';
+import fs from 'node:fs';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 
@@ -24,12 +25,22 @@ export function buildE2EPage() {
     REACT_APP_PROBE_PRIMARY: `${PLACEHOLDERS.probePrimary}/generate_204`,
     REACT_APP_PROBE_FALLBACK: `${PLACEHOLDERS.probeFallback}/cdn-cgi/trace`,
   };
+  // Build beside the old copy and swap it in at once, so that a test run reading dist-e2e
+  // at the same time never sees a half-written build.
+  const fresh = `${E2E_DIST}.${process.pid}.new`;
+  const stale = `${E2E_DIST}.${process.pid}.old`;
   const result = spawnSync(
     process.platform === 'win32' ? 'npx.cmd' : 'npx',
-    ['vite', 'build', '--outDir', E2E_DIST, '--emptyOutDir', '--logLevel', 'warn'],
+    ['vite', 'build', '--outDir', fresh, '--emptyOutDir', '--logLevel', 'warn'],
     { cwd: ROOT, env, stdio: 'inherit' },
   );
-  if (result.status !== 0) throw new Error(`page build for browser tests failed (exit ${result.status})`);
+  if (result.status !== 0) {
+    fs.rmSync(fresh, { recursive: true, force: true });
+    throw new Error(`page build for browser tests failed (exit ${result.status})`);
+  }
+  if (fs.existsSync(E2E_DIST)) fs.renameSync(E2E_DIST, stale);
+  fs.renameSync(fresh, E2E_DIST);
+  fs.rmSync(stale, { recursive: true, force: true });
 }
 
 if (process.argv[1] && path.resolve(process.argv[1]) === fileURLToPath(import.meta.url)) {

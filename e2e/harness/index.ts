@@ -271,24 +271,38 @@ function rewriteAddresses(text: string, serverUrl: string): string {
     .split(PLACEHOLDERS.probeFallback).join(serverUrl);
 }
 
+/** Every file of the build, read at once (a rebuild during the test then changes nothing). */
+function snapshotBuild(root: string, serverUrl: string): Map<string, Buffer> {
+  const files = new Map<string, Buffer>();
+  const walk = (dir: string) => {
+    for (const entry of fs.readdirSync(dir, { withFileTypes: true })) {
+      const full = path.join(dir, entry.name);
+      if (entry.isDirectory()) walk(full);
+      else if (!entry.name.endsWith('.map')) {
+        let body = fs.readFileSync(full);
+        if (/\.(js|html)$/.test(entry.name)) body = Buffer.from(rewriteAddresses(body.toString('utf8'), serverUrl));
+        files.set('/' + path.relative(root, full).split(path.sep).join('/'), body);
+      }
+    }
+  };
+  walk(root);
+  if (!files.has('/index.html')) throw new Error(`${root} holds no index.html: rebuild with node e2e/harness/buildPage.mjs`);
+  return files;
+}
+
 /** Serves dist-e2e over HTTP with the exam server's address in the scripts; unknown paths get index.html. */
 export async function servePage(serverUrl: string): Promise<{ url: string; close(): Promise<void> }> {
-  const root = ensureE2EPage();
-  const cache = new Map<string, Buffer>();
+  const files = snapshotBuild(ensureE2EPage(), serverUrl);
   const httpServer = http.createServer((req, res) => {
-    const pathname = decodeURIComponent(new URL(req.url ?? '/', 'http://page.local').pathname);
-    let file = path.normalize(path.join(root, pathname));
-    if (!file.startsWith(root + path.sep) || !fs.existsSync(file) || fs.statSync(file).isDirectory()) {
-      file = path.join(root, 'index.html');
+    let pathname = '/';
+    try {
+      pathname = decodeURIComponent(new URL(req.url ?? '/', 'http://page.local').pathname);
+    } catch {
+      // a malformed escape: answer with the page
     }
-    let body = cache.get(file);
-    if (!body) {
-      body = fs.readFileSync(file);
-      if (file.endsWith('.js') || file.endsWith('.html')) body = Buffer.from(rewriteAddresses(body.toString('utf8'), serverUrl));
-      cache.set(file, body);
-    }
-    res.writeHead(200, { 'content-type': CONTENT_TYPES[path.extname(file)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
-    res.end(req.method === 'HEAD' ? undefined : body);
+    const name = files.has(pathname) ? pathname : '/index.html';
+    res.writeHead(200, { 'content-type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
+    res.end(req.method === 'HEAD' ? undefined : files.get(name));
   });
   await new Promise<void>((resolve) => httpServer.listen(0, '127.0.0.1', resolve));
   const { port } = httpServer.address() as { port: number };
