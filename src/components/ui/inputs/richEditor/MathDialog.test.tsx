@@ -49,7 +49,7 @@ describe('MathDialog palette and target box', () => {
 
   it('falls back to the formula box once the targeted extra column is removed', () => {
     const { formula } = open({ defaultTab: 'logic' });
-    const heading = screen.getByRole('textbox', { name: 'Extra column 1' });
+    const heading = screen.getByRole('textbox', { name: 'Extra column 1' }) as HTMLInputElement;
     fireEvent.focus(heading);
     heading.setSelectionRange(0, 0);
     press('Not');

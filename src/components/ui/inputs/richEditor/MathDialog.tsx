@@ -172,7 +172,9 @@ export function MathDialog({
   };
 
   const onBackdropDown = (event: MouseEvent<HTMLDivElement>) => {
-    if (event.target === event.currentTarget) onClose();
+    if (event.target !== event.currentTarget) return;
+    event.preventDefault();
+    onClose();
   };
 
   const palettePress = (entry: PaletteItem) => (event: MouseEvent<HTMLButtonElement>) => {

@@ -174,7 +174,11 @@ export function RichEditorCore(props: RichEditorCoreProps) {
     [editor],
   );
 
-  const closeMath = useCallback(() => setRequest(null), []);
+  // Closing without inserting leaves the document as it was and hands the caret back to the writer.
+  const closeMath = useCallback(() => {
+    setRequest(null);
+    if (editor && !editor.isDestroyed) editor.commands.focus();
+  }, [editor]);
 
   const insertFormula = useCallback(
     (latex: string, mode: MathMode) => {
