@@ -342,6 +342,29 @@ describe('handing in', () => {
     expect(sent.save).toHaveLength(0);
     expect(screen.getByText('practice result screen')).toBeInTheDocument();
   });
+
+  it('scores the tutorial on this machine with no server request', async () => {
+    storeExam(paper([[2]]), { sessionId: undefined, practiceMode: true }, 300);
+    const { api, sent } = fakeApi();
+    const scorer = vi.fn((responses: any) => ({ grades: [{ id: 'practice-result', answered: responses[0][0].filter((r: any) => r.answer).length }] }));
+    const { store } = mountExam(api, scorer);
+    answerAll(store);
+    fireEvent.click(sidebarSubmit());
+    await wait(0);
+    expect(store.getState().exam.result).toEqual({ grades: [{ id: 'practice-result', answered: 2 }] });
+    expect(screen.getByText('practice result screen')).toBeInTheDocument();
+    expect([sent.save, sent.submit, sent.score]).toEqual([[], [], []]);
+  });
+
+  it('keeps the tutorial answers and says so while no local scorer is available', async () => {
+    storeExam(paper([[1]]), { sessionId: undefined, practiceMode: true }, 300);
+    const { store } = mountExam(fakeApi().api, null);
+    answerAll(store);
+    fireEvent.click(sidebarSubmit());
+    await wait(0);
+    expect(store.getState().status).toMatchObject({ type: 'error', message: 'Could not score your practice exam.' });
+    expect(store.getState().exam.responses[0][0][0].answer).toBe('B');
+  });
 });
 
 describe('time running out', () => {

@@ -14,7 +14,8 @@ import RenderHTML from '../ui/RenderHTML';
 import { useExamCore } from './hooks/useExamCore';
 import { useNavigation } from './hooks/useNavigation';
 import { useAnswerSync } from './hooks/useAnswerSync';
-import { useSubmission, type TutorialPracticeScorer } from './hooks/useSubmission';
+import { useSubmission } from './hooks/useSubmission';
+import { scoreTutorialPractice, type PracticeScorer } from './tutorialPractice';
 import { useFlagPanel } from './hooks/useFlagPanel';
 import { useTimeUp } from './hooks/useTimeUp';
 import { useArrowKeys } from './hooks/useArrowKeys';
@@ -24,16 +25,16 @@ import '../styles/exam/Exam.css';
 interface ExamProps {
   /** The server calls; a stand-in only in tests. */
   api?: ExamApi;
-  /** Local scoring of the tutorial practice attempt, supplied by the practice store. */
-  submitTutorialPractice?: TutorialPracticeScorer;
+  /** Local scoring of the tutorial practice attempt. */
+  scorePractice?: PracticeScorer | null;
 }
 
 /** The exam screen: reading and answering the paper, the saves, the hand-in and the countdown. */
-export function Exam({ api = examApi, submitTutorialPractice }: ExamProps) {
+export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: ExamProps) {
   const core = useExamCore();
   const nav = useNavigation(core);
   const sync = useAnswerSync(core, api);
-  const submission = useSubmission(core, api, sync.doSave, submitTutorialPractice);
+  const submission = useSubmission(core, api, sync.doSave, scorePractice);
   const flag = useFlagPanel(core, api);
   const { timeUpWaiting } = useTimeUp({
     time: core.time,

@@ -10,6 +10,7 @@ import type { ExamRecord, SubjectBlock } from '../../store/types';
 import type { ExamApi } from './examApi';
 import { emptyResponses } from './logic/fixtures';
 import Exam from './Exam';
+import type { PracticeScorer } from './tutorialPractice';
 
 export const transient = () => Object.assign(new Error('Failed to fetch'), { graphQLErrors: [] });
 export const permanent = (message: string, code = 'FORBIDDEN') =>
@@ -46,11 +47,11 @@ export function storeExam(questions: SubjectBlock[], exam: Partial<ExamRecord> =
   localStorage.setItem('student', JSON.stringify({ id: 'stu-1', firstName: 'ada', lastName: 'obi', school: { name: 'zama high' } }));
 }
 
-export function mountExam(api: ExamApi) {
+export function mountExam(api: ExamApi, scorePractice?: PracticeScorer | null) {
   const store = makeStore();
   return renderWithProviders(
     <Routes>
-      <Route path="/exam" element={<Exam api={api} />} />
+      <Route path="/exam" element={<Exam api={api} scorePractice={scorePractice} />} />
       <Route path="/result" element={<p>result screen</p>} />
       <Route path="/practice-result" element={<p>practice result screen</p>} />
     </Routes>,

@@ -6,6 +6,7 @@ import { resetNotification, setNotification } from '../../../store/NotificationS
 import { resetStatus, setStatus } from '../../../store/PortalStore';
 import { newNotification } from '../../helpers/newNotification';
 import type { ExamApi } from '../examApi';
+import { scoreTutorialPractice, type PracticeScorer } from '../tutorialPractice';
 import { buildSubmitInput, flattenResponses, timeUsed } from '../logic/payload';
 import {
   MANUAL_MESSAGE,
@@ -22,11 +23,6 @@ import {
 import { checkUnansweredQuestions, unansweredWarning } from '../logic/unanswered';
 import type { ExamCore } from './useExamCore';
 
-/**
- * Scores the tutorial practice attempt, which carries its own answer key, on this machine.
- * The practice store fills this in; until then the attempt is reported as not scorable.
- */
-export type TutorialPracticeScorer = () => void;
 
 /**
  * The hand-in: the Submit button's checks, the single submission entry with its three roads,
@@ -36,7 +32,7 @@ export function useSubmission(
   core: ExamCore,
   api: ExamApi,
   doSave: () => Promise<void>,
-  submitTutorialPractice?: TutorialPracticeScorer,
+  scorePractice: PracticeScorer | null = scoreTutorialPractice,
 ) {
   const dispatch = useAppDispatch();
   const store = useAppStore();
@@ -151,17 +147,31 @@ export function useSubmission(
     }
   }, [dispatch, navigate, store]);
 
+  // The tutorial carries its own answer key and is scored here, with no server request.
+  const submitTutorialPractice = useCallback(async () => {
+    if (!scorePractice) {
+      console.warn('Tutorial practice scoring is not available');
+      dispatch(setStatus({ message: PRACTICE_SCORE_FAILED, type: 'error' }));
+      return;
+    }
+    try {
+      dispatch(setResult(scorePractice(store.getState().exam.responses)));
+    } catch (error) {
+      console.warn('Tutorial practice scoring failed:', error);
+      dispatch(setStatus({ message: PRACTICE_SCORE_FAILED, type: 'error' }));
+      return;
+    }
+    dispatch(resetStatus());
+    navigate('/practice-result');
+  }, [dispatch, navigate, scorePractice, store]);
+
   /** The single submission entry: generated practice, tutorial practice, or a real exam. */
   const submitExam = useCallback(async () => {
     const exam = store.getState().exam.exam;
     if (exam?.practiceKind === 'generated') return scoreGeneratedPractice();
-    if (exam?.practiceMode) {
-      if (submitTutorialPractice) submitTutorialPractice();
-      else dispatch(setStatus({ message: PRACTICE_SCORE_FAILED, type: 'error' }));
-      return;
-    }
+    if (exam?.practiceMode) return submitTutorialPractice();
     return submitResponse();
-  }, [dispatch, scoreGeneratedPractice, store, submitResponse, submitTutorialPractice]);
+  }, [scoreGeneratedPractice, store, submitResponse, submitTutorialPractice]);
 
   /** Hand in without the checks: the status dialog's primary button and the time's-up overlay. */
   const forceSubmit = useCallback(() => {
