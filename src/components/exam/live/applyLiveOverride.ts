@@ -1,0 +1,112 @@
+import { setExam, setPaused } from '../../../store/ExamStore';
+import { setNotification } from '../../../store/NotificationStore';
+import { newNotification } from '../../helpers/newNotification';
+import type { AppDispatch } from '../../../store/Store';
+import type { ExamRecord } from '../../../store/types';
+
+export const RESUMED_NOTICE = 'Your exam has been resumed.';
+export const SUBMITTED_BY_INVIGILATOR = 'Your exam has been submitted by the invigilator.';
+export const FLAGGED_BY_INVIGILATOR = 'Your exam has been flagged by the invigilator.';
+export const EXTENDED_NOTICE = 'The invigilator has extended your exam time.';
+
+/** A session as the live channel or the catch-up query gives it; only these fields are read. */
+export interface SessionSnapshot {
+  status?: string | null;
+  extraTimeSecs?: number | string | null;
+  studentId?: string | number | null;
+  sessionId?: string | number | null;
+  [key: string]: unknown;
+}
+
+/** What applying a snapshot may read and do; current values only, never ones captured earlier. */
+export interface LiveOverrideContext {
+  dispatch: AppDispatch;
+  /** The signed-in student's id and the screen's session id (either may be unknown). */
+  studentId: string | number | null | undefined;
+  sessionId: string | number | null | undefined;
+  isPaused: () => boolean;
+  getTime: () => number | undefined;
+  getExam: () => ExamRecord | null | undefined;
+  /** The last `extraTimeSecs` seen since entering the screen, or null before the first. */
+  baseline: { current: number | null };
+  /** Set while a real exam's hand-in is on its way: the only guard against a second one. */
+  submitting: { current: boolean };
+  stopSaveTicker: () => void;
+  startSaveTicker: () => void;
+  isSaveTickerRunning: () => boolean;
+  doSave: () => Promise<void>;
+  submitExam: () => Promise<void>;
+}
+
+const known = (value: unknown) => value !== null && value !== undefined && value !== '';
+const differs = (a: unknown, b: unknown) => known(a) && known(b) && String(a) !== String(b);
+
+/** True when the snapshot is about another student or another session. */
+export function isForeignSnapshot(snapshot: SessionSnapshot, ctx: Pick<LiveOverrideContext, 'studentId' | 'sessionId'>) {
+  return differs(snapshot.studentId, ctx.studentId) || differs(snapshot.sessionId, ctx.sessionId);
+}
+
+const isLoaded = (exam: ExamRecord | null | undefined): exam is ExamRecord =>
+  Boolean(exam && typeof exam === 'object' && Object.keys(exam).length > 0);
+
+/**
+ * Extra time against the baseline. The first value seen is only the baseline (the remaining
+ * time already includes it); a rise is granted once; a fall only lowers the baseline.
+ * Returns the seconds to add, 0 for none.
+ */
+export function takeExtraTime(baseline: { current: number | null }, extraTimeSecs: number): number {
+  const previous = baseline.current;
+  baseline.current = extraTimeSecs;
+  if (previous === null || extraTimeSecs <= previous) return 0;
+  return extraTimeSecs - previous;
+}
+
+/**
+ * Turns one session snapshot into its effects. Every snapshot is judged by its content,
+ * since the server also broadcasts ordinary changes such as a save. The steps are
+ * independent and run in this order.
+ */
+export function applyLiveOverride(snapshot: SessionSnapshot | null | undefined, ctx: LiveOverrideContext): void {
+  if (!snapshot || typeof snapshot !== 'object') return;
+  if (isForeignSnapshot(snapshot, ctx)) return;
+  const { dispatch } = ctx;
+  const status = snapshot.status;
+
+  if (status === 'PAUSED') {
+    dispatch(setPaused(true));
+    ctx.stopSaveTicker();
+  }
+
+  if (status === 'ACTIVE' && ctx.isPaused()) {
+    dispatch(setPaused(false));
+    dispatch(setNotification(newNotification('success', RESUMED_NOTICE)));
+    if (!ctx.isSaveTickerRunning()) ctx.startSaveTicker();
+  }
+
+  // The same snapshot may come again (a catch-up, or the channel repeating the last one):
+  // while a hand-in is on its way nothing more is sent.
+  if ((status === 'SUBMITTED' || status === 'FLAGGED') && !ctx.submitting.current) {
+    dispatch(setNotification(newNotification('error', status === 'FLAGGED' ? FLAGGED_BY_INVIGILATOR : SUBMITTED_BY_INVIGILATOR)));
+    void ctx.doSave();
+    void ctx.submitExam();
+    dispatch(setPaused(false));
+  }
+
+  if (snapshot.extraTimeSecs === null || snapshot.extraTimeSecs === undefined) return;
+  const extra = Number(snapshot.extraTimeSecs);
+  if (!Number.isFinite(extra)) return;
+  const added = takeExtraTime(ctx.baseline, extra);
+  const exam = ctx.getExam();
+  if (added <= 0 || !isLoaded(exam)) return;
+  // Both raised by the same amount, so the time used (initial minus remaining) stays continuous.
+  dispatch(
+    setExam({
+      ...exam,
+      time: (Number(ctx.getTime()) || 0) + added,
+      initialTime: (Number(exam.initialTime) || 0) + added,
+    }),
+  );
+  dispatch(setNotification(newNotification('success', EXTENDED_NOTICE)));
+}
+
+export default applyLiveOverride;

@@ -1,0 +1,86 @@
+import { useEffect, useRef } from 'react';
+import { useAppDispatch, useAppStore } from '../../../store/hooks';
+import useStudentExamSession from '../../hooks/useStudentExamSession';
+import useSocketConnectionState from '../../hooks/useSocketConnectionState';
+import type { RootState } from '../../../store/Store';
+import type { ExamScreen } from '../ExamContext';
+import { applyLiveOverride, type LiveOverrideContext, type SessionSnapshot } from './applyLiveOverride';
+import { resyncSession as fetchSession } from './resyncSession';
+
+const studentIdOf = (state: RootState) => (state.student.student as { id?: string } | null)?.id ?? null;
+
+export type SessionResync = (examType: string | number, student: string | number) => Promise<SessionSnapshot | null>;
+
+/**
+ * The invigilator's live changes on the exam screen: each snapshot the live channel yields is
+ * applied, and every return of the channel to "connected" asks the server for the session once,
+ * so changes missed while it was down (a pause during a reload) still arrive.
+ */
+export function useLiveOverrides(screen: ExamScreen, resync: SessionResync = fetchSession) {
+  const dispatch = useAppDispatch();
+  const store = useAppStore();
+  const { core } = screen;
+  const sessionId = core.settings.sessionId;
+  const examTypeId = core.exam?.examTypeId ?? null;
+  const { sessionData } = useStudentExamSession(sessionId, examTypeId);
+  const connection = useSocketConnectionState();
+
+  const baselineRef = useRef<number | null>(null); // lastExtraTimeSecsRef
+  const previousConnectionRef = useRef(connection);
+  const activeRef = useRef(true);
+  const screenRef = useRef(screen);
+  screenRef.current = screen;
+  const resyncRef = useRef(resync);
+  resyncRef.current = resync;
+
+  // Built when a snapshot is applied, from the freshest values: the store and the screen's entries.
+  const contextRef = useRef<() => LiveOverrideContext>();
+  contextRef.current = () => {
+    const { core: c, sync: s, submission: sub } = screenRef.current;
+    const state = () => store.getState();
+    return {
+      dispatch,
+      studentId: studentIdOf(state()),
+      sessionId: c.mirrors.exam.current?.sessionId ?? c.settings.sessionId,
+      isPaused: () => state().exam.paused,
+      getTime: () => state().exam.time,
+      getExam: () => state().exam.exam,
+      baseline: baselineRef,
+      submitting: sub.submittingRef,
+      stopSaveTicker: s.stopSaveTicker,
+      startSaveTicker: s.startSaveTicker,
+      isSaveTickerRunning: s.isSaveTickerRunning,
+      doSave: s.doSave,
+      submitExam: sub.submitExam,
+    };
+  };
+
+  useEffect(() => {
+    activeRef.current = true;
+    return () => {
+      activeRef.current = false;
+    };
+  }, []);
+
+  const session = sessionData.session as SessionSnapshot | null;
+  useEffect(() => {
+    if (session) applyLiveOverride(session, contextRef.current!());
+  }, [session]);
+
+  useEffect(() => {
+    const previous = previousConnectionRef.current;
+    previousConnectionRef.current = connection;
+    if (previous === 'connected' || connection !== 'connected') return;
+    const studentId = studentIdOf(store.getState());
+    const examType = store.getState().exam.exam?.examTypeId;
+    if (!sessionId || !examType || !studentId) return;
+    resyncRef.current(examType, studentId).then(
+      (snapshot) => {
+        if (snapshot && activeRef.current) applyLiveOverride(snapshot, contextRef.current!());
+      },
+      (error: unknown) => console.warn('Resync after reconnect failed:', error instanceof Error ? error.message : error),
+    );
+  }, [connection, sessionId, store]);
+}
+
+export default useLiveOverrides;

@@ -1,0 +1,50 @@
+import { setNotification } from '../../../store/NotificationStore';
+import { newNotification } from '../../helpers/newNotification';
+import type { AppDispatch } from '../../../store/Store';
+
+export const AUTO_SUBMITTED_NOTICE = 'Maximum violations reached. Exam auto-submitted.';
+
+export const violationNotice = (type: string, count: number) => `Security violation detected: ${type}. Violation #${count}`;
+
+export interface ViolationReply {
+  autoSubmitted?: boolean | null;
+}
+
+export interface ViolationRecorderDeps {
+  /** Numbers the violations of this visit of the screen; 0 on entry. */
+  countRef: { current: number };
+  /** The screen's session id, read when the violation happens; none for a practice attempt. */
+  getSessionId: () => string | null | undefined;
+  /** False once the screen has been left: a late reply then changes nothing. */
+  isActive: () => boolean;
+  dispatch: AppDispatch;
+  navigate: (path: string) => void;
+  report: (input: { sessionId: string; type: string }) => Promise<ViolationReply | null | undefined>;
+}
+
+/**
+ * Makes `recordViolation`: count it, tell the student at once, and report it to the server
+ * straight away (not with the saves) when there is a session. The server counts too and may
+ * hand the paper in by itself; then the student leaves for the result screen.
+ */
+export function createViolationRecorder(deps: ViolationRecorderDeps) {
+  return function recordViolation(type: string): Promise<void> {
+    deps.countRef.current += 1;
+    deps.dispatch(setNotification(newNotification('error', violationNotice(type, deps.countRef.current))));
+    const sessionId = deps.getSessionId();
+    if (!sessionId) return Promise.resolve();
+    return deps.report({ sessionId, type }).then(
+      (reply) => {
+        if (reply?.autoSubmitted !== true || !deps.isActive()) return;
+        deps.dispatch(setNotification(newNotification('error', AUTO_SUBMITTED_NOTICE)));
+        deps.navigate('/result');
+      },
+      (error: unknown) => {
+        // A lost report is not sent again: the student has already seen the notice.
+        console.warn('reportViolation error:', error instanceof Error ? error.message : error);
+      },
+    );
+  };
+}
+
+export type RecordViolation = ReturnType<typeof createViolationRecorder>;

@@ -1,0 +1,102 @@
+import { useEffect, useMemo, useRef } from 'react';
+import { useNavigate } from 'react-router-dom';
+import { useAppDispatch } from '../../../store/hooks';
+import type { ExamScreen } from '../ExamContext';
+import { createViolationRecorder, type ViolationReply } from './recordViolation';
+import { reportViolation as sendViolation } from './reportViolation';
+import { fullscreenChangeEvent, fullscreenElement, requestPageFullscreen } from './fullscreen';
+import { VIOLATION_TYPES, hiddenPageViolation, isInspectorShortcut, readSecuritySettings } from './securitySettings';
+
+export type ViolationReporter = (input: { sessionId: string; type: string }) => Promise<ViolationReply | null | undefined>;
+
+/**
+ * Watches the paper's security rules while the exam screen is shown: hiding the page,
+ * copy/cut/paste and the context menu, leaving full screen, and the inspector shortcut.
+ * Every watch is removed when the screen is left or its setting is switched off.
+ */
+export function useProctoring(screen: ExamScreen, report: ViolationReporter = sendViolation) {
+  const dispatch = useAppDispatch();
+  const navigate = useNavigate();
+  const { mirrors } = screen.core;
+  const violationsRef = useRef(0);
+  const activeRef = useRef(true);
+  const reportRef = useRef(report);
+  reportRef.current = report;
+  const navigateRef = useRef(navigate);
+  navigateRef.current = navigate;
+
+  const recordViolation = useMemo(
+    () =>
+      createViolationRecorder({
+        countRef: violationsRef,
+        getSessionId: () => mirrors.exam.current?.sessionId ?? null,
+        isActive: () => activeRef.current,
+        dispatch,
+        navigate: (path) => navigateRef.current(path),
+        report: (input) => reportRef.current(input),
+      }),
+    [dispatch, mirrors.exam],
+  );
+
+  const security = readSecuritySettings(screen.core.exam);
+  const hiddenType = hiddenPageViolation(security);
+  const { preventCopyPaste, fullscreenMode } = security;
+
+  useEffect(() => {
+    activeRef.current = true;
+    // Cancelled whatever the settings: it would open the web view's inspector.
+    const onKeyDown = (event: KeyboardEvent) => {
+      if (isInspectorShortcut(event)) event.preventDefault();
+    };
+    window.addEventListener('keydown', onKeyDown, true);
+    return () => {
+      activeRef.current = false;
+      window.removeEventListener('keydown', onKeyDown, true);
+    };
+  }, []);
+
+  useEffect(() => {
+    if (!hiddenType) return undefined;
+    const onVisibility = () => {
+      if (document.visibilityState === 'hidden') void recordViolation(hiddenType);
+    };
+    document.addEventListener('visibilitychange', onVisibility);
+    return () => document.removeEventListener('visibilitychange', onVisibility);
+  }, [hiddenType, recordViolation]);
+
+  useEffect(() => {
+    if (!preventCopyPaste) return undefined;
+    // Captured at the window, before any element sees the event: the answer editor and the
+    // notes pad handle clipboard events themselves and would otherwise copy or insert anyway.
+    const onClipboard = (event: Event) => {
+      event.preventDefault();
+      event.stopPropagation();
+      void recordViolation(VIOLATION_TYPES.copyPaste);
+    };
+    const onContextMenu = (event: Event) => event.preventDefault();
+    const clipboardEvents = ['copy', 'cut', 'paste'] as const;
+    for (const name of clipboardEvents) window.addEventListener(name, onClipboard, true);
+    window.addEventListener('contextmenu', onContextMenu, true);
+    return () => {
+      for (const name of clipboardEvents) window.removeEventListener(name, onClipboard, true);
+      window.removeEventListener('contextmenu', onContextMenu, true);
+    };
+  }, [preventCopyPaste, recordViolation]);
+
+  useEffect(() => {
+    if (!fullscreenMode) return undefined;
+    const change = fullscreenChangeEvent();
+    const onChange = () => {
+      if (fullscreenElement()) return;
+      void recordViolation(VIOLATION_TYPES.exitedFullscreen);
+      requestPageFullscreen();
+    };
+    document.addEventListener(change, onChange);
+    requestPageFullscreen();
+    return () => document.removeEventListener(change, onChange);
+  }, [fullscreenMode, recordViolation]);
+
+  return { recordViolation, violationsRef };
+}
+
+export default useProctoring;
