@@ -22,6 +22,12 @@ describe('the page against a fresh exam server', () => {
     await expect(page.getByPlaceholder('Password').isVisible()).resolves.toBe(true);
   });
 
+  it('points the live channel and the connectivity probe at the exam server', async () => {
+    const probe = await app.page.waitForRequest((r) => r.url() === `${server.url}/generate_204`, { timeout: 25_000 });
+    expect(probe.method()).toBe('HEAD');
+    expect((await server.admin.health()).liveConnections).toBeGreaterThanOrEqual(1);
+  });
+
   it('signs a demo student in against the server and reaches the dashboard', async () => {
     await signIn(app.page, DEMO.students.tunde);
     const token = await app.page.evaluate(() => localStorage.getItem('token'));

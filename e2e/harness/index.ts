@@ -153,6 +153,10 @@ export class AdminApi {
   setOverride = (o: { studentId: string; examTypeId: string; extraTime?: number | null; attemptLimit?: number | null; allowAccess?: boolean | null }) =>
     this.request('PUT', '/overrides', o);
   flags = () => this.request<unknown[]>('GET', '/flags');
+  /** Server status, with the number of open live connections. */
+  health = () => this.request<{ ok: boolean; clockOffsetSecs: number; liveConnections: number }>('GET', '/health');
+  /** Hands in papers whose closing time passed a minute ago (the server also does so every 15 s). */
+  sweep = () => this.request<{ handedIn: string[] }>('POST', '/sweep');
 }
 
 export interface ExamServer {
