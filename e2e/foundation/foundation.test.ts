@@ -115,7 +115,8 @@ describe('routes in a real browser', () => {
 
     await page.reload();
     await page.waitForLoadState('load');
-    await expect.poll(() => page.locator('#root').evaluate((root) => root.children.length)).toBeGreaterThan(0);
+    // The dashboard draws the stored student again, without a new sign-in.
+    await page.getByText('Ada Obi').first().waitFor();
     expect(path()).toBe('/dashboard');
     expect(await page.evaluate(() => [localStorage.getItem('token'), localStorage.getItem('exam')])).toEqual(['tok', exam]);
   });

@@ -17,12 +17,18 @@ export function primaryLabel(type: string, retries: number): string {
   return retries <= 3 ? 'Retry now' : 'Retry';
 }
 
+/** The fall-back text of a hand-in failure; the layer group's copy has no countdown to show. */
+function retryNotice(retryTime: number | undefined): string {
+  if (retryTime === undefined || retryTime === null) return 'Could not submit response. Retrying shortly';
+  return `Could not submit response. Retrying in ${retryTime} secs`;
+}
+
 /** The blocking status dialog: a hand-in confirmation ("warning") or a hand-in failure with its retry. */
 export function Message({ retry, cancel, retryTime }: MessageProps) {
   const { message, type, notify, retries } = useAppSelector((state) => state.status);
   if (!notify) return null;
 
-  const text = message ? SentenceCase(message) : `Could not submit response. Retrying in ${retryTime} secs`;
+  const text = message ? SentenceCase(message) : retryNotice(retryTime);
 
   return (
     <div className="message-layer">

@@ -137,6 +137,14 @@ describe('status dialog', () => {
     });
     expect(screen.getAllByRole('button').map((b) => b.textContent)).toEqual(['Retry']);
   });
+
+  it('the copy without a countdown never shows a missing number', () => {
+    const { store } = renderWithProviders(<Message />);
+    act(() => {
+      store.dispatch(setStatus({ message: '', type: 'error' }));
+    });
+    expect(screen.getByRole('alertdialog')).toHaveTextContent('Could not submit response. Retrying shortly');
+  });
 });
 
 describe('pause overlay', () => {
