@@ -20,6 +20,8 @@ import { useFlagPanel } from './hooks/useFlagPanel';
 import { useTimeUp } from './hooks/useTimeUp';
 import { useArrowKeys } from './hooks/useArrowKeys';
 import { useBackGuard } from './hooks/useBackGuard';
+import { useProctoring } from './proctoring/useProctoring';
+import { useLiveOverrides } from './live/useLiveOverrides';
 import '../styles/exam/Exam.css';
 
 interface ExamProps {
@@ -47,6 +49,8 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
   useBackGuard();
 
   const screen: ExamScreen = { core, nav, sync, submission, flag, timeUpWaiting, isAnswered };
+  useProctoring(screen);
+  useLiveOverrides(screen);
   // Proctoring, live invigilator overrides and moving on after an answer attach here, each as a
   // hook given `screen`.
   const paper = core.questions[core.target.subject];
