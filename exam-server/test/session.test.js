@@ -64,6 +64,28 @@ describe('briefing wait', () => {
   });
 });
 
+describe('begin refusals', () => {
+  it('refuses a foreign session, a handed-in one, and a paper that closed during the briefing', async () => {
+    const mine = await sitting(DEMO.students.chioma, { begin: false }).catch(() => null);
+    expect(mine).toBeNull(); // not her class: no session to begin
+    const emeka = await sitting(DEMO.students.emeka, { type: EXAM.types.theory, begin: false });
+    const ada = await sitting(DEMO.students.ada, { type: EXAM.types.objective, begin: false });
+    expect(firstError(await ada.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).code).toBe('NOT_FOUND');
+
+    await server.admin('PATCH', `/exam-types/${EXAM.types.theory}`, { closesAt: server.app.clock.now() + 5000 });
+    server.app.clock.advance(11);
+    expect(firstError(await emeka.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } }))).toEqual({ code: 'FORBIDDEN', message: 'This paper has closed.' });
+    await server.admin('PATCH', `/exam-types/${EXAM.types.theory}`, { closesAt: null });
+
+    expect((await emeka.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).errors).toBeUndefined();
+    await server.admin('POST', `/sessions/${emeka.sessionId}/flag`);
+    await emeka.call(SUBMIT_RESPONSE, { input: { responses: [], student: DEMO.students.emeka.id, timeTaken: 1, sessionId: emeka.sessionId } });
+    expect(firstError(await emeka.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).code).toBe('CONFLICT');
+    const again = await emeka.call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.theory, student: DEMO.students.emeka.id } });
+    expect(firstError(again)).toEqual({ code: 'CONFLICT', message: 'Your paper has been flagged for review by the invigilator. Please speak to your invigilator.' });
+  });
+});
+
 describe('questions', () => {
   it('sends paper content without answer keys, in the asked order', async () => {
     const { call } = await sitting(DEMO.students.tunde, { begin: false });
