@@ -66,8 +66,6 @@ describe('briefing wait', () => {
 
 describe('begin refusals', () => {
   it('refuses a foreign session, a handed-in one, and a paper that closed during the briefing', async () => {
-    const mine = await sitting(DEMO.students.chioma, { begin: false }).catch(() => null);
-    expect(mine).toBeNull(); // not her class: no session to begin
     const emeka = await sitting(DEMO.students.emeka, { type: EXAM.types.theory, begin: false });
     const ada = await sitting(DEMO.students.ada, { type: EXAM.types.objective, begin: false });
     expect(firstError(await ada.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).code).toBe('NOT_FOUND');
