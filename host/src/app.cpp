@@ -12,9 +12,9 @@ namespace zama {
 
 int run(int argc, char** argv) {
   AppBuilder builder;
-  builder.services.push_back([](const Context&) { return services::process(); });
-  builder.services.push_back([](const Context& c) { return services::updater(c.updater); });
-  builder.services.push_back([](const Context&) { return services::opener(); });
+  builder.services.push_back([](const Context&, const EventSink&) { return services::process(); });
+  builder.services.push_back([](const Context& c, const EventSink& events) { return services::updater(c.updater, events); });
+  builder.services.push_back([](const Context&, const EventSink&) { return services::opener(); });
   builder.commands = add_own_commands;
 
   int status = 0;

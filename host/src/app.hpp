@@ -11,7 +11,7 @@ namespace zama {
 // What run() assembles before the shell starts: the plug-in services in registration order
 // (each built from the finished context) and the handler of the program's own commands.
 struct AppBuilder {
-  std::vector<std::function<Service(const Context&)>> services;
+  std::vector<std::function<Service(const Context&, const EventSink&)>> services;
   std::function<void(Bridge&)> commands;
 };
 

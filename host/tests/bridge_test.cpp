@@ -26,7 +26,7 @@ struct Harness {
   Harness() {
     zama::add_own_commands(bridge);
     bridge.add_service(zama::services::process());
-    bridge.add_service(zama::services::updater(context().updater));
+    bridge.add_service(zama::services::updater(context().updater, {}));
     bridge.add_service(zama::services::opener());
     bridge.add_service(zama::services::app_info(context().identity, "2.50.6"));
     zama::Service window{"window", {}};
@@ -87,6 +87,10 @@ struct GrantCase {
   Sender sender;
   bool allowed;
 };
+
+void PrintTo(const GrantCase& c, std::ostream* os) {
+  *os << c.command << " from " << c.sender.window << "@" << c.sender.origin << (c.sender.top_frame ? "" : " (sub-frame)");
+}
 
 class GrantChecks : public ::testing::TestWithParam<GrantCase> {};
 

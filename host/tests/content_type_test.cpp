@@ -12,6 +12,8 @@ struct Case {
   const char* type;
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
 class ContentType : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ContentType, FromLeadingBytesOrExtension) {

@@ -25,6 +25,8 @@ struct Case {
   int fallbacks;  // debug lines written before the answer was found
 };
 
+void PrintTo(const Case& c, std::ostream* os) { *os << '"' << c.request << '"'; }
+
 class Resolve : public ::testing::TestWithParam<Case> {};
 
 TEST_P(Resolve, FindsTheKeyThroughTheFallbacks) {

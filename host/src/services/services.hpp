@@ -8,7 +8,7 @@ namespace zama::services {
 // Relaunching the process; its commands arrive with the self-update work.
 Service process();
 // Update check, download and install against the configured feed and key.
-Service updater(const UpdaterConfig& config);
+Service updater(const UpdaterConfig& config, EventSink events);
 // Opening links and revealing files.
 Service opener();
 // Version, name, identifier and the like of this build.

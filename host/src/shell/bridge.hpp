@@ -25,6 +25,9 @@ struct BridgeResult {
 
 using Reply = std::function<void(BridgeResult)>;
 using CommandHandler = std::function<void(const nlohmann::json& args, const Reply& reply)>;
+// Sends one message to a page channel (see Channel in src/host/bridge.ts); messages arrive in
+// the order they are sent.
+using EventSink = std::function<void(long channel, const nlohmann::json& message)>;
 
 // Who sent a message: the window's label, the origin of the page it shows, and whether the
 // message came from that page's top frame.

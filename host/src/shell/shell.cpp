@@ -28,7 +28,23 @@ struct Shell {
   WebKitWebView* view = nullptr;
   GdkWindowState state = static_cast<GdkWindowState>(0);
   bool quitting = false;
+  int fullscreen_retries = 0;  // requests in a row that the window manager has not honoured yet
 };
+
+// The window is configured full screen and the page cannot leave it; when the window manager
+// drops the state (or missed the first request while starting) it is asked again, a few times.
+constexpr int kFullscreenRetries = 5;
+
+gboolean request_fullscreen(gpointer data) {
+  auto* shell = static_cast<Shell*>(data);
+  if (shell->window && !shell->quitting && !(shell->state & GDK_WINDOW_STATE_FULLSCREEN) &&
+      shell->fullscreen_retries < kFullscreenRetries) {
+    ++shell->fullscreen_retries;
+    gtk_window_fullscreen(GTK_WINDOW(shell->window));
+    g_timeout_add(1000, request_fullscreen, shell);  // check again if nothing changes
+  }
+  return G_SOURCE_REMOVE;
+}
 
 // ---- window and web view queries ---------------------------------------------------------
 
@@ -215,6 +231,19 @@ gboolean on_script_message(WebKitUserContentManager*, JSCValue* value, WebKitScr
   return TRUE;
 }
 
+// Hands one message to a page channel: the payload is an argument of the call, never spliced
+// into script text, and calls on one view run in the order they were made.
+void emit(Shell& shell, long channel, const json& message) {
+  if (!shell.view || shell.quitting) return;
+  const std::string detail = json{{"channel", channel}, {"message", message}}.dump();
+  GVariantDict args;
+  g_variant_dict_init(&args, nullptr);
+  g_variant_dict_insert(&args, "detail", "s", detail.c_str());
+  webkit_web_view_call_async_javascript_function(
+      shell.view, "window.dispatchEvent(new CustomEvent('zama-host:event', { detail })); return null;", -1,
+      g_variant_dict_end(&args), nullptr, nullptr, nullptr, nullptr, nullptr);
+}
+
 // ---- navigation, menus, zoom, closing -----------------------------------------------------
 
 bool allowed_uri(const Shell& shell, const char* uri) {
@@ -267,6 +296,13 @@ gboolean on_delete(GtkWidget*, GdkEvent*, gpointer data) {
 gboolean on_window_state(GtkWidget* widget, GdkEventWindowState* event, gpointer data) {
   auto* shell = static_cast<Shell*>(data);
   shell->state = event->new_window_state;
+  if (shell->context->window.fullscreen) {
+    if (shell->state & GDK_WINDOW_STATE_FULLSCREEN) {
+      shell->fullscreen_retries = 0;
+    } else if (event->changed_mask & GDK_WINDOW_STATE_FULLSCREEN) {
+      g_timeout_add(250, request_fullscreen, shell);
+    }
+  }
   // A window with fixed size hints is not stretched to the screen by a window manager, so the
   // size lock applies only while the window is neither full screen nor maximised.
   const bool covers = (shell->state & (GDK_WINDOW_STATE_FULLSCREEN | GDK_WINDOW_STATE_MAXIMIZED)) != 0;
@@ -352,7 +388,8 @@ int run(const Context& context, const AppBuilder& builder, int argc, char** argv
   g_object_unref(content);
 
   // Registered in order: the application's plug-in services, then the shell's own queries.
-  for (const auto& make : builder.services) shell.bridge->add_service(make(context));
+  const EventSink events = [&shell](long channel, const json& message) { emit(shell, channel, message); };
+  for (const auto& make : builder.services) shell.bridge->add_service(make(context, events));
   shell.bridge->add_service(services::app_info(
       context.identity, std::to_string(webkit_get_major_version()) + "." + std::to_string(webkit_get_minor_version()) +
                             "." + std::to_string(webkit_get_micro_version())));
@@ -410,6 +447,7 @@ int run(const Context& context, const AppBuilder& builder, int argc, char** argv
   if (cfg.maximized) gtk_window_maximize(window);
   if (cfg.fullscreen) gtk_window_fullscreen(window);
   gtk_widget_show_all(shell.window);
+  if (cfg.fullscreen) g_timeout_add(1000, request_fullscreen, &shell);
   gtk_widget_grab_focus(GTK_WIDGET(shell.view));
   webkit_web_view_load_uri(shell.view, context.start_url.c_str());
 

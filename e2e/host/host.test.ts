@@ -1,0 +1,175 @@
+// The real host executable under Xvfb and a window manager, driven through WebKitWebDriver.
+// scripts/test-host-e2e.sh builds the test-only host (automation allowed), starts Xvfb,
+// openbox and the driver, and sets the variables below; without them this file is skipped.
+import { execFileSync } from 'node:child_process';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import path from 'node:path';
+import { build } from 'esbuild';
+import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { WebDriver, type Session } from './webdriver';
+
+const DRIVER = process.env.HOST_E2E_DRIVER_URL;
+const BINARY = process.env.HOST_E2E_BINARY ?? '';
+const SHOTS = process.env.HOST_E2E_SHOTS ?? 'test-results/host-e2e';
+const ROOT = path.resolve(__dirname, '../..');
+
+const SKELETON = /<div id="message"><\/div>\s*<div id="notification"><\/div>\s*<div id="overlay"><\/div>\s*<div id="root"><\/div>/;
+
+// The page's own bridge module, bundled so the test calls the host exactly as the page does.
+async function bridgeBundle(): Promise<string> {
+  const out = await build({
+    entryPoints: [path.join(ROOT, 'src/host/bridge.ts')],
+    bundle: true,
+    format: 'iife',
+    globalName: '__hostBridge',
+    write: false,
+    target: 'es2020',
+    footer: { js: 'window.__hostBridge = __hostBridge;' },
+  });
+  return out.outputFiles[0].text;
+}
+
+interface CallOutcome {
+  ok: boolean;
+  value?: unknown;
+  error?: string;
+}
+
+describe.skipIf(!DRIVER)('the host window', () => {
+  const driver = new WebDriver(DRIVER ?? '');
+  let session: Session;
+  let bundle: string;
+
+  async function call(command: string, args: Record<string, unknown> = {}): Promise<CallOutcome> {
+    return driver.runAsync<CallOutcome>(
+      session,
+      `const done = arguments[arguments.length - 1];
+       if (!window.__hostBridge) (0, eval)(arguments[0]);
+       window.__hostBridge.invoke(arguments[1], arguments[2]).then(
+         (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error.message) }));`,
+      bundle,
+      command,
+      args,
+    );
+  }
+
+  async function pageReady() {
+    await driver.until(session, 'return document.readyState === "complete" && !!document.getElementById("root")');
+  }
+
+  beforeAll(async () => {
+    bundle = await bridgeBundle();
+    session = await driver.start(BINARY, ['--automation']);
+    await pageReady();
+  });
+
+  afterAll(async () => {
+    if (session) await driver.end(session);
+  });
+
+  it('opens the window "ZAMA CBT" on the app origin, filling the screen', async () => {
+    expect(session.capabilities.browserName).toBe('ZAMA CBT');
+    expect(await driver.title(session)).toBe('ZAMA CBT');
+    expect(await driver.url(session)).toBe('app://localhost/');
+    // openbox has had time to place the window once the size settles
+    const size = await driver.until<number[]>(
+      session,
+      'return innerWidth === screen.width && innerHeight === screen.height && [innerWidth, innerHeight, screen.width, screen.height]',
+    );
+    expect(size[0]).toBe(size[2]);
+    expect(size[1]).toBe(size[3]);
+    expect(await call('plugin:window|is_fullscreen')).toEqual({ ok: true, value: true });
+    expect(await call('plugin:window|is_resizable')).toEqual({ ok: true, value: false });
+    expect(await call('plugin:window|inner_size')).toEqual({ ok: true, value: { width: size[2], height: size[3] } });
+
+    // a screenshot once the page has drawn something into #root
+    await driver.until(session, 'return document.getElementById("root").childElementCount > 0');
+    await new Promise((r) => setTimeout(r, 3000));
+    mkdirSync(SHOTS, { recursive: true });
+    execFileSync('import', ['-window', 'root', path.join(SHOTS, 'window.png')]);
+    const page = await driver.screenshot(session);
+    writeFileSync(path.join(SHOTS, 'page.png'), Buffer.from(page, 'base64'));
+  });
+
+  it('serves the page, its script and root files from the compiled-in table', async () => {
+    const got = await driver.runAsync<{ type: string; status: number; body: string }[]>(
+      session,
+      `const done = arguments[arguments.length - 1];
+       const script = document.querySelector('script[type="module"][src^="/static/js/"]').getAttribute('src');
+       const get = (p) => fetch(p).then(async (r) => ({ type: r.headers.get('content-type'), status: r.status, body: await r.text() }));
+       Promise.all([get('/'), get(script), get('/manifest.json'), get('/robots.txt'), get('/static/js/missing.deadbeef.js')]).then(done, (e) => done(String(e)));`,
+    );
+    const [index, script, manifest, robots, missing] = got;
+    expect(index.type).toBe('text/html');
+    expect(index.body).toMatch(SKELETON);
+    expect(script.type).toBe('text/javascript');
+    expect(script.body.length).toBeGreaterThan(1000);
+    expect(manifest.type).toBe('application/json');
+    expect(JSON.parse(manifest.body).name).toBe('ZAMA CBT');
+    expect(robots.body).toContain('User-agent: *');
+    // a missing file under /static/ gets the skeleton, not an error page
+    expect(missing.status).toBe(200);
+    expect(missing.type).toBe('text/html');
+    expect(missing.body).toMatch(SKELETON);
+  });
+
+  it('reloads the page on a route such as /exam', async () => {
+    await driver.run(session, 'window.__beforeReload = true; history.pushState({}, "", "/exam"); location.reload();');
+    // The router may move a signed-out student on; the document itself was loaded from /exam.
+    const loaded = await driver.until<string>(
+      session,
+      `return !window.__beforeReload && document.readyState === "complete" && !!document.getElementById("root") &&
+        performance.getEntriesByType("navigation")[0].name`,
+    );
+    expect(loaded).toBe('app://localhost/exam');
+    const ids = await driver.run<string[]>(session, 'return [...document.body.children].filter((e) => e.id).map((e) => e.id)');
+    expect(ids).toEqual(['message', 'notification', 'overlay', 'root']);
+    await driver.navigate(session, 'app://localhost/');
+    await pageReady();
+  });
+
+  it('answers greet and refuses exit and window changes through the page bridge', async () => {
+    expect(await driver.run(session, 'return typeof window.webkit')).toBe('undefined');
+    const hello = await call('greet', { name: 'Ada' });
+    expect(hello.ok).toBe(true);
+    expect(String(hello.value)).toMatch(/^Hello, Ada!./);
+    expect(await call('greet', {})).toMatchObject({ ok: false, error: expect.stringContaining('`name`') });
+    expect(await call('plugin:process|exit')).toMatchObject({ ok: false, error: expect.stringContaining('not allowed') });
+    expect(await call('plugin:window|set_fullscreen', { value: false })).toMatchObject({
+      ok: false,
+      error: expect.stringContaining('not allowed'),
+    });
+    expect(await call('plugin:window|is_fullscreen')).toEqual({ ok: true, value: true });
+    expect(await call('plugin:window|title')).toEqual({ ok: true, value: 'ZAMA CBT' });
+    expect(await call('plugin:app|version')).toEqual({ ok: true, value: '1.0.2' });
+    expect(await call('plugin:tray|new')).toMatchObject({ ok: false, error: expect.stringContaining('not supported by this host') });
+  });
+
+  it('answers a malformed message with an error', async () => {
+    const reply = await driver.runAsync<string>(
+      session,
+      `const done = arguments[arguments.length - 1];
+       addEventListener('zama-host:reply', (e) => done(e.detail), { once: true });
+       dispatchEvent(new CustomEvent('zama-host:invoke', { detail: JSON.stringify({ id: 77, message: '{"command":' }) }));`,
+    );
+    expect(JSON.parse(reply)).toMatchObject({ id: 77, ok: false, error: expect.stringContaining('malformed') });
+  });
+
+  it('stays on the app origin when the page tries to navigate away', async () => {
+    await driver.run(session, 'location.href = "http://127.0.0.1:9/elsewhere"');
+    await new Promise((r) => setTimeout(r, 1000));
+    expect(await driver.url(session)).toMatch(/^app:\/\/localhost\//);
+  });
+
+  it('keeps local storage across closing and starting the host again', async () => {
+    const value = `kept-${Date.now()}`;
+    await driver.run(session, 'localStorage.setItem("host-e2e", arguments[0])', value);
+    await driver.closeWindow(session).catch(() => undefined);
+    await driver.end(session);
+    await new Promise((r) => setTimeout(r, 1500));  // the first host finishes its grace period
+
+    session = await driver.start(BINARY, ['--automation']);
+    await pageReady();
+    expect(await driver.run(session, 'return localStorage.getItem("host-e2e")')).toBe(value);
+  });
+});

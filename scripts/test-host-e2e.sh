@@ -1,0 +1,47 @@
+#!/usr/bin/env bash
+# Host end-to-end tests: builds a test-only host that lets WebKitWebDriver drive it, then runs
+# e2e/host against the real window under Xvfb and openbox. Leaves a screenshot of the window in
+# test-results/host-e2e/window.png.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+[ -f dist/index.html ] || scripts/build-page.sh
+dir=host/build-e2e
+cmake -S host -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DZAMA_DIST_DIR="$PWD/dist" \
+  -DZAMA_TEST_AUTOMATION=ON -DZAMA_BUILD_TESTS=OFF >/dev/null
+cmake --build "$dir" -j"$(nproc)" --target zama-cbt
+
+work=$(mktemp -d)
+pids=()
+cleanup() {
+  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
+  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
+  rm -rf "$work"
+}
+trap cleanup EXIT
+
+# A private X server on a free display number, with a window manager so full screen is real.
+Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
+pids+=($!)
+for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
+[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
+export DISPLAY=":$(head -n1 "$work/display")"
+openbox --sm-disable >"$work/openbox.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+
+# The host keeps its local storage under XDG_DATA_HOME; the driver passes its environment on.
+port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')
+XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" WebKitWebDriver --port="$port" >"$work/driver.log" 2>&1 &
+pids+=($!)
+for _ in $(seq 100); do curl -sf "http://127.0.0.1:$port/status" >/dev/null && break; sleep 0.1; done
+
+echo "host-e2e: display $DISPLAY, driver on port $port"
+status=0
+HOST_E2E_DRIVER_URL="http://127.0.0.1:$port" HOST_E2E_BINARY="$PWD/$dir/zama-cbt" \
+  npx vitest run -c e2e/host/vitest.config.ts || status=$?
+if [ $status -ne 0 ]; then
+  echo "--- driver and host log" >&2
+  tail -n 40 "$work/driver.log" >&2
+fi
+exit $status
