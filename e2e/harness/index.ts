@@ -57,6 +57,8 @@ export interface LiveSessionRow {
   questionsAnswered: number;
   totalQuestions: number;
   violations: number;
+  /** When the session was last begun or resumed. */
+  lastBeganAt: string | null;
   submittedAt: string | null;
   updatedAt: string | null;
 }

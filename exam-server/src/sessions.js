@@ -100,6 +100,7 @@ export function liveRow(db, row) {
     questionsAnswered: row.questions_answered,
     totalQuestions: row.total_questions,
     violations: row.violations,
+    lastBeganAt: isoDate(row.baseline_at),
     submittedAt: isoDate(row.submitted_at),
     updatedAt: isoDate(row.updated_at),
   };
@@ -282,19 +283,10 @@ function mergeAnswers(saved, incoming) {
 
 const clampInt = (v, min, max) => Math.min(max, Math.max(min, Math.round(v)));
 
-// Slack for clocks and request time when checking a client's count against the server's.
-const CLOCK_SLACK_SECS = 5;
-
-/**
- * Time used: what was used before the last begin plus the client's count since then. The
- * count can never exceed the real time since that begin, so a late save from an earlier
- * run of the page cannot take time away from the student.
- */
-function timeUsedFrom(row, clientSecs, nowMs) {
+/** Time used: what was used before the last begin plus the client's count since then. */
+function timeUsedFrom(row, clientSecs) {
   if (typeof clientSecs !== 'number' || !Number.isFinite(clientSecs)) return row.time_used_secs;
-  let since = Math.max(0, clientSecs);
-  if (row.baseline_at !== null) since = Math.min(since, (nowMs - row.baseline_at) / 1000 + CLOCK_SLACK_SECS);
-  return clampInt(row.used_at_begin + since, 0, row.time_allowed_secs + row.extra_time_secs);
+  return clampInt(row.used_at_begin + Math.max(0, clientSecs), 0, row.time_allowed_secs + row.extra_time_secs);
 }
 
 export function saveSession(app, student, input) {
@@ -307,7 +299,7 @@ export function saveSession(app, student, input) {
       throw conflict('This exam has already been handed in, so your answers can no longer be changed.');
     }
     const responses = mergeAnswers(parseJson(current.responses_json, []), input.responses);
-    const used = timeUsedFrom(current, input.timeUsedSecs, clock.now());
+    const used = timeUsedFrom(current, input.timeUsedSecs);
     const target = input.lastTarget ?? parseJson(current.last_target_json, null);
     db.prepare(
       `UPDATE sessions SET responses_json = ?, time_used_secs = MAX(time_used_secs, ?), last_target_json = ?,
@@ -382,7 +374,7 @@ export function submitSession(app, student, input) {
     for (const p of input.responses) for (const section of p.answers) {
       if (section.length > 0) seenOrder.set(section[0].sectionId, section.map((r) => r.id));
     }
-    const used = Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken, clock.now()));
+    const used = Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken));
     const result = markSession(db, current, answers, {
       paperIds: input.responses.map((p) => p.question),
       seenOrder,

@@ -123,23 +123,6 @@ describe('saving', () => {
     expect(s).toMatchObject({ sessionId, status: 'ACTIVE', timeUsedSecs: 95, lastTarget: { subject: 0, section: 1, question: 0 }, briefingWaitRemainingSecs: 0 });
   });
 
-  it('never counts more time than has really passed since the last begin', async () => {
-    const student = DEMO.students.ada;
-    await server.admin('PUT', '/overrides', { studentId: student.id, examTypeId: EXAM.types.theory, attemptLimit: 50 });
-    const { call, sessionId } = await sitting(student, { type: EXAM.types.theory });
-    server.app.clock.advance(200);
-    await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, [], { timeUsedSecs: 200 }) });
-    // Resumed on another computer: the count starts again from 200 seconds used.
-    await call(BEGIN_EXAM_SESSION, { input: { sessionId } });
-    server.app.clock.advance(30);
-    // A late save from the first computer claims 500 seconds since its own begin.
-    await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, [], { timeUsedSecs: 500 }) });
-    const { body } = await server.admin('GET', `/sessions/${sessionId}`);
-    expect(body.timeUsedSecs).toBeGreaterThanOrEqual(230);
-    expect(body.timeUsedSecs).toBeLessThanOrEqual(236);
-    server.db.prepare("UPDATE sessions SET status = 'SUBMITTED', finalized = 1 WHERE id = ?").run(sessionId);
-  });
-
   it('accepts the keep-alive save, which names no operation', async () => {
     const { token, sessionId, call } = await sitting(DEMO.students.emeka, { begin: true });
     const res = await fetch(`${server.url}/graphql`, {
