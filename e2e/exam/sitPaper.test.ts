@@ -116,6 +116,8 @@ describe('sitting the theory paper, a whole section at a time', () => {
       expect(answers['q-tm-1']).toMatch(/data-latex="\(x-2\)\(x-3\)"/);
       expect(answers['q-tm-1']).toContain('Answer:');
       expect(answers['q-tm-3']).toContain('x = 3 and y = 2');
+      // An editor that was shown but never typed in leaves its question unanswered.
+      expect(answers['q-tm-2']).toBeNull();
     });
 
     await page.locator('.exam-sidebar-submit').click();
