@@ -43,7 +43,16 @@ export function ColourMenu({ tooltip, icon, current, colours, clearLabel, onPick
   };
 
   return (
-    <div className="rich-editor-colour" ref={rootRef}>
+    <div
+      className="rich-editor-colour"
+      ref={rootRef}
+      onKeyDown={(event) => {
+        if (event.key === 'Escape' && open) {
+          event.stopPropagation();
+          setOpen(false);
+        }
+      }}
+    >
       <button
         type="button"
         className={`rich-editor-btn rich-editor-colour-btn${open ? ' is-open' : ''}`}

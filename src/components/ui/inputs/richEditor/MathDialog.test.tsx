@@ -207,3 +207,16 @@ describe('MathDialog builders', () => {
     expect(within(screen.getByRole('dialog')).getByRole('button', { name: 'Insert table into the text' })).toBeDisabled();
   });
 });
+
+describe('MathDialog keyboard focus', () => {
+  it('keeps Tab inside the dialog', async () => {
+    const { user } = open({ initialLatex: 'x' });
+    const close = screen.getByRole('button', { name: 'Close' });
+    const insert = insertButton();
+    insert.focus();
+    await user.tab();
+    expect(document.activeElement).toBe(close);
+    await user.tab({ shift: true });
+    expect(document.activeElement).toBe(insert);
+  });
+});

@@ -168,6 +168,23 @@ export function MathDialog({
       event.preventDefault();
       event.stopPropagation();
       onClose();
+      return;
+    }
+    // Tab stays inside the dialog while it is open.
+    if (event.key === 'Tab') {
+      const focusable = Array.from(
+        event.currentTarget.querySelectorAll<HTMLElement>('button:not(:disabled), input, textarea, [tabindex]:not([tabindex="-1"])'),
+      );
+      if (focusable.length === 0) return;
+      const first = focusable[0];
+      const last = focusable[focusable.length - 1];
+      if (event.shiftKey && document.activeElement === first) {
+        event.preventDefault();
+        last.focus();
+      } else if (!event.shiftKey && document.activeElement === last) {
+        event.preventDefault();
+        first.focus();
+      }
     }
   };
 
