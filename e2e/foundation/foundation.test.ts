@@ -96,12 +96,10 @@ describe('web fonts', () => {
     await page.goto(`${server.url}/`, { waitUntil: 'commit' });
     await expect.poll(() => page.locator('#root').evaluate((root) => root.children.length), { timeout: 10_000 }).toBeGreaterThan(0);
     expect(asked).toBe(true);
-    const fonts = await page.evaluate(() => ({
-      body: getComputedStyle(document.body).fontFamily,
-      painted: performance.getEntriesByType('paint').some((entry) => entry.name === 'first-contentful-paint'),
-    }));
-    expect(fonts.body).toMatch(/^"?DM Sans"?, .*sans-serif$/);
-    expect(fonts.painted).toBe(true);
+    await expect
+      .poll(() => page.evaluate(() => performance.getEntriesByType('paint').map((entry) => entry.name)), { timeout: 10_000 })
+      .toContain('first-contentful-paint');
+    expect(await page.evaluate(() => getComputedStyle(document.body).fontFamily)).toMatch(/^"?DM Sans"?, .*sans-serif$/);
   });
 });
 
