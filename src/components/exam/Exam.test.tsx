@@ -88,6 +88,8 @@ describe('answering and moving', () => {
     const { store } = mountExam(fakeApi().api);
     expect(screen.getAllByRole('article')).toHaveLength(3);
     expect(screen.getByRole('button', { name: /next section/i })).toBeInTheDocument();
+    fireEvent.keyDown(window, { key: 'ArrowRight' }); // not handled in this mode
+    expect(screen.getAllByRole('article')).toHaveLength(3);
     fireEvent.click(screen.getAllByRole('radio')[5]); // question 3, option B
     expect(store.getState().exam.responses[0][0][2].answer).toBe('B');
     expect(screen.getByRole('button', { name: /^section 1 question 3/i })).toHaveAttribute('aria-current', 'true');
