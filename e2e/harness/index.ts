@@ -184,6 +184,12 @@ export interface StartExamServerOptions {
 
 const SERVER_MAIN = path.join(ROOT, 'exam-server/src/main.js');
 
+// Servers still running when the test process ends (a test that failed before stop()).
+const running = new Set<ChildProcess>();
+process.once('exit', () => {
+  for (const child of running) child.kill('SIGKILL');
+});
+
 /** Starts a fresh exam server on a free loopback port with a throwaway database and the demo seed. */
 export async function startExamServer(opts: StartExamServerOptions = {}): Promise<ExamServer> {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zama-e2e-server-'));
@@ -202,6 +208,8 @@ export async function startExamServer(opts: StartExamServerOptions = {}): Promis
     },
     stdio: ['ignore', 'pipe', 'pipe'],
   });
+  running.add(child);
+  child.once('exit', () => running.delete(child));
   let output = '';
   const exited = new Promise<number | null>((resolve) => child.once('exit', (code) => resolve(code)));
   const url = await new Promise<string>((resolve, reject) => {
