@@ -6,6 +6,7 @@ import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
 import { build } from 'esbuild';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { startExamServer } from '../harness';
 import { WebDriver, type Session } from './webdriver';
 
 const DRIVER = process.env.HOST_E2E_DRIVER_URL;
@@ -153,6 +154,26 @@ describe.skipIf(!DRIVER)('the host window', () => {
        dispatchEvent(new CustomEvent('zama-host:invoke', { detail: JSON.stringify({ id: 77, message: '{"command":' }) }));`,
     );
     expect(JSON.parse(reply)).toMatchObject({ id: 77, ok: false, error: expect.stringContaining('malformed') });
+  });
+
+  it('reaches the exam server from the app origin, with the authorization header', async () => {
+    const server = await startExamServer();
+    try {
+      const reply = await driver.runAsync<{ status: number; body: string } | string>(
+        session,
+        `const done = arguments[arguments.length - 1];
+         fetch(arguments[0] + '/graphql', {
+           method: 'POST',
+           headers: { 'content-type': 'application/json', authorization: 'Bearer not-a-token' },
+           body: JSON.stringify({ query: '{ __typename }' }),
+         }).then(async (r) => done({ status: r.status, body: await r.text() }), (e) => done(String(e)));`,
+        server.url,
+      );
+      expect(reply).toMatchObject({ status: 200 });
+      expect(JSON.parse((reply as { body: string }).body)).toMatchObject({ data: { __typename: 'Query' } });
+    } finally {
+      await server.stop();
+    }
   });
 
   it('stays on the app origin when the page tries to navigate away', async () => {
