@@ -95,6 +95,19 @@ describe('store creation from local storage', () => {
     expect(localStorage.getItem(STORAGE_KEYS.token)).toBe('tok');
   });
 
+  it('starts from the defaults when local storage cannot be read at all', () => {
+    localStorage.setItem(STORAGE_KEYS.exam, '{"name":"Kept"}');
+    const read = vi.spyOn(Storage.prototype, 'getItem').mockImplementation(() => {
+      throw new DOMException('denied', 'SecurityError');
+    });
+    try {
+      expect(makeStore().getState().exam.exam).toEqual({});
+    } finally {
+      read.mockRestore();
+    }
+    expect(localStorage.getItem(STORAGE_KEYS.exam)).toBe('{"name":"Kept"}');
+  });
+
   it('keeps a stored "null" exam as null (valid JSON)', () => {
     localStorage.setItem(STORAGE_KEYS.exam, 'null');
     expect(makeStore().getState().exam.exam).toBeNull();
