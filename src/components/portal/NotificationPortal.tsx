@@ -7,7 +7,7 @@ import '../styles/portal/NotificationPortal.css';
 
 /**
  * The transient notice: a full-window "working" layer for "loading", a bar at the
- * top for "success" and "error"; nothing for any other kind.
+ * top for "success", "info" and "error"; nothing for any other kind.
  */
 export function NotificationPortal() {
   const { result, message } = useAppSelector((state) => state.notification);
@@ -30,7 +30,7 @@ export function NotificationPortal() {
     );
   }
 
-  if (result !== 'success' && result !== 'error') return null;
+  if (result !== 'success' && result !== 'error' && result !== 'info') return null;
 
   return (
     <div className="notification-bar">

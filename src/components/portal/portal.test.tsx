@@ -34,16 +34,28 @@ describe('notices', () => {
     expect(store.getState().notification).toEqual({ result: '', message: '', notify: false });
   });
 
-  it.each(['loading', 'info'])('a %s notice never dismisses itself', (kind) => {
+  it.each(['loading', 'warning'])('a %s notice never dismisses itself', (kind) => {
     const { store } = renderWithProviders(<Portal />);
     act(() => {
       store.dispatch(setNotification(newNotification(kind, 'Please wait')));
     });
     act(() => vi.advanceTimersByTime(60_000));
     expect(store.getState().notification.result).toBe(kind);
-    // "loading" covers the window; any other kind is not drawn at all.
+    // "loading" covers the window; a kind without a look is not drawn at all.
     if (kind === 'loading') expect(screen.getByRole('status')).toHaveTextContent('Please wait');
     else expect(notice()).toBeEmptyDOMElement();
+  });
+
+  it('draws an info notice as a bar and hides it after 5 s', () => {
+    const { store } = renderWithProviders(<Portal />);
+    act(() => {
+      store.dispatch(setNotification(newNotification('info', "Pictures can't be added here.")));
+    });
+    expect(screen.getByRole('status')).toHaveTextContent("Pictures can't be added here.");
+    act(() => vi.advanceTimersByTime(4999));
+    expect(store.getState().notification.result).toBe('info');
+    act(() => vi.advanceTimersByTime(1));
+    expect(store.getState().notification.result).toBe('');
   });
 
   it('keeps the first timer when a second notice of the same kind arrives', () => {
