@@ -173,10 +173,10 @@ function updateMyExamPreferences({ input }, ctx) {
 
 function canonicalClassNames({ system }, ctx) {
   const { db } = ctx.app;
-  const me = ctx.meOrNull();
-  const schools = me ? [getSchool(db, me.school_id)] : db.prepare('SELECT * FROM schools ORDER BY id').all();
-  const school = system === undefined || system === null ? schools[0] : schools.find((s) => s.system_name === system);
-  if (!school) throw badInput(`Unknown education system "${String(system).slice(0, 60)}".`);
+  const school = getSchool(db, ctx.me().school_id);
+  if (system !== undefined && system !== null && school.system_name !== system) {
+    throw badInput(`Unknown education system "${String(system).slice(0, 60)}".`);
+  }
   return parseJson(school.classes_json, []);
 }
 

@@ -108,10 +108,12 @@ describe('preferences, guide and class names', () => {
     expect(firstError((await server.gql(UPDATE_MY_EXAM_PREFERENCES, { input: {} }, token)).body).code).toBe('BAD_USER_INPUT');
   });
 
-  it('lists the class names of an education system', async () => {
-    const { body } = await server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' });
+  it('lists the class names of the student\'s education system', async () => {
+    const token = await tokenFor(server, DEMO.students.tunde);
+    const { body } = await server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' }, token);
     expect(body.data.canonicalClassNames).toEqual(DEMO.classNames);
-    expect(firstError((await server.gql(CANONICAL_CLASS_NAMES, { system: 'Martian System' })).body).code).toBe('BAD_USER_INPUT');
+    expect(firstError((await server.gql(CANONICAL_CLASS_NAMES, { system: 'Martian System' }, token)).body).code).toBe('BAD_USER_INPUT');
+    expect(firstError((await server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' })).body).code).toBe('UNAUTHENTICATED');
   });
 });
 
@@ -142,12 +144,13 @@ describe('bad requests', () => {
 
   it('hides an unexpected failure behind a generic message', async () => {
     // A resolver that throws something that is not a GraphQL error.
+    const token = await tokenFor(server, DEMO.students.tunde);
     const original = server.app.db.prepare;
     server.app.db.prepare = () => {
       throw new Error('disk on fire at /secret/path.js:12');
     };
     try {
-      const res = await post(JSON.stringify({ query: '{ canonicalClassNames }' }));
+      const res = await post(JSON.stringify({ query: '{ canonicalClassNames }' }), { authorization: `Bearer ${token}` });
       const text = await res.text();
       expect(JSON.parse(text).errors[0].extensions.code).toBe('INTERNAL_SERVER_ERROR');
       expect(text).not.toContain('disk on fire');
@@ -158,7 +161,7 @@ describe('bad requests', () => {
   });
 
   it('still serves after all of that', async () => {
-    const { body } = await server.gql(CANONICAL_CLASS_NAMES, {});
+    const { body } = await server.gql(CANONICAL_CLASS_NAMES, {}, await tokenFor(server, DEMO.students.tunde));
     expect(body.data.canonicalClassNames.length).toBe(6);
   });
 });

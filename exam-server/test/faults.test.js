@@ -1,14 +1,16 @@
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { CANONICAL_CLASS_NAMES } from '../../src/components/query/operations.ts';
-import { startTestServer } from './helpers.js';
+import { DEMO, startTestServer, tokenFor } from './helpers.js';
 
 let server;
+let token;
 beforeAll(async () => {
   server = await startTestServer({ seed: true });
+  token = await tokenFor(server, DEMO.students.tunde);
 });
 afterAll(() => server.close());
 
-const ask = () => server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' });
+const ask = () => server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' }, token);
 
 describe('fault injection', () => {
   it('fails the next N calls with 503, then serves again', async () => {
