@@ -114,6 +114,27 @@ describe.skipIf(!DRIVER)('the host window', () => {
     expect(missing.body).toMatch(SKELETON);
   });
 
+  it('serves every file of the build listing as itself', async () => {
+    const listed = await driver.runAsync<{ path: string; type: string | null; status: number }[] | string>(
+      session,
+      `const done = arguments[arguments.length - 1];
+       fetch('/asset-manifest.json').then((r) => r.json()).then((m) => Promise.all(
+         Object.values(m.files).map((p) => fetch(p).then((r) => ({ path: p, type: r.headers.get('content-type'), status: r.status })))))
+         .then(done, (e) => done(String(e)));`,
+    );
+    expect(Array.isArray(listed)).toBe(true);
+    const rows = listed as { path: string; type: string | null; status: number }[];
+    expect(rows.length).toBeGreaterThan(60); // script, styles and the KaTeX fonts at least
+    for (const row of rows) {
+      expect(row.status, row.path).toBe(200);
+      // anything but the skeleton itself answered with HTML would be the fall-back, i.e. missing
+      if (row.path !== '/index.html') expect(row.type, row.path).not.toBe('text/html');
+    }
+    const fonts = rows.filter((r) => /KaTeX_.*\.(woff2?|ttf)$/.test(r.path));
+    expect(fonts.length).toBe(60);
+    expect(fonts.every((r) => r.type === (r.path.endsWith('.ttf') ? 'application/font-sfnt' : 'application/font-woff'))).toBe(true);
+  });
+
   it('reloads the page on a route such as /exam', async () => {
     await driver.run(session, 'window.__beforeReload = true; history.pushState({}, "", "/exam"); location.reload();');
     // The router may move a signed-out student on; the document itself was loaded from /exam.
