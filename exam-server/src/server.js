@@ -18,7 +18,7 @@ import { handInClosedPapers } from './sessions.js';
 const SCHEMA_FILE = fileURLToPath(new URL('./schema.graphql', import.meta.url));
 export const schema = buildSchema(fs.readFileSync(SCHEMA_FILE, 'utf8'));
 const root = rootValue();
-const MAX_DEPTH_CHARS = 100_000; // longest query text accepted
+const MAX_QUERY_CHARS = 100_000; // longest query text accepted
 const SWEEP_INTERVAL_MS = 15_000;
 
 class HttpError extends Error {
@@ -91,7 +91,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
     if (!body || typeof body !== 'object' || typeof body.query !== 'string' || body.query.length === 0) {
       throw new HttpError(400, 'The request has no GraphQL query', 'BAD_REQUEST');
     }
-    if (body.query.length > MAX_DEPTH_CHARS) throw new HttpError(413, 'The query is too long', 'PAYLOAD_TOO_LARGE');
+    if (body.query.length > MAX_QUERY_CHARS) throw new HttpError(413, 'The query is too long', 'PAYLOAD_TOO_LARGE');
     const variables = body.variables ?? {};
     if (typeof variables !== 'object' || Array.isArray(variables)) throw new HttpError(400, 'variables must be an object', 'BAD_REQUEST');
     const operationName = typeof body.operationName === 'string' ? body.operationName : null;
