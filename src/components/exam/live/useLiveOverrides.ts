@@ -9,6 +9,30 @@ import { resyncSession as fetchSession } from './resyncSession';
 
 const studentIdOf = (state: RootState) => (state.student.student as { id?: string } | null)?.id ?? null;
 
+let firstEntryDone = false;
+let loadedOnExamRoute: boolean | null = null;
+
+/**
+ * True until the first exam screen of a page that was loaded (or reloaded) on the exam route
+ * has been entered. The screen's code arrives after the page's script has started the channel,
+ * so the channel may already be up when the screen is drawn; that entry still missed whatever
+ * happened while the page was away (a pause during the reload), so it counts as entered before
+ * the channel connected.
+ */
+function firstEntryAfterLoad(): boolean {
+  if (firstEntryDone) return false;
+  if (loadedOnExamRoute === null) {
+    loadedOnExamRoute = false;
+    try {
+      const load = typeof performance !== 'undefined' ? performance.getEntriesByType?.('navigation')[0] : undefined;
+      if (load) loadedOnExamRoute = new URL(load.name).pathname.split('/').includes('exam');
+    } catch {
+      // No navigation record: an ordinary entry.
+    }
+  }
+  return loadedOnExamRoute;
+}
+
 export type SessionResync = (examType: string | number, student: string | number) => Promise<SessionSnapshot | null>;
 
 /**
@@ -26,7 +50,10 @@ export function useLiveOverrides(screen: ExamScreen, resync: SessionResync = fet
   const connection = useSocketConnectionState();
 
   const baselineRef = useRef<number | null>(null); // lastExtraTimeSecsRef
-  const previousConnectionRef = useRef(connection);
+  const previousConnectionRef = useRef<string | null>(null);
+  if (previousConnectionRef.current === null) {
+    previousConnectionRef.current = firstEntryAfterLoad() ? 'disconnected' : connection;
+  }
   const activeRef = useRef(true);
   const screenRef = useRef(screen);
   screenRef.current = screen;
@@ -57,6 +84,7 @@ export function useLiveOverrides(screen: ExamScreen, resync: SessionResync = fet
 
   useEffect(() => {
     activeRef.current = true;
+    firstEntryDone = true;
     return () => {
       activeRef.current = false;
     };
