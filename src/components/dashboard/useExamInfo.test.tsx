@@ -2,6 +2,7 @@ import type { ReactNode } from 'react';
 import { act, renderHook } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { makeStore } from '../../store/Store';
+import { setNotification } from '../../store/NotificationStore';
 import type { StudentRecord } from '../../store/types';
 import { fetchExamInfo } from './dashboardApi';
 import { EXAM_INFO_MESSAGES as M, useExamInfo } from './useExamInfo';
@@ -23,8 +24,9 @@ function deferred<T>() {
   return { promise, resolve, reject };
 }
 
-function setup(student: StudentRecord) {
+function setup(student: StudentRecord, carried?: { result: string; message: string }) {
   const store = makeStore();
+  if (carried) store.dispatch(setNotification(carried));
   const notices: string[] = [];
   store.subscribe(() => {
     const { result, message } = store.getState().notification;
@@ -126,5 +128,18 @@ describe('exam info fetch and re-fetch watcher', () => {
     await advance(60_000);
     expect(store.getState().notification).toEqual(before);
     expect(fetchMock).toHaveBeenCalledTimes(2);
+  });
+
+  it.each([
+    ['an error notice brought from another screen stays', { result: 'error', message: 'Maximum violations reached. Exam auto-submitted.' }, 'error'],
+    ['a success notice brought from another screen is replaced', { result: 'success', message: 'Login successful' }, 'success'],
+  ])('on the first load, %s', async (_name, carried, expected) => {
+    fetchMock.mockResolvedValueOnce(EXAM);
+    const { store, hook } = setup(pupil, carried);
+    await flush();
+    expect(hook.result.current.exam).toEqual(EXAM);
+    const { result, message } = store.getState().notification;
+    expect(result).toBe(expected);
+    expect(message).toBe(expected === 'error' ? carried.message : M.loaded);
   });
 });

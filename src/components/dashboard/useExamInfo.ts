@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useAppDispatch } from '../../store/hooks';
+import { useAppDispatch, useAppStore } from '../../store/hooks';
 import { setNotification } from '../../store/NotificationStore';
 import { newNotification } from '../helpers/newNotification';
 import type { StudentRecord } from '../../store/types';
@@ -39,6 +39,7 @@ export interface ExamInfoState {
  */
 export function useExamInfo(student: StudentRecord | null): ExamInfoState {
   const dispatch = useAppDispatch();
+  const store = useAppStore();
   const examId = examReference(student)?.id;
   const input = useMemo(() => examInfoInput(student), [student]);
 
@@ -63,13 +64,21 @@ export function useExamInfo(student: StudentRecord | null): ExamInfoState {
 
   const notify = useCallback((result: string, message: string) => dispatch(setNotification(newNotification(result, message))), [dispatch]);
 
+  // An error notice brought here from another screen (a refused briefing, an exam handed
+  // in for too many violations) is the reason the student is back on the dashboard: the
+  // first "loaded" notice must not wipe it away before it can be read.
+  const carriedError = useRef(store.getState().notification);
   const received = useCallback(
     (info: ExamInfo) => {
       examHeld.current = true;
       setExam(info);
-      notify('success', EXAM_INFO_MESSAGES.loaded);
+      const carried = carriedError.current;
+      carriedError.current = { result: '', message: '', notify: false };
+      const current = store.getState().notification;
+      const stillShowing = carried.notify && carried.result === 'error' && current.result === 'error' && current.message === carried.message;
+      if (!stillShowing) notify('success', EXAM_INFO_MESSAGES.loaded);
     },
-    [notify],
+    [notify, store],
   );
 
   // The first fetch.
