@@ -1,0 +1,121 @@
+// The paper's security rules in Chromium against the reference server: hiding the page and
+// pasting are blocked or recorded, numbered for the student and reported at once; at the
+// school's limit the server hands the paper in and the student lands on the dashboard.
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import type { Page } from 'playwright-core';
+import { DEMO, openApp, startExamServer, type ExamServer, type OpenApp } from '../harness';
+import { eventually, openExamScreen, prepareExam, screenshot } from '../exam/examSession';
+import { noticeText, watchOperations } from './liveKit';
+
+let server: ExamServer;
+let app: OpenApp | null = null;
+
+// The demo exam watches tab switches, focus loss and copy/paste, and hands the paper in at the
+// fifth violation.
+beforeAll(async () => {
+  server = await startExamServer();
+});
+afterEach(async () => {
+  await app?.close();
+  app = null;
+});
+afterAll(async () => {
+  await server?.stop();
+});
+
+async function sit(student: 'tunde' | 'ada', type: 'objective' | 'theory') {
+  const prepared = await prepareExam(server, {
+    ...DEMO.students[student],
+    examId: DEMO.exams.internal.id,
+    examTypeId: DEMO.exams.internal.types[type],
+    timeAllowed: 3600,
+  });
+  app = await openApp(server);
+  await app.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: app.url });
+  const ops = watchOperations(app.page);
+  await openExamScreen(app.page, app.url, prepared);
+  return { prepared, page: app.page, ops };
+}
+
+/**
+ * The page is hidden and shown again. Headless Chromium keeps every page visible whatever is
+ * done to its tabs or window, so the platform's own notification is played: the visibility
+ * state turns hidden, "visibilitychange" fires, and the same again for visible.
+ */
+async function hideAndReturn(page: Page) {
+  await page.evaluate(() => {
+    for (const state of ['hidden', 'visible']) {
+      Object.defineProperty(document, 'visibilityState', { configurable: true, get: () => state });
+      Object.defineProperty(document, 'hidden', { configurable: true, get: () => state === 'hidden' });
+      document.dispatchEvent(new Event('visibilitychange'));
+    }
+  });
+}
+
+async function pasteInto(page: Page, selector: string, text: string) {
+  await page.evaluate((t) => navigator.clipboard.writeText(t), text);
+  await page.locator(selector).first().click();
+  await page.keyboard.press('Control+V');
+}
+
+describe('violations', () => {
+  it('numbers a hidden page and pastes (also into the answer editor), and reports each', async () => {
+    const { prepared, page, ops } = await sit('tunde', 'theory');
+    const editor = '.question-view .ProseMirror';
+    await page.locator(editor).first().click();
+    await page.keyboard.type('my answer');
+
+    await hideAndReturn(page);
+    await eventually(async () => expect(await noticeText(page)).toContain('Security violation detected: tab_switch. Violation #1'));
+
+    await pasteInto(page, editor, ' PASTED');
+    await eventually(async () => expect(await noticeText(page)).toContain('Security violation detected: copy_paste. Violation #2'));
+    await screenshot(page, 'violation-paste');
+    // Select-all and cut: blocked too, nothing leaves the editor.
+    await page.keyboard.press('Control+A');
+    await page.keyboard.press('Control+X');
+    await eventually(async () => expect(await noticeText(page)).toContain('Violation #3'));
+    expect(await page.locator(editor).first().innerText()).toBe('my answer');
+
+    // The context menu is blocked without a violation.
+    const menuBlocked = await page.locator(editor).first().evaluate((el) => {
+      const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+      el.dispatchEvent(event);
+      return event.defaultPrevented;
+    });
+    expect(menuBlocked).toBe(true);
+
+    await eventually(async () => expect((await server.admin.session(prepared.sessionId)).violations).toBe(3));
+    expect(ops.count('reportViolation')).toBe(3);
+    expect(await noticeText(page)).toContain('Violation #3');
+  });
+
+  it('at the limit the server hands the paper in and the dashboard says why', async () => {
+    // The live channel kept out, so the report's reply alone tells the page (see the next test).
+    await server.admin.blockLive(120_000);
+    try {
+      const { prepared, page } = await sit('ada', 'objective');
+      for (let n = 1; n <= 4; n += 1) {
+        await hideAndReturn(page);
+        await eventually(async () => expect(await noticeText(page)).toContain(`Violation #${n}`));
+      }
+      expect(new URL(page.url()).pathname).toBe('/exam');
+      await hideAndReturn(page);
+      await page.waitForURL('**/dashboard', { timeout: 15_000 });
+      await eventually(async () => expect(await noticeText(page)).toContain('Maximum violations reached. Exam auto-submitted.'));
+      await screenshot(page, 'violation-limit-dashboard');
+      expect(await server.admin.session(prepared.sessionId)).toMatchObject({ status: 'SUBMITTED', violations: 5 });
+    } finally {
+      await server.admin.blockLive(0);
+    }
+  });
+
+  it('at the limit with the live channel up, the page also hears the hand-in and leaves with the result', async () => {
+    const { prepared, page, ops } = await sit('ada', 'theory');
+    for (let n = 1; n <= 5; n += 1) await hideAndReturn(page);
+    await page.waitForURL(/\/(result|dashboard)$/, { timeout: 15_000 });
+    expect(await server.admin.session(prepared.sessionId)).toMatchObject({ status: 'SUBMITTED', violations: 5 });
+    expect(ops.count('reportViolation')).toBe(5);
+    expect(ops.count('submitResponse')).toBeLessThanOrEqual(1);
+  });
+});
