@@ -167,6 +167,26 @@ describe.skipIf(!DRIVER)('the host window', () => {
     expect(await call('plugin:tray|new')).toMatchObject({ ok: false, error: expect.stringContaining('not supported by this host') });
   });
 
+  it('gives a sub-frame no way to the host', async () => {
+    const frame = await driver.runAsync<{ relay: boolean; webkit: string }>(
+      session,
+      `const done = arguments[arguments.length - 1];
+       const f = document.createElement('iframe');
+       f.srcdoc = '<p>inner</p>';
+       f.onload = () => {
+         const w = f.contentWindow;
+         let relay = false;
+         w.addEventListener('zama-host:present', () => { relay = true; });
+         w.dispatchEvent(new w.CustomEvent('zama-host:probe'));
+         const result = { relay, webkit: typeof w.webkit };
+         f.remove();
+         done(result);
+       };
+       document.body.appendChild(f);`,
+    );
+    expect(frame).toEqual({ relay: false, webkit: 'undefined' });
+  });
+
   it('answers a malformed message with an error', async () => {
     const reply = await driver.runAsync<string>(
       session,
