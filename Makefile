@@ -37,4 +37,4 @@ bench: build
 	@scripts/bench.sh
 
 clean:
-	rm -rf dist host/build build
+	rm -rf dist dist-e2e host/build host/build-test host/build-e2e build test-results

@@ -7,6 +7,8 @@ export default defineConfig({
     name: 'e2e',
     root: new URL('..', import.meta.url).pathname,
     include: ['e2e/**/*.test.ts'],
+    // The real host window has its own layer (scripts/test-host-e2e.sh).
+    exclude: ['e2e/host/**', '**/node_modules/**'],
     environment: 'node',
     fileParallelism: false,
     testTimeout: 180_000,
