@@ -153,6 +153,12 @@ describe('a student of the school', () => {
     const handedIn = await answersOnServer(sessionId);
     expect(handedIn.status).toBe('SUBMITTED');
     expect(handedIn.answers).toMatchObject({ [first.id]: firstAnswer, [trueFalse.id]: 'True' });
+
+    // The road ends with signing out: back at the form, nothing of the exam left behind.
+    await page.getByRole('button', { name: 'Logout' }).click();
+    await page.getByPlaceholder('Student Id').waitFor();
+    expect(new URL(page.url()).pathname).toBe('/');
+    expect(await page.evaluate(() => Object.keys(localStorage).filter((k) => ['token', 'student', 'exam', 'questions', 'responses', 'time', 'result'].includes(k)))).toEqual([]);
     expect(trouble).toEqual([]);
   });
 });
@@ -228,6 +234,22 @@ describe('a walk-up candidate with an exam code', () => {
     await expect.poll(() => page.locator('.question-view .radio-input-button').first().isChecked()).toBe(true);
     await expect.poll(async () => (await openWritten()).innerText()).toContain('I would like to learn science here.');
     await shoot(page, '17-code-restored');
+
+    // The hand-in; this exam holds its results back, so the result screen only confirms.
+    await page.locator('.exam-sidebar-submit').click();
+    const dialog = page.locator('.message-card').last();
+    await expect.poll(() => dialog.textContent()).toMatch(/You still have \d+ unanswered questions\. Submit anyway\?/);
+    await dialog.getByRole('button', { name: 'Submit' }).click();
+    await page.waitForURL('**/result', { timeout: 20_000 });
+    await page
+      .getByText('Your response has been submitted successfully. For details on your performance, kindly reach out to your school administrator.')
+      .waitFor();
+    await shoot(page, '18-code-result');
+    expect(await page.getByText('This is how you performed.', { exact: false }).count()).toBe(0);
+    const handedIn = await answersOnServer(sessionId);
+    expect(handedIn.status).toBe('SUBMITTED');
+    expect(handedIn.answers[first.id]).toBe(first.options[0]);
+    expect(handedIn.answers[written.id]).toContain('I would like to learn science here.');
     await context.close();
 
     expect([...trouble, ...more]).toEqual([]);
