@@ -140,11 +140,19 @@ describe('a student of the school', () => {
     // The answer saved is the option the student ticked (the first one shown).
     expect(firstAnswer).toBe(first.options[0]);
 
-    // The hand-in: the first warning counts what is left unanswered; the student goes on.
+    // The hand-in: the warning counts what is left unanswered. The student first steps back to
+    // the paper, then hands in anyway.
+    const total = paper.reduce((n, p) => n + p.sections.reduce((m: number, sec: any) => m + sec.questions.length, 0), 0);
+    const warning = `You still have ${total - 2} unanswered questions. Submit anyway?`;
     await page.locator('.exam-sidebar-submit').click();
     const dialog = page.locator('.message-card').last();
-    await expect.poll(() => dialog.textContent()).toMatch(/You still have \d+ unanswered questions\. Submit anyway\?/);
+    await expect.poll(() => dialog.textContent()).toContain(warning);
     await shoot(page, '06-submit-warning');
+    await dialog.getByRole('button', { name: 'Cancel' }).click();
+    await expect.poll(() => page.locator('.message-card').count()).toBe(0);
+    expect((await answersOnServer(sessionId)).status).toBe('ACTIVE');
+    await page.locator('.exam-sidebar-submit').click();
+    await expect.poll(() => dialog.textContent()).toContain(warning);
     await dialog.getByRole('button', { name: 'Submit' }).click();
     await page.waitForURL('**/result', { timeout: 20_000 });
     await page.getByText('You have successfully completed your exam. This is how you performed.').waitFor();
