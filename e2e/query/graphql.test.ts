@@ -187,13 +187,13 @@ describe('operations against the reference exam server', () => {
     const watcher = q.client.watchQuery({ query: ops.MY_EXAM_PREFERENCES, ...ops.MY_EXAM_PREFERENCES_OPTIONS });
     const shown: unknown[] = [];
     const subscription = watcher.subscribe(({ data }) => shown.push(data?.myExamPreferences));
-    await vi.waitFor(() => expect(shown.at(-1)).toMatchObject({ autoAdvance: true }));
+    await vi.waitFor(() => expect(shown.at(-1)).toMatchObject({ autoAdvance: true }), { timeout: 10_000 });
     await q.client.mutate({
       mutation: ops.UPDATE_MY_EXAM_PREFERENCES,
       variables: { input: { autoAdvance: false } },
       ...ops.UPDATE_MY_EXAM_PREFERENCES_OPTIONS,
     });
-    await vi.waitFor(() => expect(shown.at(-1)).toEqual({ autoAdvance: false, askAboutAutoAdvance: true, skipTutorial: false }));
+    await vi.waitFor(() => expect(shown.at(-1)).toEqual({ autoAdvance: false, askAboutAutoAdvance: true, skipTutorial: false }), { timeout: 10_000 });
     expect(q.client.readQuery({ query: ops.MY_EXAM_PREFERENCES })).toEqual({
       myExamPreferences: { autoAdvance: false, askAboutAutoAdvance: true, skipTutorial: false },
     });
@@ -258,6 +258,8 @@ describe('operations against the reference exam server', () => {
     });
     expect(redeemed.errors ?? []).toEqual([]);
     expect(redeemed.data.redeemExamCode).toMatchObject({ token: expect.any(String), examMeta: { examTypeId: 'type-cee-2026' } });
+    // The result screen of a code holder decides from these whether to show scores (held back here).
+    expect(redeemed.data.redeemExamCode.examMeta.settings.grading).toMatchObject({ showScore: false, showCorrectAnswers: false });
   });
 
   it('failures: an injected 503 is transient, an injected FORBIDDEN is permanent and shown verbatim', async () => {

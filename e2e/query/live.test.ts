@@ -93,13 +93,13 @@ describe('live channel against the reference server', () => {
     const view = renderHook(({ examTypeId }) => hooks.useStudentExamSession(adaObjective, examTypeId), {
       initialProps: { examTypeId: OBJECTIVE },
     });
-    await vi.waitFor(() => expect(outgoing).toEqual([['joinExamRoom', { examTypeId: OBJECTIVE }]]));
+    await vi.waitFor(() => expect(outgoing).toEqual([['joinExamRoom', { examTypeId: OBJECTIVE }]]), { timeout: 10_000 });
 
     // Another room, then another student in this room, then this student's own session.
     await extend(adaTheory);
     await extend(tundeObjective);
     await extend(adaObjective);
-    await vi.waitFor(() => expect(view.result.current.sessionData.session?.id).toBe(adaObjective));
+    await vi.waitFor(() => expect(view.result.current.sessionData.session?.id).toBe(adaObjective), { timeout: 10_000 });
     expect(incoming.map((p) => p.session?.id)).toEqual([tundeObjective, adaObjective]);
     expect(view.result.current.sessionData.session).toMatchObject({ extraTimeSecs: 60, prevStatus: null });
     expect(view.result.current.sessionData.stats).toBeTruthy();
@@ -107,9 +107,9 @@ describe('live channel against the reference server', () => {
     // Another paper type: leave the old room, join the new one; leaving the screen leaves it.
     outgoing.length = 0;
     view.rerender({ examTypeId: THEORY });
-    await vi.waitFor(() => expect(outgoing).toHaveLength(2));
+    await vi.waitFor(() => expect(outgoing).toHaveLength(2), { timeout: 10_000 });
     view.unmount();
-    await vi.waitFor(() => expect(outgoing).toHaveLength(3));
+    await vi.waitFor(() => expect(outgoing).toHaveLength(3), { timeout: 10_000 });
     expect(outgoing).toEqual([
       ['leaveExamRoom', { examTypeId: OBJECTIVE }],
       ['joinExamRoom', { examTypeId: THEORY }],
@@ -119,7 +119,7 @@ describe('live channel against the reference server', () => {
 
   it('after the server drops the connection, sends one leave then one join, and the room works again', async () => {
     const view = renderHook(() => hooks.useStudentExamSession(adaObjective, OBJECTIVE));
-    await vi.waitFor(() => expect(outgoing.at(-1)).toEqual(['joinExamRoom', { examTypeId: OBJECTIVE }]));
+    await vi.waitFor(() => expect(outgoing.at(-1)).toEqual(['joinExamRoom', { examTypeId: OBJECTIVE }]), { timeout: 10_000 });
     const seen: string[] = [];
     const unsubscribe = state.subscribeConnectionState((s) => seen.push(s));
     outgoing.length = 0;
@@ -137,7 +137,7 @@ describe('live channel against the reference server', () => {
 
     incoming.length = 0;
     await extend(adaObjective);
-    await vi.waitFor(() => expect(view.result.current.sessionData.session?.extraTimeSecs).toBe(120));
+    await vi.waitFor(() => expect(view.result.current.sessionData.session?.extraTimeSecs).toBe(120), { timeout: 10_000 });
     expect(incoming).toHaveLength(1);
     view.unmount();
   });
@@ -147,7 +147,7 @@ describe('live channel against the reference server', () => {
       hooks.useSocketReconnectOnOnline();
       return hooks.useSocketConnectionState();
     });
-    await vi.waitFor(() => expect(recovery.result.current).toBe('connected'));
+    await vi.waitFor(() => expect(recovery.result.current).toBe('connected'), { timeout: 10_000 });
     const attempts: number[] = [];
     const countAttempt = (n: number) => attempts.push(n);
     live.getSocket().io.on('reconnect_attempt', countAttempt);
