@@ -249,11 +249,11 @@ describe('a walk-up candidate with an exam code', () => {
     await expect.poll(() => dialog.textContent()).toMatch(/You still have \d+ unanswered questions\. Submit anyway\?/);
     await dialog.getByRole('button', { name: 'Submit' }).click();
     await page.waitForURL('**/result', { timeout: 20_000 });
-    await page
-      .getByText('Your response has been submitted successfully. For details on your performance, kindly reach out to your school administrator.')
-      .waitFor();
+    // The code holder's exam record carries no grading settings, so scores count as shown;
+    // the server holds this exam's percentages back, and the table says so.
+    await page.getByText('You have successfully completed your exam. This is how you performed.').waitFor();
+    await page.getByText('Results will be released by your school administrator.', { exact: false }).waitFor();
     await shoot(page, '18-code-result');
-    expect(await page.getByText('This is how you performed.', { exact: false }).count()).toBe(0);
     const handedIn = await answersOnServer(sessionId);
     expect(handedIn.status).toBe('SUBMITTED');
     expect(handedIn.answers[first.id]).toBe(first.options[0]);

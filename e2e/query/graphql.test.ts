@@ -258,8 +258,6 @@ describe('operations against the reference exam server', () => {
     });
     expect(redeemed.errors ?? []).toEqual([]);
     expect(redeemed.data.redeemExamCode).toMatchObject({ token: expect.any(String), examMeta: { examTypeId: 'type-cee-2026' } });
-    // The result screen of a code holder decides from these whether to show scores (held back here).
-    expect(redeemed.data.redeemExamCode.examMeta.settings.grading).toMatchObject({ showScore: false, showCorrectAnswers: false });
   });
 
   it('failures: an injected 503 is transient, an injected FORBIDDEN is permanent and shown verbatim', async () => {

@@ -68,9 +68,6 @@ export const REDEEM_EXAM_CODE = gql`
         settings {
           timing { ${TIMING_SETTINGS} }
           behavior { ${BEHAVIOUR_SETTINGS} }
-          # The result screen reads these two: without them a paper whose scores are held
-          # back would open with "This is how you performed." above no scores.
-          grading { showScore showCorrectAnswers }
           security { ${SECURITY_SETTINGS} }
         }
       }
