@@ -10,25 +10,25 @@ export function createFaults() {
   let rules = [];
   let nextId = 1;
   return {
-    add(spec) {
-      const mode = spec?.mode;
+    add(options) {
+      const mode = options?.mode;
       if (!FAULT_MODES.has(mode)) throw new Error(`mode must be one of ${[...FAULT_MODES].join(', ')}`);
-      const count = spec.count === undefined || spec.count === null ? null : Number(spec.count);
+      const count = options.count === undefined || options.count === null ? null : Number(options.count);
       if (count !== null && (!Number.isInteger(count) || count < 1)) throw new Error('count must be a whole number above 0');
-      const delayMs = Number(spec.delayMs ?? 0);
+      const delayMs = Number(options.delayMs ?? 0);
       if (!Number.isFinite(delayMs) || delayMs < 0 || delayMs > 120_000) throw new Error('delayMs must be from 0 to 120000');
       if (mode === 'delay' && delayMs === 0) throw new Error('a delay rule needs delayMs');
-      if (spec.operation !== undefined && spec.operation !== null && typeof spec.operation !== 'string') {
+      if (options.operation !== undefined && options.operation !== null && typeof options.operation !== 'string') {
         throw new Error('operation must be a text');
       }
       const rule = {
         id: nextId++,
-        operation: spec.operation && spec.operation !== '*' ? spec.operation : null,
+        operation: options.operation && options.operation !== '*' ? options.operation : null,
         mode,
         count,
         delayMs,
-        code: typeof spec.code === 'string' ? spec.code : 'INTERNAL_SERVER_ERROR',
-        message: typeof spec.message === 'string' ? spec.message : 'Injected failure',
+        code: typeof options.code === 'string' ? options.code : 'INTERNAL_SERVER_ERROR',
+        message: typeof options.message === 'string' ? options.message : 'Injected failure',
       };
       rules.push(rule);
       return { ...rule };

@@ -27,8 +27,8 @@ export function buildMatrixLatex(grid: readonly (readonly string[])[], style: st
   const body = rows.map((row) => row.join(' & ')).join(' \\\\ ');
   if (style === 'augmented') {
     const columns = Math.max(1, ...rows.map((row) => row.length));
-    const spec = columns === 1 ? 'c' : `${'c'.repeat(columns - 1)}|c`;
-    return `\\left[\\begin{array}{${spec}} ${body} \\end{array}\\right]`;
+    const columnFormat = columns === 1 ? 'c' : `${'c'.repeat(columns - 1)}|c`;
+    return `\\left[\\begin{array}{${columnFormat}} ${body} \\end{array}\\right]`;
   }
   const environment = MATRIX_STYLES.some((known) => known.id === style) ? style : 'pmatrix';
   return `\\begin{${environment}} ${body} \\end{${environment}}`;
