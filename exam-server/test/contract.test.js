@@ -1,28 +1,32 @@
-// Every document the page sends validates unchanged against this server's schema.
+// Every document the page sends is accepted unchanged by this server's schema, under the
+// agreed operation names, and the keep-alive save sends the same operation.
 import fs from 'node:fs';
-import { buildSchema, validate } from 'graphql';
+import { buildSchema, parse, print, validate } from 'graphql';
 import { describe, expect, it } from 'vitest';
-import * as operations from '../../src/components/query/operations.ts';
+import { ALL_OPERATIONS, SAVE_EXAM_SESSION } from '../../src/components/query/operations.ts';
+import { KEEP_ALIVE_SAVE_QUERY } from '../../src/components/query/client.ts';
 
 const schema = buildSchema(fs.readFileSync(new URL('../src/schema.graphql', import.meta.url), 'utf8'));
-
-const NAMES = [
-  'STUDENT_LOGIN', 'REDEEM_EXAM_CODE', 'EXAM_INFO', 'EXISTING_SESSION', 'START_EXAM_SESSION', 'EXAM_QUESTIONS',
-  'BEGIN_EXAM_SESSION', 'SAVE_EXAM_SESSION', 'SUBMIT_RESPONSE', 'SCORE_PRACTICE_EXAM', 'REPORT_VIOLATION',
-  'FLAG_QUESTION', 'EXISTING_SESSION_RESYNC', 'MY_EXAM_PREFERENCES', 'UPDATE_MY_EXAM_PREFERENCES',
-  'GENERATE_PRACTICE_EXAM', 'CANONICAL_CLASS_NAMES', 'MY_EXAM_RESULTS', 'MY_EXAM_RESULT', 'DISMISS_EXAM_GUIDE',
-];
+const nameOf = (doc) => doc.definitions[0].name?.value;
 
 describe('client operation documents', () => {
-  it.each(NAMES)('%s validates against the schema', (name) => {
-    const doc = operations[name];
-    expect(doc?.kind, `${name} is not exported as a document`).toBe('Document');
+  it.each(Object.entries(ALL_OPERATIONS))('%s validates against the schema', (_name, doc) => {
+    expect(doc.definitions).toHaveLength(1);
     expect(validate(schema, doc).map((e) => e.message)).toEqual([]);
   });
 
-  it('has both existingSession forms under one operation name', () => {
-    const nameOf = (doc) => doc.definitions[0].name.value;
-    expect(nameOf(operations.EXISTING_SESSION)).toBe('existingSession');
-    expect(nameOf(operations.EXISTING_SESSION_RESYNC)).toBe('existingSession');
+  it('the keep-alive save text is the saveExamSession document and validates', () => {
+    const keepAlive = parse(KEEP_ALIVE_SAVE_QUERY);
+    expect(validate(schema, keepAlive)).toEqual([]);
+    expect(print(keepAlive)).toBe(print(SAVE_EXAM_SESSION));
+  });
+
+  it('uses the agreed operation names, the two existingSession forms sharing one', () => {
+    expect(Object.values(ALL_OPERATIONS).map(nameOf)).toEqual([
+      'studentLogin', 'redeemExamCode', 'exam', 'existingSession', 'startExamSession', 'examQuestions',
+      'beginExamSession', 'saveExamSession', 'submitResponse', 'scorePracticeExam', 'reportViolation',
+      'flagQuestion', 'existingSession', 'MyExamPreferences', 'UpdateMyExamPreferences',
+      'generatePracticeExam', 'canonicalClassNames', 'MyExamResults', 'MyExamResult', 'dismissExamGuide',
+    ]);
   });
 });
