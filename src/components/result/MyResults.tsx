@@ -1,4 +1,6 @@
-// Placeholder until this screen is built; the route already points here.
+import { UnavailableScreen } from '../ui/UnavailableScreen';
+
+// Built in a later version; until then the route tells the student so and leads back.
 export default function MyResults() {
-  return null;
+  return <UnavailableScreen title="My results" />;
 }

@@ -1,0 +1,31 @@
+import { fireEvent, screen } from '@testing-library/react';
+import { Route, Routes } from 'react-router-dom';
+import { renderWithProviders } from '../../test/renderWithProviders';
+import Settings from '../settings/Settings';
+import MyResults from '../result/MyResults';
+import PracticeExamEntry from '../practice/PracticeExamEntry';
+import PracticeExamSetup from '../practice/PracticeExamSetup';
+import PracticeResult from '../result/PracticeResult';
+
+// The window has no browser controls: a screen that is not built yet must still lead back.
+describe.each([
+  ['Settings', Settings],
+  ['My results', MyResults],
+  ['Practice', PracticeExamEntry],
+  ['Generate a practice exam', PracticeExamSetup],
+  ['Practice result', PracticeResult],
+])('the %s route before its screen exists', (title, Screen) => {
+  it('says so and leads back to the dashboard', () => {
+    renderWithProviders(
+      <Routes>
+        <Route path="/somewhere" element={<Screen />} />
+        <Route path="/dashboard" element={<p>dashboard</p>} />
+      </Routes>,
+      { route: '/somewhere' },
+    );
+    expect(screen.getByRole('heading', { name: title })).toBeInTheDocument();
+    expect(screen.getByText('This part of ZAMA CBT is not available in this version yet.')).toBeInTheDocument();
+    fireEvent.click(screen.getByRole('button', { name: 'Back to dashboard' }));
+    expect(screen.getByText('dashboard')).toBeInTheDocument();
+  });
+});
