@@ -45,6 +45,22 @@ async function startSession(studentId: string, password: string, examType: strin
 
 const extend = (sessionId: string) => server.admin.extend(sessionId, 60);
 
+// A join that shows in `outgoing` has only been sent: while the transport upgrades, the
+// server may handle it after the admin calls that follow. Nudge the room with another
+// student's session until its broadcast comes back, then start counting afresh.
+async function untilRoomDelivers() {
+  await vi.waitFor(
+    async () => {
+      const before = incoming.length;
+      await extend(tundeObjective);
+      await new Promise((resolve) => setTimeout(resolve, 250));
+      expect(incoming.length).toBeGreaterThan(before);
+    },
+    { timeout: 15_000, interval: 100 },
+  );
+  incoming.length = 0;
+}
+
 let adaObjective: string;
 let adaTheory: string;
 let tundeObjective: string;
@@ -94,6 +110,7 @@ describe('live channel against the reference server', () => {
       initialProps: { examTypeId: OBJECTIVE },
     });
     await vi.waitFor(() => expect(outgoing).toEqual([['joinExamRoom', { examTypeId: OBJECTIVE }]]), { timeout: 10_000 });
+    await untilRoomDelivers();
 
     // Another room, then another student in this room, then this student's own session.
     await extend(adaTheory);
@@ -135,7 +152,7 @@ describe('live channel against the reference server', () => {
     expect(seen.at(-1)).toBe('connected');
     unsubscribe();
 
-    incoming.length = 0;
+    await untilRoomDelivers();
     await extend(adaObjective);
     await vi.waitFor(() => expect(view.result.current.sessionData.session?.extraTimeSecs).toBe(120), { timeout: 10_000 });
     expect(incoming).toHaveLength(1);
