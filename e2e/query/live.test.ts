@@ -45,9 +45,10 @@ async function startSession(studentId: string, password: string, examType: strin
 
 const extend = (sessionId: string) => server.admin.extend(sessionId, 60);
 
-// A join that shows in `outgoing` has only been sent: while the transport upgrades, the
-// server may handle it after the admin calls that follow. Nudge the room with another
-// student's session until its broadcast comes back, then start counting afresh.
+// A join that shows in `outgoing` has only been sent. Under jsdom the transport upgrade can
+// hold packets back for many seconds (seen: over 10 s on a loaded machine), so the server may
+// take the join after the admin calls that follow. Nudge the room with another student's
+// session until its broadcast comes back, then start counting afresh.
 async function untilRoomDelivers() {
   await vi.waitFor(
     async () => {
@@ -56,7 +57,7 @@ async function untilRoomDelivers() {
       await new Promise((resolve) => setTimeout(resolve, 250));
       expect(incoming.length).toBeGreaterThan(before);
     },
-    { timeout: 15_000, interval: 100 },
+    { timeout: 40_000, interval: 100 },
   );
   incoming.length = 0;
 }
