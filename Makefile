@@ -1,5 +1,5 @@
 # Thin entry points; the work is in scripts/.
-.PHONY: deps build page host run test test-host test-page test-server test-e2e test-host-e2e bench clean
+.PHONY: deps build page host run lint test test-host test-page test-server test-e2e test-host-e2e bench clean
 
 deps:
 	@scripts/deps.sh
@@ -15,7 +15,11 @@ build: host
 run: build
 	@scripts/run.sh
 
+lint: deps
+	@scripts/lint.sh
+
 test: deps
+	@scripts/lint.sh
 	@scripts/test.sh
 
 test-host: deps

@@ -11,7 +11,7 @@ APT_PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth openbox dbus-x11 webkit2gtk-driver
   chromium minisign imagemagick
-  fonts-dejavu-core
+  fonts-dejavu-core clang-format
 )
 
 missing=()

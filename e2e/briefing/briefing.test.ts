@@ -48,7 +48,9 @@ describe('exam briefing', () => {
     expect(exam.sessionId).toBeTruthy();
     expect(exam.time).toBeGreaterThan(0);
     expect(questions.length).toBeGreaterThan(0);
-    expect(responses.flat(2).length).toBe(questions.flatMap((p: any) => p.sections.flatMap((s: any) => s.questions)).length);
+    expect(responses.flat(2).length).toBe(
+      questions.flatMap((p: any) => p.sections.flatMap((s: any) => s.questions)).length,
+    );
 
     await begin.click();
     await page.getByText('Get ready…').waitFor();
@@ -58,7 +60,7 @@ describe('exam briefing', () => {
     expect(row.status).toBe('ACTIVE');
   });
 
-  it('after a reload sends nothing, then restarts the wait from the server\'s seconds when Begin is refused', async () => {
+  it("after a reload sends nothing, then restarts the wait from the server's seconds when Begin is refused", async () => {
     const { page, ops } = await arrive(40);
     await page.locator('.briefing-begin').waitFor({ timeout: 15_000 });
     const before = ops.length;
@@ -95,7 +97,7 @@ describe('exam briefing', () => {
     expect((await stored(app.page)).exam.sessionId).toBeTruthy();
   });
 
-  it('shows a permanent refusal\'s own message after exactly one request', async () => {
+  it("shows a permanent refusal's own message after exactly one request", async () => {
     server = await startExamServer();
     await server.admin.failPermanently('startExamSession', 'FORBIDDEN', 'This paper is closed for your class.', 1);
     app = await openApp(server);

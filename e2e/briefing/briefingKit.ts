@@ -19,10 +19,19 @@ export interface SeededBriefing {
 }
 
 /** The exam record for one paper type, as the dashboard builds it. */
-export async function examRecordFor(server: Pick<ExamServer, 'url' | 'adminToken'>, who: Learner, examTypeId: string): Promise<SeededBriefing> {
+export async function examRecordFor(
+  server: Pick<ExamServer, 'url' | 'adminToken'>,
+  who: Learner,
+  examTypeId: string,
+): Promise<SeededBriefing> {
   const { token, student } = (await graphql(server, STUDENT_LOGIN, who)).studentLogin;
   const info = (
-    await graphql(server, EXAM_INFO, { input: { id: DEMO.exams.internal.id, studentClass: student.class?.class?.class, queryType: 'cbt' } }, token)
+    await graphql(
+      server,
+      EXAM_INFO,
+      { input: { id: DEMO.exams.internal.id, studentClass: student.class?.class?.class, queryType: 'cbt' } },
+      token,
+    )
   ).exam;
   const type = info.types.find((t: any) => t.id === examTypeId);
   const mine = new Set((student.subjects ?? []).map((s: any) => s.id));

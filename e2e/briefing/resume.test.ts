@@ -19,17 +19,32 @@ afterAll(async () => {
 // A session begun on another machine holds one saved answer. The student signs in here, picks
 // the paper type on the dashboard and resumes: the briefing must lay the paper out in the
 // session's own order and put the answer back on its question, then open the exam.
-it('resumes from the dashboard with the session\'s order and the saved answer, into /exam', async () => {
+it("resumes from the dashboard with the session's order and the saved answer, into /exam", async () => {
   const { token, student, exam } = await examRecordFor(server, TUNDE, OBJECTIVE);
   const input = { exam: exam.examId, examType: exam.examTypeId, student: student.id, school: student.school.id };
   const session = (await graphql(server, START_EXAM_SESSION, { input }, token)).startExamSession;
-  const content = (await graphql(server, EXAM_QUESTIONS, { input: { questions: exam.questionIds } }, token)).examQuestions;
+  const content = (await graphql(server, EXAM_QUESTIONS, { input: { questions: exam.questionIds } }, token))
+    .examQuestions;
   const target = content[content.length - 1].sections.find((s: any) => s.questions.length).questions[0];
-  const saved = { subjectId: 'elsewhere', sectionId: 'elsewhere', id: target.id, answer: target.options?.[1] ?? '<p>kept</p>' };
+  const saved = {
+    subjectId: 'elsewhere',
+    sectionId: 'elsewhere',
+    id: target.id,
+    answer: target.options?.[1] ?? '<p>kept</p>',
+  };
   await graphql(
     server,
     SAVE_EXAM_SESSION,
-    { input: { sessionId: session.sessionId, responses: [saved], timeUsedSecs: 0, questionsAnswered: 1, totalQuestions: 1, lastTarget: { subject: 0, section: 0, question: 0 } } },
+    {
+      input: {
+        sessionId: session.sessionId,
+        responses: [saved],
+        timeUsedSecs: 0,
+        questionsAnswered: 1,
+        totalQuestions: 1,
+        lastTarget: { subject: 0, section: 0, question: 0 },
+      },
+    },
     token,
   );
 
@@ -47,8 +62,11 @@ it('resumes from the dashboard with the session\'s order and the saved answer, i
     responses: JSON.parse(localStorage.getItem('responses')!),
   }));
   expect(stored.exam.sessionId).toBe(session.sessionId);
-  const order = (c: any[]) => c.map((p) => p.sections.map((s: any) => s.questions.map((q: any) => `${q.id}:${(q.options ?? []).join('|')}`)));
-  expect(order(stored.questions)).toEqual(order(shuffleContent(content, shuffleSwitchesFor(stored.exam), session.shuffleSeed)));
+  const order = (c: any[]) =>
+    c.map((p) => p.sections.map((s: any) => s.questions.map((q: any) => `${q.id}:${(q.options ?? []).join('|')}`)));
+  expect(order(stored.questions)).toEqual(
+    order(shuffleContent(content, shuffleSwitchesFor(stored.exam), session.shuffleSeed)),
+  );
   const answers = stored.responses.flat(2);
   expect(answers.find((r: any) => r.id === target.id)).toMatchObject({ answer: saved.answer });
   expect(answers.filter((r: any) => r.answer !== null)).toHaveLength(1);

@@ -14,7 +14,9 @@ import {
 } from './editorPage';
 
 const WORD_FIXTURE = readFileSync(
-  fileURLToPath(new URL('../../src/components/ui/inputs/richEditor/__fixtures__/word-lists-and-pictures.html', import.meta.url)),
+  fileURLToPath(
+    new URL('../../src/components/ui/inputs/richEditor/__fixtures__/word-lists-and-pictures.html', import.meta.url),
+  ),
   'utf8',
 );
 
@@ -55,7 +57,11 @@ describe('answer editor in Chromium', () => {
         const style = getComputedStyle(p, '::before');
         return { content: style.content, fontStyle: style.fontStyle, color: style.color };
       });
-      expect(placeholderStyle).toEqual({ content: '"Type your answer here"', fontStyle: 'italic', color: 'rgb(123, 114, 99)' });
+      expect(placeholderStyle).toEqual({
+        content: '"Type your answer here"',
+        fontStyle: 'italic',
+        color: 'rgb(123, 114, 99)',
+      });
 
       await prose().click();
       await page.keyboard.type('one');
@@ -98,7 +104,9 @@ describe('answer editor in Chromium', () => {
       expect(await lastReported(page)).toBe('<p>x<sub>2</sub></p>');
       await toolbar().getByRole('button', { name: 'Superscript' }).click();
       expect(await lastReported(page)).toBe('<p>x<sup>2</sup></p>');
-      await expect.poll(() => toolbar().getByRole('button', { name: 'Subscript' }).getAttribute('aria-pressed')).toBe('false');
+      await expect
+        .poll(() => toolbar().getByRole('button', { name: 'Subscript' }).getAttribute('aria-pressed'))
+        .toBe('false');
     },
     JOURNEY_TIMEOUT_MS,
   );
@@ -151,7 +159,10 @@ describe('answer editor in Chromium', () => {
       if (opener === 'toolbar') {
         await toolbar().getByRole('button', { name: 'Square root, power, fraction…' }).click();
       } else {
-        await page.locator('.rich-editor-bubble').getByRole('button', { name: 'Turn the selection into maths' }).click();
+        await page
+          .locator('.rich-editor-bubble')
+          .getByRole('button', { name: 'Turn the selection into maths' })
+          .click();
       }
       await dialog().waitFor();
       await expect.poll(() => dialog().getByRole('heading').textContent()).toBe('∑ Insert maths');
@@ -228,11 +239,16 @@ describe('answer editor in Chromium', () => {
       for (let i = 0; i < ' world'.length; i += 1) await page.keyboard.press('ArrowLeft');
       const html = await lastReported(page);
       expect(html).toBe('<p>hello world</p>');
-      await page.evaluate((value) => (window as unknown as { harness: { setValue: (v: string) => void } }).harness.setValue(value), `  ${html}\n  `);
+      await page.evaluate(
+        (value) => (window as unknown as { harness: { setValue: (v: string) => void } }).harness.setValue(value),
+        `  ${html}\n  `,
+      );
       await page.keyboard.type('X');
       expect(await lastReported(page)).toBe('<p>helloX world</p>');
 
-      await page.evaluate(() => (window as unknown as { harness: { setValue: (v: string) => void } }).harness.setValue('<p>replaced</p>'));
+      await page.evaluate(() =>
+        (window as unknown as { harness: { setValue: (v: string) => void } }).harness.setValue('<p>replaced</p>'),
+      );
       await expect.poll(() => prose().innerHTML()).toBe('<p>replaced</p>');
       await expect.poll(() => status().textContent()).toBe('1 word\u00a0·\u00a08 chars');
     },
@@ -272,7 +288,8 @@ describe('answer editor in Chromium', () => {
       menu: 'Highlight',
       swatch: '#fff59d',
       clear: 'No highlight',
-      applied: '<p>a <mark data-color="#fff59d" style="background-color: rgb(255, 245, 157); color: inherit;">word</mark></p>',
+      applied:
+        '<p>a <mark data-color="#fff59d" style="background-color: rgb(255, 245, 157); color: inherit;">word</mark></p>',
     },
   ])(
     'applies and clears a colour from the $menu menu',
@@ -288,7 +305,9 @@ describe('answer editor in Chromium', () => {
       await menuBox.getByRole('menuitem', { name: swatch }).click();
       expect(await lastReported(page)).toBe(applied);
       expect(await menuBox.count()).toBe(0);
-      expect(await button.locator('.rich-editor-colour-bar').evaluate((bar) => bar.style.background)).not.toBe('transparent');
+      expect(await button.locator('.rich-editor-colour-bar').evaluate((bar) => bar.style.background)).not.toBe(
+        'transparent',
+      );
 
       await button.click();
       await page.locator('.rich-editor-status').click();
@@ -310,7 +329,13 @@ describe('answer editor in Chromium', () => {
         data.items.add(new File([new Uint8Array([1, 2, 3])], 'photo.jpg', { type: 'image/jpeg' }));
         const target = document.querySelector('.rich-editor-prose p') as HTMLElement;
         const box = target.getBoundingClientRect();
-        const event = new DragEvent('drop', { dataTransfer: data, bubbles: true, cancelable: true, clientX: box.left + 5, clientY: box.top + 5 });
+        const event = new DragEvent('drop', {
+          dataTransfer: data,
+          bubbles: true,
+          cancelable: true,
+          clientX: box.left + 5,
+          clientY: box.top + 5,
+        });
         target.dispatchEvent(event);
         return event.defaultPrevented;
       });

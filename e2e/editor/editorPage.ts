@@ -91,7 +91,10 @@ export async function lastReported(page: Page): Promise<string> {
 }
 
 /** Fires a paste on the editing surface carrying the given clipboard parts, as the browser would. */
-export async function pasteInto(page: Page, parts: { html?: string; text?: string; imageFiles?: number }): Promise<void> {
+export async function pasteInto(
+  page: Page,
+  parts: { html?: string; text?: string; imageFiles?: number },
+): Promise<void> {
   await page.evaluate(({ html, text, imageFiles }) => {
     const data = new DataTransfer();
     if (html !== undefined) data.setData('text/html', html);

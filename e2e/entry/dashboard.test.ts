@@ -2,7 +2,8 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import { DEMO, openApp, signIn, startExamServer, type ExamServer, type OpenApp } from '../harness';
 import { graphql, noticeText, recordOperations, storageLength, stored } from './entryHelpers';
 
-const START = 'mutation startExamSession($input: StartExamSessionInput!) { startExamSession(input: $input) { sessionId status } }';
+const START =
+  'mutation startExamSession($input: StartExamSessionInput!) { startExamSession(input: $input) { sessionId status } }';
 const internal = DEMO.exams.internal;
 
 describe('the dashboard', () => {
@@ -22,7 +23,8 @@ describe('the dashboard', () => {
     await app?.close();
   });
 
-  const chooseType = (typeName: string) => app.page.getByRole('combobox', { name: 'Exam type' }).selectOption({ label: typeName });
+  const chooseType = (typeName: string) =>
+    app.page.getByRole('combobox', { name: 'Exam type' }).selectOption({ label: typeName });
 
   it('shows the exam, tells the attempts of a chosen paper type, and hands the briefing its record', async () => {
     const { page } = app;
@@ -75,7 +77,10 @@ describe('the dashboard', () => {
   });
 
   it.each([
-    ['musa', 'Your school has removed you from the list of students taking this exam. Please speak to your invigilator.'],
+    [
+      'musa',
+      'Your school has removed you from the list of students taking this exam. Please speak to your invigilator.',
+    ],
     ['chioma', 'This exam is not for your class.'],
   ] as const)('shows %s only the reason the exam is closed to them', async (name, reason) => {
     const { page } = app;
@@ -122,7 +127,18 @@ describe('the dashboard', () => {
     expect(await storageLength(page)).toBe(0);
     expect(operations).toEqual([]);
 
-    for (const path of ['/dashboard', '/briefing', '/exam', '/result', '/settings', '/my-results', '/my-results/s1', '/practice', '/practice-setup', '/practice-result']) {
+    for (const path of [
+      '/dashboard',
+      '/briefing',
+      '/exam',
+      '/result',
+      '/settings',
+      '/my-results',
+      '/my-results/s1',
+      '/practice',
+      '/practice-setup',
+      '/practice-result',
+    ]) {
       await page.goto(new URL(path, page.url()).toString());
       await page.getByRole('heading', { name: 'Login' }).waitFor();
       expect(new URL(page.url()).pathname, path).toBe('/');

@@ -2,7 +2,8 @@ import { afterAll, afterEach, beforeAll, beforeEach, describe, expect, it } from
 import { DEMO, openApp, signIn, startExamServer, type ExamServer, type OpenApp } from '../harness';
 import { graphql, noticeText, recordOperations, stored } from './entryHelpers';
 
-const LOGIN = 'mutation studentLogin($studentId: String!, $password: String!) { studentLogin(studentId: $studentId, password: $password) { token } }';
+const LOGIN =
+  'mutation studentLogin($studentId: String!, $password: String!) { studentLogin(studentId: $studentId, password: $password) { token } }';
 const REDEEM = `mutation redeemExamCode($input: RedeemExamCodeInput!) { redeemExamCode(input: $input) { token examMeta {
   name instructions examId type examTypeId questionIds
   typeSettings { navigation { allowBackNavigation showOneQuestionAtATime } randomization { shuffleSubjects shuffleSections shuffleQuestions shuffleOptions } submission { autoSubmitOnTimeUp } }
@@ -65,7 +66,9 @@ describe('signing in', () => {
     expect(operations).not.toContain('exam');
 
     // Coming back with the resume box ticked returns the same record for the same candidate.
-    const again = await graphql(server, REDEEM, { input: { code, firstName: 'Bola', lastName: 'Adewale', isResuming: true } });
+    const again = await graphql(server, REDEEM, {
+      input: { code, firstName: 'Bola', lastName: 'Adewale', isResuming: true },
+    });
     expect(again.errors).toBeUndefined();
     const examMeta = again.data.redeemExamCode.examMeta;
     expect(examMeta.examId).toBe(DEMO.exams.entrance.id);
@@ -77,9 +80,13 @@ describe('signing in', () => {
   it('refuses a used code without the resume box, showing the server message', async () => {
     const { page } = app;
     const code = DEMO.spareExamCodes[1];
-    const first = await graphql(server, REDEEM, { input: { code, firstName: 'Kemi', lastName: 'Ojo', isResuming: false } });
+    const first = await graphql(server, REDEEM, {
+      input: { code, firstName: 'Kemi', lastName: 'Ojo', isResuming: false },
+    });
     expect(first.errors).toBeUndefined();
-    const second = await graphql(server, REDEEM, { input: { code, firstName: 'Kemi', lastName: 'Ojo', isResuming: false } });
+    const second = await graphql(server, REDEEM, {
+      input: { code, firstName: 'Kemi', lastName: 'Ojo', isResuming: false },
+    });
     const refusal = second.errors?.[0]?.message;
     expect(refusal).toBeTruthy();
 

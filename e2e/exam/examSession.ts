@@ -17,7 +17,12 @@ import {
 
 export type ExamServerRef = Pick<ExamServer, 'url' | 'admin'>;
 
-export async function graphql<T = any>(server: Pick<ExamServer, 'url'>, doc: DocumentNode, variables: object, token?: string): Promise<T> {
+export async function graphql<T = any>(
+  server: Pick<ExamServer, 'url'>,
+  doc: DocumentNode,
+  variables: object,
+  token?: string,
+): Promise<T> {
   const res = await fetch(`${server.url}/graphql`, {
     method: 'POST',
     headers: { 'Content-Type': 'application/json', ...(token ? { authorization: `Bearer ${token}` } : {}) },
@@ -53,7 +58,10 @@ export async function prepareExam(
     typeSettings?: Record<string, Record<string, unknown>>;
   },
 ): Promise<PreparedExam> {
-  await server.admin.patchExamSettings(options.examId, { timing: { minBriefingWaitSecs: 0 }, ...(options.settings ?? {}) });
+  await server.admin.patchExamSettings(options.examId, {
+    timing: { minBriefingWaitSecs: 0 },
+    ...(options.settings ?? {}),
+  });
   if (options.timeAllowed) await server.admin.patchExamType(options.examTypeId, { timeAllowed: options.timeAllowed });
 
   const login = await graphql(server, STUDENT_LOGIN, { studentId: options.studentId, password: options.password });
@@ -64,10 +72,16 @@ export async function prepareExam(
   const questionIds = type.questions.map((q: any) => q.id);
 
   const started = (
-    await graphql(server, START_EXAM_SESSION, { input: { exam: info.id, examType: type.id, student: student.id, school: student.school?.id } }, token)
+    await graphql(
+      server,
+      START_EXAM_SESSION,
+      { input: { exam: info.id, examType: type.id, student: student.id, school: student.school?.id } },
+      token,
+    )
   ).startExamSession;
   const questions = (await graphql(server, EXAM_QUESTIONS, { input: { questions: questionIds } }, token)).examQuestions;
-  const begun = (await graphql(server, BEGIN_EXAM_SESSION, { input: { sessionId: started.sessionId } }, token)).beginExamSession;
+  const begun = (await graphql(server, BEGIN_EXAM_SESSION, { input: { sessionId: started.sessionId } }, token))
+    .beginExamSession;
   const time = Math.max(0, Math.floor(begun.timeAllowedSecs + (begun.extraTimeSecs ?? 0) - (begun.timeUsedSecs ?? 0)));
 
   const exam = {
@@ -91,7 +105,9 @@ export async function prepareExam(
     sessionId: begun.sessionId,
   };
   const responses = questions.map((p: any) =>
-    p.sections.map((s: any) => s.questions.map((q: any) => ({ subjectId: p.id, sectionId: s.id, id: q.id, answer: null }))),
+    p.sections.map((s: any) =>
+      s.questions.map((q: any) => ({ subjectId: p.id, sectionId: s.id, id: q.id, answer: null })),
+    ),
   );
   return { token, student, exam, questions, responses, time, sessionId: begun.sessionId };
 }
@@ -113,7 +129,10 @@ export async function openExamScreen(page: Page, baseUrl: string, prepared: Prep
 }
 
 /** The answers the server holds for the session, by question id. */
-export async function serverAnswers(server: ExamServerRef, sessionId: string): Promise<{ status: string; answers: Record<string, string | null> }> {
+export async function serverAnswers(
+  server: ExamServerRef,
+  sessionId: string,
+): Promise<{ status: string; answers: Record<string, string | null> }> {
   const row = await server.admin.session(sessionId);
   const answers: Record<string, string | null> = {};
   for (const r of row.responses ?? []) answers[r.id] = r.answer ?? null;
@@ -135,8 +154,11 @@ export async function eventually<T>(check: () => Promise<T>, timeoutMs = 20_000,
 
 /** Saves a screenshot for a person to look at (outside the repository). */
 export async function screenshot(page: Page, name: string): Promise<string> {
-  const file = path.join(process.env.E2E_SCREENS_DIR ?? path.join(os.tmpdir(), 'zama-e2e-screens'), 'exam', `${name}.png`);
+  const file = path.join(
+    process.env.E2E_SCREENS_DIR ?? path.join(os.tmpdir(), 'zama-e2e-screens'),
+    'exam',
+    `${name}.png`,
+  );
   await page.screenshot({ path: file });
   return file;
 }
-

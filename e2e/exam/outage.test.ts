@@ -17,7 +17,11 @@ afterAll(async () => {
 
 describe('when the exam server is down', () => {
   it('keeps retrying the saves and delivers every answer once it is back', async () => {
-    const prepared = await prepareExam(server, { ...DEMO.students.tunde, examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.objective });
+    const prepared = await prepareExam(server, {
+      ...DEMO.students.tunde,
+      examId: DEMO.exams.internal.id,
+      examTypeId: DEMO.exams.internal.types.objective,
+    });
     app = await openApp(server);
     const { page } = app;
     await page.clock.install();
@@ -54,7 +58,11 @@ describe('when the exam server is down', () => {
 describe('when handing in keeps failing', () => {
   it('retries after 10, 30 and 60 s, then asks for a manual try that goes through', async () => {
     await app?.close();
-    const prepared = await prepareExam(server, { ...DEMO.students.grace, examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.theory });
+    const prepared = await prepareExam(server, {
+      ...DEMO.students.grace,
+      examId: DEMO.exams.internal.id,
+      examTypeId: DEMO.exams.internal.types.theory,
+    });
     app = await openApp(server);
     const { page } = app;
     await page.clock.install();
@@ -72,10 +80,16 @@ describe('when handing in keeps failing', () => {
       [30, 30_000],
       [60, 60_000],
     ] as const) {
-      await eventually(async () => expect(await dialog.textContent()).toContain(`Retrying submission in ${seconds} seconds…`));
+      await eventually(async () =>
+        expect(await dialog.textContent()).toContain(`Retrying submission in ${seconds} seconds…`),
+      );
       await page.clock.runFor(wait);
     }
-    await eventually(async () => expect(await dialog.textContent()).toContain('Please check your internet connection and try submitting manually.'));
+    await eventually(async () =>
+      expect(await dialog.textContent()).toContain(
+        'Please check your internet connection and try submitting manually.',
+      ),
+    );
     expect(await server.admin.request('GET', '/faults')).toEqual([]); // all four attempts reached the server
     expect((await serverAnswers(server, prepared.sessionId)).status).toBe('ACTIVE');
     await page.clock.runFor(120_000);

@@ -60,8 +60,13 @@ describe('sitting the objective paper, one question at a time', () => {
     await page.locator('.exam-sidebar-submit').click();
     // The screen's own status dialog (with the hand-in handlers) is drawn after the layer group's copy.
     const dialog = page.locator('.message-card').last();
-    const total = prepared.questions.reduce((n: number, p: any) => n + p.sections.reduce((m: number, s: any) => m + s.questions.length, 0), 0);
-    await expect(dialog.textContent()).resolves.toContain(`You still have ${total - 3} unanswered questions. Submit anyway?`);
+    const total = prepared.questions.reduce(
+      (n: number, p: any) => n + p.sections.reduce((m: number, s: any) => m + s.questions.length, 0),
+      0,
+    );
+    await expect(dialog.textContent()).resolves.toContain(
+      `You still have ${total - 3} unanswered questions. Submit anyway?`,
+    );
     await dialog.getByRole('button', { name: 'Cancel' }).click();
     await expect(page.locator('.message-card').count()).resolves.toBe(0);
 
@@ -75,7 +80,9 @@ describe('sitting the objective paper, one question at a time', () => {
     await screenshot(page, 'one-at-a-time-640');
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.locator('.exam-sidebar-submit').click();
-    await expect(dialog.textContent()).resolves.toContain('You still have time left. Would you like to revise before submitting?');
+    await expect(dialog.textContent()).resolves.toContain(
+      'You still have time left. Would you like to revise before submitting?',
+    );
     await dialog.getByRole('button', { name: 'Submit' }).click();
     await page.waitForURL('**/result', { timeout: 20_000 });
 
@@ -103,7 +110,11 @@ describe('sitting the theory paper, a whole section at a time', () => {
     await editors.first().click();
     await page.keyboard.type('Answer: $$(x-2)(x-3)$$');
     await page.getByRole('button', { name: 'Next section' }).click();
-    await expect(page.getByText('This section has 4 elective questions — you only need to answer 2; your best 2 scores will count.').isVisible()).resolves.toBe(true);
+    await expect(
+      page
+        .getByText('This section has 4 elective questions — you only need to answer 2; your best 2 scores will count.')
+        .isVisible(),
+    ).resolves.toBe(true);
     await expect(page.locator('.question-area-item').count()).resolves.toBe(4);
     await editors.nth(1).click();
     await page.keyboard.type('x = 3 and y = 2');
@@ -133,7 +144,11 @@ describe('sitting the theory paper, a whole section at a time', () => {
 describe('closing the window with an unsaved answer', () => {
   it('sends the answer on the way out', async () => {
     await app?.close();
-    const prepared = await prepareExam(server, { ...DEMO.students.ada, examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.objective });
+    const prepared = await prepareExam(server, {
+      ...DEMO.students.ada,
+      examId: DEMO.exams.internal.id,
+      examTypeId: DEMO.exams.internal.types.objective,
+    });
     app = await openApp(server);
     await openExamScreen(app.page, app.url, prepared);
     await app.page.getByRole('radio', { name: '8', exact: true }).check();
@@ -142,4 +157,3 @@ describe('closing the window with an unsaved answer', () => {
     await eventually(async () => expect((await serverAnswers(server, prepared.sessionId)).answers[firstId]).toBe('8'));
   });
 });
-

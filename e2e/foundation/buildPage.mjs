@@ -11,6 +11,11 @@ export async function builtPage() {
   if (process.env.E2E_DIST) return resolve(process.env.E2E_DIST);
   const { build } = await import('vite');
   const outDir = await mkdtemp(join(tmpdir(), 'cbt-foundation-'));
-  await build({ root: repo, configFile: join(repo, 'vite.config.ts'), logLevel: 'warn', build: { outDir, emptyOutDir: true } });
+  await build({
+    root: repo,
+    configFile: join(repo, 'vite.config.ts'),
+    logLevel: 'warn',
+    build: { outDir, emptyOutDir: true },
+  });
   return outDir;
 }

@@ -94,12 +94,18 @@ describe('web fonts', () => {
       asked = true; // never answered
     });
     await page.goto(`${server.url}/`, { waitUntil: 'commit' });
-    await expect.poll(() => page.locator('#root').evaluate((root) => root.children.length), { timeout: 10_000 }).toBeGreaterThan(0);
+    await expect
+      .poll(() => page.locator('#root').evaluate((root) => root.children.length), { timeout: 10_000 })
+      .toBeGreaterThan(0);
     expect(asked).toBe(true);
     await expect
-      .poll(() => page.evaluate(() => performance.getEntriesByType('paint').map((entry) => entry.name)), { timeout: 10_000 })
+      .poll(() => page.evaluate(() => performance.getEntriesByType('paint').map((entry) => entry.name)), {
+        timeout: 10_000,
+      })
       .toContain('first-contentful-paint');
-    expect(await page.evaluate(() => getComputedStyle(document.body).fontFamily)).toMatch(/^"?DM Sans"?, .*sans-serif$/);
+    expect(await page.evaluate(() => getComputedStyle(document.body).fontFamily)).toMatch(
+      /^"?DM Sans"?, .*sans-serif$/,
+    );
   });
 });
 
@@ -116,7 +122,10 @@ describe('routes in a real browser', () => {
     // The dashboard draws the stored student again, without a new sign-in.
     await page.getByText('Ada Obi').first().waitFor();
     expect(path()).toBe('/dashboard');
-    expect(await page.evaluate(() => [localStorage.getItem('token'), localStorage.getItem('exam')])).toEqual(['tok', exam]);
+    expect(await page.evaluate(() => [localStorage.getItem('token'), localStorage.getItem('exam')])).toEqual([
+      'tok',
+      exam,
+    ]);
   });
 
   it.each([

@@ -8,8 +8,7 @@ import { chromium } from 'playwright-core';
 import { serveBuiltPage } from './staticServer.mjs';
 import { builtPage } from './buildPage.mjs';
 
-const brotli = (bytes) =>
-  brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
+const brotli = (bytes) => brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
 
 async function* files(dir) {

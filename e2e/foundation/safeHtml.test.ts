@@ -40,10 +40,17 @@ describe('question HTML in Chromium', () => {
     ['iframe srcdoc', '<iframe srcdoc="&lt;script&gt;parent.__xss = 1&lt;/script&gt;"></iframe>'],
     ['autofocus onfocus', '<input autofocus onfocus="window.__xss = 1">'],
     ['javascript link', '<a id="bad" href="javascript:window.__xss = 1">go</a>'],
-    ['formula marker with script', '<span data-type="inline-math" data-latex="\\href{javascript:window.__xss=1}{x}"></span>'],
+    [
+      'formula marker with script',
+      '<span data-type="inline-math" data-latex="\\href{javascript:window.__xss=1}{x}"></span>',
+    ],
   ])('%s never runs', async (_label, html) => {
     await showQuestion(html);
-    await page.locator('.text.question a').first().click({ timeout: 500 }).catch(() => undefined);
+    await page
+      .locator('.text.question a')
+      .first()
+      .click({ timeout: 500 })
+      .catch(() => undefined);
     await page.waitForTimeout(500);
     expect(await page.evaluate(() => (window as unknown as LayersWindow).__xss)).toBeUndefined();
     expect(await page.locator('.text.question script, .text.question iframe').count()).toBe(0);

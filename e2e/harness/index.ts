@@ -31,7 +31,10 @@ export const DEMO = SEED_DEMO as {
     internal: { id: string; name: string; types: { objective: string; theory: string } };
     entrance: { id: string; name: string; types: { entrance: string } };
   };
-  papers: Record<'objectiveMaths' | 'objectiveEnglish' | 'objectivePhysics' | 'theoryMaths' | 'theoryEnglish' | 'entrance', string>;
+  papers: Record<
+    'objectiveMaths' | 'objectiveEnglish' | 'objectivePhysics' | 'theoryMaths' | 'theoryEnglish' | 'entrance',
+    string
+  >;
   subjects: Record<'maths' | 'english' | 'physics' | 'biology' | 'entrance', string>;
   examCode: string;
   spareExamCodes: string[];
@@ -90,12 +93,18 @@ export interface SessionFilter {
 }
 
 export class AdminApi {
-  constructor(private readonly url: string, private readonly token: string) {}
+  constructor(
+    private readonly url: string,
+    private readonly token: string,
+  ) {}
 
   async request<T = unknown>(method: string, route: string, body?: unknown): Promise<T> {
     const res = await fetch(`${this.url}/admin${route}`, {
       method,
-      headers: { authorization: `Bearer ${this.token}`, ...(body === undefined ? {} : { 'content-type': 'application/json' }) },
+      headers: {
+        authorization: `Bearer ${this.token}`,
+        ...(body === undefined ? {} : { 'content-type': 'application/json' }),
+      },
       body: body === undefined ? undefined : JSON.stringify(body),
     });
     const reply = (await res.json().catch(() => null)) as T & { error?: string };
@@ -120,40 +129,60 @@ export class AdminApi {
     for (;;) {
       const row = await this.findSession(filter);
       if (row) return row;
-      if (Date.now() > deadline) throw new Error(`no session matching ${JSON.stringify(filter)} within ${timeoutMs} ms`);
+      if (Date.now() > deadline)
+        throw new Error(`no session matching ${JSON.stringify(filter)} within ${timeoutMs} ms`);
       await new Promise((r) => setTimeout(r, 200));
     }
   }
   pause = (sessionId: string) => this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/pause`);
   resume = (sessionId: string) => this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/resume`);
-  extend = (sessionId: string, secs: number) => this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/extend`, { secs });
+  extend = (sessionId: string, secs: number) =>
+    this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/extend`, { secs });
   submit = (sessionId: string) => this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/submit`);
   flag = (sessionId: string) => this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/flag`);
 
   addFault = (rule: FaultRule) => this.request('POST', '/faults', rule);
   /** The next `count` calls of the operation fail as a passing problem: HTTP 503 or a dropped connection. */
-  failNext = (operation: string, count = 1, how: 'http503' | 'drop' = 'http503') => this.addFault({ operation, count, mode: how });
+  failNext = (operation: string, count = 1, how: 'http503' | 'drop' = 'http503') =>
+    this.addFault({ operation, count, mode: how });
   /** The next `count` calls (every call when absent) get a GraphQL error with this code. */
   failPermanently = (operation: string, code: string, message: string, count?: number) =>
     this.addFault({ operation, mode: 'error', code, message, count });
   /** Delays replies (of one operation, or of every operation when none is named). */
-  delay = (delayMs: number, operation?: string, count?: number) => this.addFault({ operation, mode: 'delay', delayMs, count });
+  delay = (delayMs: number, operation?: string, count?: number) =>
+    this.addFault({ operation, mode: 'delay', delayMs, count });
   clearFaults = () => this.request('DELETE', '/faults');
 
   /** Cuts every live connection; clients reconnect by themselves unless `permanent`. */
-  dropLiveConnections = (opts: { permanent?: boolean } = {}) => this.request<{ dropped: number }>('POST', '/live/drop', opts);
+  dropLiveConnections = (opts: { permanent?: boolean } = {}) =>
+    this.request<{ dropped: number }>('POST', '/live/drop', opts);
   /** Refuses new live connections for `ms` milliseconds. */
   blockLive = (ms: number) => this.request('POST', '/live/block', { ms });
   /** Moves the server's clock forward (briefing waits, paper windows, release dates). */
   advanceClock = (secs: number) => this.request('POST', '/clock/advance', { secs });
   /** Deep-merges into an exam's settings record (timing, access, behavior, grading, security, monitoring). */
-  patchExamSettings = (examId: string, patch: Record<string, unknown>) => this.request('PATCH', `/exams/${examId}/settings`, patch);
-  patchExam = (examId: string, patch: { acceptResponses?: boolean; resultsReleased?: boolean; releasesOn?: string | number | null }) =>
-    this.request('PATCH', `/exams/${examId}`, patch);
-  patchExamType = (typeId: string, patch: { opensAt?: string | number | null; closesAt?: string | number | null; isActive?: boolean; timeAllowed?: number }) =>
-    this.request('PATCH', `/exam-types/${typeId}`, patch);
-  setOverride = (o: { studentId: string; examTypeId: string; extraTime?: number | null; attemptLimit?: number | null; allowAccess?: boolean | null }) =>
-    this.request('PUT', '/overrides', o);
+  patchExamSettings = (examId: string, patch: Record<string, unknown>) =>
+    this.request('PATCH', `/exams/${examId}/settings`, patch);
+  patchExam = (
+    examId: string,
+    patch: { acceptResponses?: boolean; resultsReleased?: boolean; releasesOn?: string | number | null },
+  ) => this.request('PATCH', `/exams/${examId}`, patch);
+  patchExamType = (
+    typeId: string,
+    patch: {
+      opensAt?: string | number | null;
+      closesAt?: string | number | null;
+      isActive?: boolean;
+      timeAllowed?: number;
+    },
+  ) => this.request('PATCH', `/exam-types/${typeId}`, patch);
+  setOverride = (o: {
+    studentId: string;
+    examTypeId: string;
+    extraTime?: number | null;
+    attemptLimit?: number | null;
+    allowAccess?: boolean | null;
+  }) => this.request('PUT', '/overrides', o);
   flags = () => this.request<unknown[]>('GET', '/flags');
   /** Server status, with the number of open live connections. */
   health = () => this.request<{ ok: boolean; clockOffsetSecs: number; liveConnections: number }>('GET', '/health');
@@ -282,10 +311,14 @@ export function ensureE2EPage(): string {
 
 function rewriteAddresses(text: string, serverUrl: string): string {
   return text
-    .split(PLACEHOLDERS.server).join(serverUrl)
-    .split(PLACEHOLDERS.socket).join(serverUrl)
-    .split(PLACEHOLDERS.probePrimary).join(serverUrl)
-    .split(PLACEHOLDERS.probeFallback).join(serverUrl);
+    .split(PLACEHOLDERS.server)
+    .join(serverUrl)
+    .split(PLACEHOLDERS.socket)
+    .join(serverUrl)
+    .split(PLACEHOLDERS.probePrimary)
+    .join(serverUrl)
+    .split(PLACEHOLDERS.probeFallback)
+    .join(serverUrl);
 }
 
 /** Every file of the build, read at once (a rebuild during the test then changes nothing). */
@@ -303,7 +336,8 @@ function snapshotBuild(root: string, serverUrl: string): Map<string, Buffer> {
     }
   };
   walk(root);
-  if (!files.has('/index.html')) throw new Error(`${root} holds no index.html: rebuild with node e2e/harness/buildPage.mjs`);
+  if (!files.has('/index.html'))
+    throw new Error(`${root} holds no index.html: rebuild with node e2e/harness/buildPage.mjs`);
   return files;
 }
 
@@ -318,7 +352,10 @@ export async function servePage(serverUrl: string): Promise<{ url: string; close
       // a malformed escape: answer with the page
     }
     const name = files.has(pathname) ? pathname : '/index.html';
-    res.writeHead(200, { 'content-type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream', 'cache-control': 'no-store' });
+    res.writeHead(200, {
+      'content-type': CONTENT_TYPES[path.extname(name)] ?? 'application/octet-stream',
+      'cache-control': 'no-store',
+    });
     res.end(req.method === 'HEAD' ? undefined : files.get(name));
   });
   await new Promise<void>((resolve) => httpServer.listen(0, '127.0.0.1', resolve));

@@ -37,7 +37,8 @@ function watchTrouble(context: BrowserContext): string[] {
   const trouble: string[] = [];
   const watch = (page: Page) => {
     page.on('console', (m) => {
-      if (m.type() === 'error' && !OFFLINE_BY_DESIGN.test(m.location().url)) trouble.push(`console: ${m.text()} (${m.location().url})`);
+      if (m.type() === 'error' && !OFFLINE_BY_DESIGN.test(m.location().url))
+        trouble.push(`console: ${m.text()} (${m.location().url})`);
     });
     page.on('pageerror', (e) => trouble.push(`page error: ${String(e)}`));
     page.on('requestfailed', (r) => {
@@ -56,7 +57,10 @@ const shoot = (page: Page, name: string) => page.screenshot({ path: path.join(SH
 
 async function answersOnServer(sessionId: string) {
   const row = await server.admin.session(sessionId);
-  return { status: row.status, answers: Object.fromEntries(row.responses.map((r) => [r.id, r.answer])) as Record<string, string | null> };
+  return {
+    status: row.status,
+    answers: Object.fromEntries(row.responses.map((r) => [r.id, r.answer])) as Record<string, string | null>,
+  };
 }
 
 /** Polls until `check` stops throwing. */
@@ -142,7 +146,10 @@ describe('a student of the school', () => {
 
     // The hand-in: the warning counts what is left unanswered. The student first steps back to
     // the paper, then hands in anyway.
-    const total = paper.reduce((n, p) => n + p.sections.reduce((m: number, sec: any) => m + sec.questions.length, 0), 0);
+    const total = paper.reduce(
+      (n, p) => n + p.sections.reduce((m: number, sec: any) => m + sec.questions.length, 0),
+      0,
+    );
     const warning = `You still have ${total - 2} unanswered questions. Submit anyway?`;
     await page.locator('.exam-sidebar-submit').click();
     const dialog = page.locator('.message-card').last();
@@ -166,7 +173,13 @@ describe('a student of the school', () => {
     await page.getByRole('button', { name: 'Logout' }).click();
     await page.getByPlaceholder('Student Id').waitFor();
     expect(new URL(page.url()).pathname).toBe('/');
-    expect(await page.evaluate(() => Object.keys(localStorage).filter((k) => ['token', 'student', 'exam', 'questions', 'responses', 'time', 'result'].includes(k)))).toEqual([]);
+    expect(
+      await page.evaluate(() =>
+        Object.keys(localStorage).filter((k) =>
+          ['token', 'student', 'exam', 'questions', 'responses', 'time', 'result'].includes(k),
+        ),
+      ),
+    ).toEqual([]);
     expect(trouble).toEqual([]);
   });
 });

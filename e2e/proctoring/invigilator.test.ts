@@ -21,7 +21,11 @@ afterAll(async () => {
   await server?.stop();
 });
 
-async function sit(student: keyof typeof DEMO.students, type: 'objective' | 'theory', extra: Parameters<typeof prepareExam>[1] extends infer O ? Partial<O> : never = {}) {
+async function sit(
+  student: keyof typeof DEMO.students,
+  type: 'objective' | 'theory',
+  extra: Parameters<typeof prepareExam>[1] extends infer O ? Partial<O> : never = {},
+) {
   const prepared = await prepareExam(server, {
     ...DEMO.students[student],
     examId: DEMO.exams.internal.id,
@@ -82,7 +86,9 @@ describe('extra time', () => {
     expect(await timeText(page)).toBe('0:0:00');
     await server.admin.extend(prepared.sessionId, 120);
     await overlay.waitFor({ state: 'detached' });
-    await eventually(async () => expect(await noticeText(page)).toContain('The invigilator has extended your exam time.'));
+    await eventually(async () =>
+      expect(await noticeText(page)).toContain('The invigilator has extended your exam time.'),
+    );
     const after = await timeText(page);
     expect(['0:2:00', '0:1:59']).toContain(after);
     await eventually(async () => expect(await timeText(page)).toMatch(/^0:1:5[0-8]$/), 5000);
@@ -97,25 +103,28 @@ describe('hand-in by the invigilator', () => {
   it.each([
     ['submit', 'grace', 'objective', 'SUBMITTED'],
     ['flag', 'grace', 'theory', 'FLAGGED'],
-  ] as const)('%s: the page saves and hands in once, though the change is announced twice', async (action, student, type, status) => {
-    const { prepared, page, ops } = await sit(student, type);
-    // An answer not yet saved: the hand-in saves it before it sends the paper.
-    if (type === 'objective') await page.getByRole('radio').first().check();
-    else {
-      await page.locator('.question-view .ProseMirror').first().click();
-      await page.keyboard.type('x = 2 or x = 3');
-    }
-    // Hold the page's hand-in on its way long enough for the repeat to arrive meanwhile.
-    await server.admin.delay(3000, 'submitResponse', 1);
-    await server.admin[action](prepared.sessionId);
-    await server.admin.request('POST', `/sessions/${prepared.sessionId}/announce`);
-    // The hand-in's own notice replaces the invigilator's at once; it is on its way meanwhile.
-    await eventually(async () => expect(await noticeText(page)).toContain('Submitting your response'));
-    await page.waitForURL('**/result', { timeout: 20_000 });
-    await sleep(500);
-    expect(ops.count('submitResponse')).toBe(1);
-    expect(ops.sent.slice(-2)).toEqual(['saveExamSession', 'submitResponse']);
-    const row = await server.admin.session(prepared.sessionId);
-    expect(row.status).toBe(status);
-  });
+  ] as const)(
+    '%s: the page saves and hands in once, though the change is announced twice',
+    async (action, student, type, status) => {
+      const { prepared, page, ops } = await sit(student, type);
+      // An answer not yet saved: the hand-in saves it before it sends the paper.
+      if (type === 'objective') await page.getByRole('radio').first().check();
+      else {
+        await page.locator('.question-view .ProseMirror').first().click();
+        await page.keyboard.type('x = 2 or x = 3');
+      }
+      // Hold the page's hand-in on its way long enough for the repeat to arrive meanwhile.
+      await server.admin.delay(3000, 'submitResponse', 1);
+      await server.admin[action](prepared.sessionId);
+      await server.admin.request('POST', `/sessions/${prepared.sessionId}/announce`);
+      // The hand-in's own notice replaces the invigilator's at once; it is on its way meanwhile.
+      await eventually(async () => expect(await noticeText(page)).toContain('Submitting your response'));
+      await page.waitForURL('**/result', { timeout: 20_000 });
+      await sleep(500);
+      expect(ops.count('submitResponse')).toBe(1);
+      expect(ops.sent.slice(-2)).toEqual(['saveExamSession', 'submitResponse']);
+      const row = await server.admin.session(prepared.sessionId);
+      expect(row.status).toBe(status);
+    },
+  );
 });

@@ -66,10 +66,14 @@ describe('violations', () => {
     await page.keyboard.type('my answer');
 
     await hideAndReturn(page);
-    await eventually(async () => expect(await noticeText(page)).toContain('Security violation detected: tab_switch. Violation #1'));
+    await eventually(async () =>
+      expect(await noticeText(page)).toContain('Security violation detected: tab_switch. Violation #1'),
+    );
 
     await pasteInto(page, editor, ' PASTED');
-    await eventually(async () => expect(await noticeText(page)).toContain('Security violation detected: copy_paste. Violation #2'));
+    await eventually(async () =>
+      expect(await noticeText(page)).toContain('Security violation detected: copy_paste. Violation #2'),
+    );
     await screenshot(page, 'violation-paste');
     // Select-all and cut: blocked too, nothing leaves the editor.
     await page.keyboard.press('Control+A');
@@ -78,11 +82,14 @@ describe('violations', () => {
     expect(await page.locator(editor).first().innerText()).toBe('my answer');
 
     // The context menu is blocked without a violation.
-    const menuBlocked = await page.locator(editor).first().evaluate((el) => {
-      const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
-      el.dispatchEvent(event);
-      return event.defaultPrevented;
-    });
+    const menuBlocked = await page
+      .locator(editor)
+      .first()
+      .evaluate((el) => {
+        const event = new MouseEvent('contextmenu', { bubbles: true, cancelable: true });
+        el.dispatchEvent(event);
+        return event.defaultPrevented;
+      });
     expect(menuBlocked).toBe(true);
 
     await eventually(async () => expect((await server.admin.session(prepared.sessionId)).violations).toBe(3));
@@ -102,7 +109,9 @@ describe('violations', () => {
       expect(new URL(page.url()).pathname).toBe('/exam');
       await hideAndReturn(page);
       await page.waitForURL('**/dashboard', { timeout: 15_000 });
-      await eventually(async () => expect(await noticeText(page)).toContain('Maximum violations reached. Exam auto-submitted.'));
+      await eventually(async () =>
+        expect(await noticeText(page)).toContain('Maximum violations reached. Exam auto-submitted.'),
+      );
       await screenshot(page, 'violation-limit-dashboard');
       expect(await server.admin.session(prepared.sessionId)).toMatchObject({ status: 'SUBMITTED', violations: 5 });
     } finally {

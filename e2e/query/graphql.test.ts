@@ -24,7 +24,10 @@ beforeAll(async () => {
   vi.stubGlobal('fetch', (input: RequestInfo | URL, init?: RequestInit) => {
     if (String(input).endsWith('/graphql') && typeof init?.body === 'string') {
       const headers = new Headers(init.headers);
-      sent.push({ operationName: JSON.parse(init.body).operationName, authorization: headers.get('authorization') ?? 'absent' });
+      sent.push({
+        operationName: JSON.parse(init.body).operationName,
+        authorization: headers.get('authorization') ?? 'absent',
+      });
     }
     return realFetch(input, init);
   });
@@ -83,7 +86,10 @@ describe('operations against the reference exam server', () => {
     expect(day.student).toMatchObject({ id: ADA.id, school: { id: 'school-kmc' } });
     const { data: prefs } = await q.client.query({ query: ops.MY_EXAM_PREFERENCES, fetchPolicy: 'network-only' });
     expect(prefs.myExamPreferences).toEqual({ autoAdvance: true, askAboutAutoAdvance: true, skipTutorial: false });
-    expect(sent.at(-1)).toEqual({ operationName: 'MyExamPreferences', authorization: `Bearer ${data.studentLogin.token}` });
+    expect(sent.at(-1)).toEqual({
+      operationName: 'MyExamPreferences',
+      authorization: `Bearer ${data.studentLogin.token}`,
+    });
   });
 
   it('exam (cache first): the second identical query is answered from the cache', async () => {
@@ -130,7 +136,10 @@ describe('operations against the reference exam server', () => {
     expect(refusal.networkError).toBeNull();
 
     await server.admin.advanceClock(11);
-    const begun = await q.client.mutate({ mutation: ops.BEGIN_EXAM_SESSION, variables: { input: { sessionId: day.sessionId } } });
+    const begun = await q.client.mutate({
+      mutation: ops.BEGIN_EXAM_SESSION,
+      variables: { input: { sessionId: day.sessionId } },
+    });
     expect(begun.data.beginExamSession).toMatchObject({ sessionId: day.sessionId, status: 'ACTIVE' });
   });
 
@@ -153,7 +162,11 @@ describe('operations against the reference exam server', () => {
     const saved = await q.client.mutate({ mutation: ops.SAVE_EXAM_SESSION, variables: { input } });
     expect(saved.data.saveExamSession.id).toBeTruthy();
 
-    q.sendKeepAliveSave({ ...input, responses: [{ ...responses[0] }, { ...responses[1], answer: q2.options[1] }], questionsAnswered: 2 });
+    q.sendKeepAliveSave({
+      ...input,
+      responses: [{ ...responses[0] }, { ...responses[1], answer: q2.options[1] }],
+      questionsAnswered: 2,
+    });
     await vi.waitFor(async () => {
       const row = await server.admin.session(day.sessionId!);
       expect(row.responses.map((r) => r.answer)).toEqual([q1.options[0], q2.options[1]]);
@@ -168,7 +181,14 @@ describe('operations against the reference exam server', () => {
 
     const flagged = await q.client.mutate({
       mutation: ops.FLAG_QUESTION,
-      variables: { input: { subQuestionId: q1.id, comment: 'Option B repeats option A', context: 'EXAM', sessionId: day.sessionId } },
+      variables: {
+        input: {
+          subQuestionId: q1.id,
+          comment: 'Option B repeats option A',
+          context: 'EXAM',
+          sessionId: day.sessionId,
+        },
+      },
     });
     expect(flagged.data.flagQuestion.success).toBe(true);
 
@@ -177,9 +197,13 @@ describe('operations against the reference exam server', () => {
       variables: { examType: OBJECTIVE, student: ADA.id },
       ...ops.EXISTING_SESSION_RESYNC_OPTIONS,
     });
-    expect(Object.keys(resync.data.existingSession).sort()).toEqual(
-      ['extraTimeSecs', 'sessionId', 'status', 'timeAllowedSecs', 'timeUsedSecs'],
-    );
+    expect(Object.keys(resync.data.existingSession).sort()).toEqual([
+      'extraTimeSecs',
+      'sessionId',
+      'status',
+      'timeAllowedSecs',
+      'timeUsedSecs',
+    ]);
     expect(resync.data.existingSession).toMatchObject({ sessionId: day.sessionId, status: 'ACTIVE' });
   });
 
@@ -193,7 +217,10 @@ describe('operations against the reference exam server', () => {
       variables: { input: { autoAdvance: false } },
       ...ops.UPDATE_MY_EXAM_PREFERENCES_OPTIONS,
     });
-    await vi.waitFor(() => expect(shown.at(-1)).toEqual({ autoAdvance: false, askAboutAutoAdvance: true, skipTutorial: false }), { timeout: 10_000 });
+    await vi.waitFor(
+      () => expect(shown.at(-1)).toEqual({ autoAdvance: false, askAboutAutoAdvance: true, skipTutorial: false }),
+      { timeout: 10_000 },
+    );
     expect(q.client.readQuery({ query: ops.MY_EXAM_PREFERENCES })).toEqual({
       myExamPreferences: { autoAdvance: false, askAboutAutoAdvance: true, skipTutorial: false },
     });
@@ -205,13 +232,25 @@ describe('operations against the reference exam server', () => {
     const answers = day.papers!.map((paper) => ({
       question: paper.id,
       answers: paper.sections.map((section) =>
-        section.questions.map((question) => ({ subjectId: paper.id, sectionId: section.id, id: question.id, answer: null })),
+        section.questions.map((question) => ({
+          subjectId: paper.id,
+          sectionId: section.id,
+          id: question.id,
+          answer: null,
+        })),
       ),
     }));
     const { data } = await q.client.mutate({
       mutation: ops.SUBMIT_RESPONSE,
       variables: {
-        input: { responses: answers, cass: day.exam!.cass.id, term: day.exam!.term.id, student: ADA.id, timeTaken: 60, sessionId: day.sessionId },
+        input: {
+          responses: answers,
+          cass: day.exam!.cass.id,
+          term: day.exam!.term.id,
+          student: ADA.id,
+          timeTaken: 60,
+          sessionId: day.sessionId,
+        },
       },
     });
     expect(data.submitResponse.grades.length).toBeGreaterThan(0);
@@ -221,24 +260,52 @@ describe('operations against the reference exam server', () => {
     const list = await q.client.query({ query: ops.MY_EXAM_RESULTS, ...ops.MY_EXAM_RESULTS_OPTIONS });
     expect(sent.map((s) => s.operationName)).toEqual(['MyExamResults', 'MyExamResults']);
     expect(list.data.myExamResults.map((r: { sessionId: string }) => r.sessionId)).toContain(day.sessionId);
-    const one = await q.client.query({ query: ops.MY_EXAM_RESULT, variables: { sessionId: day.sessionId }, ...ops.MY_EXAM_RESULT_OPTIONS });
+    const one = await q.client.query({
+      query: ops.MY_EXAM_RESULT,
+      variables: { sessionId: day.sessionId },
+      ...ops.MY_EXAM_RESULT_OPTIONS,
+    });
     expect(one.data.myExamResult.sessionId).toBe(day.sessionId);
   });
 
   it('practice: canonicalClassNames (cache first), generatePracticeExam leaving out unset members, scorePracticeExam', async () => {
-    const classes = await q.client.query({ query: ops.CANONICAL_CLASS_NAMES, variables: { system: 'Nigerian System' }, ...ops.CANONICAL_CLASS_NAMES_OPTIONS });
-    await q.client.query({ query: ops.CANONICAL_CLASS_NAMES, variables: { system: 'Nigerian System' }, ...ops.CANONICAL_CLASS_NAMES_OPTIONS });
+    const classes = await q.client.query({
+      query: ops.CANONICAL_CLASS_NAMES,
+      variables: { system: 'Nigerian System' },
+      ...ops.CANONICAL_CLASS_NAMES_OPTIONS,
+    });
+    await q.client.query({
+      query: ops.CANONICAL_CLASS_NAMES,
+      variables: { system: 'Nigerian System' },
+      ...ops.CANONICAL_CLASS_NAMES_OPTIONS,
+    });
     expect(classes.data.canonicalClassNames.length).toBeGreaterThan(0);
     expect(sent.filter((s) => s.operationName === 'canonicalClassNames')).toHaveLength(1);
 
     const generated = await q.client.mutate({
       mutation: ops.GENERATE_PRACTICE_EXAM,
-      variables: { input: { subjectId: 'sub-maths', numberOfQuestions: 2, timed: false, topics: undefined, classFilterName: undefined } },
+      variables: {
+        input: {
+          subjectId: 'sub-maths',
+          numberOfQuestions: 2,
+          timed: false,
+          topics: undefined,
+          classFilterName: undefined,
+        },
+      },
     });
     const { examMeta, questions } = generated.data.generatePracticeExam;
     expect(examMeta.subjectId).toBe('sub-maths');
-    const responses = questions.flatMap((paper: { id: string; sections: Array<{ id: string; questions: Array<{ id: string }> }> }) =>
-      paper.sections.flatMap((section) => section.questions.map((question) => ({ subjectId: paper.id, sectionId: section.id, id: question.id, answer: '' }))),
+    const responses = questions.flatMap(
+      (paper: { id: string; sections: Array<{ id: string; questions: Array<{ id: string }> }> }) =>
+        paper.sections.flatMap((section) =>
+          section.questions.map((question) => ({
+            subjectId: paper.id,
+            sectionId: section.id,
+            id: question.id,
+            answer: '',
+          })),
+        ),
     );
     const scored = await q.client.mutate({
       mutation: ops.SCORE_PRACTICE_EXAM,
@@ -257,19 +324,26 @@ describe('operations against the reference exam server', () => {
       ...ops.REDEEM_EXAM_CODE_OPTIONS,
     });
     expect(redeemed.errors ?? []).toEqual([]);
-    expect(redeemed.data.redeemExamCode).toMatchObject({ token: expect.any(String), examMeta: { examTypeId: 'type-cee-2026' } });
+    expect(redeemed.data.redeemExamCode).toMatchObject({
+      token: expect.any(String),
+      examMeta: { examTypeId: 'type-cee-2026' },
+    });
   });
 
   it('failures: an injected 503 is transient, an injected FORBIDDEN is permanent and shown verbatim', async () => {
     const variables = { examType: OBJECTIVE, student: ADA.id };
     await server.admin.failNext('existingSession');
-    const transport = await fail(q.client.query({ query: ops.EXISTING_SESSION, variables, ...ops.EXISTING_SESSION_OPTIONS }));
+    const transport = await fail(
+      q.client.query({ query: ops.EXISTING_SESSION, variables, ...ops.EXISTING_SESSION_OPTIONS }),
+    );
     expect(transport.networkError).toBeTruthy();
     expect(transport.graphQLErrors).toEqual([]);
     expect(q.isPermanentGraphQLError(transport)).toBe(false);
 
     await server.admin.failPermanently('existingSession', 'FORBIDDEN', 'Your school has closed this paper.', 1);
-    const refusal = await fail(q.client.query({ query: ops.EXISTING_SESSION, variables, ...ops.EXISTING_SESSION_OPTIONS }));
+    const refusal = await fail(
+      q.client.query({ query: ops.EXISTING_SESSION, variables, ...ops.EXISTING_SESSION_OPTIONS }),
+    );
     expect(refusal.message).toBe('Your school has closed this paper.');
     expect(q.isPermanentGraphQLError(refusal)).toBe(true);
   });

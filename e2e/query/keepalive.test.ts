@@ -67,12 +67,23 @@ it('reaches the server although the page is closed right after sending it', asyn
   const token: string = studentLogin.token;
   const started = await gql(
     'mutation($i: StartExamSessionInput!) { startExamSession(input: $i) { sessionId } }',
-    { i: { exam: DEMO.exams.internal.id, examType: DEMO.exams.internal.types.objective, student: ada.id, school: DEMO.school.id } },
+    {
+      i: {
+        exam: DEMO.exams.internal.id,
+        examType: DEMO.exams.internal.types.objective,
+        student: ada.id,
+        school: DEMO.school.id,
+      },
+    },
     token,
   );
   const sessionId: string = started.startExamSession.sessionId;
   await server.admin.advanceClock(11);
-  await gql('mutation($i: BeginExamSessionInput!) { beginExamSession(input: $i) { status } }', { i: { sessionId } }, token);
+  await gql(
+    'mutation($i: BeginExamSessionInput!) { beginExamSession(input: $i) { status } }',
+    { i: { sessionId } },
+    token,
+  );
   const { examQuestions } = await gql(
     'query($i: GetExamQuestionsInput!) { examQuestions(input: $i) { id sections { id questions { id } } } }',
     { i: { questions: [DEMO.papers.objectiveMaths] } },

@@ -110,7 +110,9 @@ describe('live channel against the reference server', () => {
     const view = renderHook(({ examTypeId }) => hooks.useStudentExamSession(adaObjective, examTypeId), {
       initialProps: { examTypeId: OBJECTIVE },
     });
-    await vi.waitFor(() => expect(outgoing).toEqual([['joinExamRoom', { examTypeId: OBJECTIVE }]]), { timeout: 10_000 });
+    await vi.waitFor(() => expect(outgoing).toEqual([['joinExamRoom', { examTypeId: OBJECTIVE }]]), {
+      timeout: 10_000,
+    });
     await untilRoomDelivers();
 
     // Another room, then another student in this room, then this student's own session.
@@ -137,7 +139,9 @@ describe('live channel against the reference server', () => {
 
   it('after the server drops the connection, sends one leave then one join, and the room works again', async () => {
     const view = renderHook(() => hooks.useStudentExamSession(adaObjective, OBJECTIVE));
-    await vi.waitFor(() => expect(outgoing.at(-1)).toEqual(['joinExamRoom', { examTypeId: OBJECTIVE }]), { timeout: 10_000 });
+    await vi.waitFor(() => expect(outgoing.at(-1)).toEqual(['joinExamRoom', { examTypeId: OBJECTIVE }]), {
+      timeout: 10_000,
+    });
     const seen: string[] = [];
     const unsubscribe = state.subscribeConnectionState((s) => seen.push(s));
     outgoing.length = 0;
@@ -155,7 +159,9 @@ describe('live channel against the reference server', () => {
 
     await untilRoomDelivers();
     await extend(adaObjective);
-    await vi.waitFor(() => expect(view.result.current.sessionData.session?.extraTimeSecs).toBe(120), { timeout: 10_000 });
+    await vi.waitFor(() => expect(view.result.current.sessionData.session?.extraTimeSecs).toBe(120), {
+      timeout: 10_000,
+    });
     expect(incoming).toHaveLength(1);
     view.unmount();
   });

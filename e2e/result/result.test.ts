@@ -28,7 +28,12 @@ beforeAll(async () => {
   const answers = prepared.questions.map((p: any) => ({
     question: p.id,
     answers: p.sections.map((s: any) =>
-      s.questions.map((q: any) => ({ subjectId: p.id, sectionId: s.id, id: q.id, answer: q.id === lastId ? null : (q.options?.[0] ?? null) })),
+      s.questions.map((q: any) => ({
+        subjectId: p.id,
+        sectionId: s.id,
+        id: q.id,
+        answer: q.id === lastId ? null : (q.options?.[0] ?? null),
+      })),
     ),
   }));
   result = (
@@ -91,7 +96,10 @@ describe('result screen', () => {
     const withOptions = result.review.filter((i: any) => i.answered && i.options?.length);
     expect(withOptions.length).toBeGreaterThan(0);
     for (const item of withOptions) {
-      const card = cards.filter({ hasText: `Question ${item.number}` }).filter({ has: page.locator('.review-card-option') }).first();
+      const card = cards
+        .filter({ hasText: `Question ${item.number}` })
+        .filter({ has: page.locator('.review-card-option') })
+        .first();
       const first = card.locator('.review-card-option').first();
       expect(await first.innerText()).toContain('Your answer');
     }

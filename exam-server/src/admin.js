@@ -12,7 +12,11 @@ function findSessions(db, query) {
     where.push('(st.id = ? OR st.student_id = ?)');
     params.push(studentId, studentId);
   }
-  for (const [param, column] of [['examTypeId', 's.exam_type_id'], ['examId', 's.exam_id'], ['status', 's.status']]) {
+  for (const [param, column] of [
+    ['examTypeId', 's.exam_type_id'],
+    ['examId', 's.exam_id'],
+    ['status', 's.status'],
+  ]) {
     const v = query.get(param);
     if (v) {
       where.push(`${column} = ?`);
@@ -21,17 +25,27 @@ function findSessions(db, query) {
   }
   const sql = `SELECT s.* FROM sessions s JOIN students st ON st.id = s.student_id
     ${where.length ? `WHERE ${where.join(' AND ')}` : ''} ORDER BY s.updated_at DESC, s.attempt_number DESC`;
-  return db.prepare(sql).all(...params).map((row) => liveRow(db, row));
+  return db
+    .prepare(sql)
+    .all(...params)
+    .map((row) => liveRow(db, row));
 }
 
-const isDateValue = (v) => v === null || (typeof v === 'number' && Number.isFinite(v)) || (typeof v === 'string' && !Number.isNaN(Date.parse(v)));
+const isDateValue = (v) =>
+  v === null ||
+  (typeof v === 'number' && Number.isFinite(v)) ||
+  (typeof v === 'string' && !Number.isNaN(Date.parse(v)));
 const toMs = (v) => (v === null ? null : typeof v === 'number' ? v : Date.parse(v));
 
 /** Routes; each returns [status, body]. */
 export function createAdmin(app) {
   const { db, clock, faults } = app;
   const routes = [
-    ['GET', /^\/admin\/health$/, () => [200, { ok: true, clockOffsetSecs: clock.offsetSecs, liveConnections: app.live.connectionCount() }]],
+    [
+      'GET',
+      /^\/admin\/health$/,
+      () => [200, { ok: true, clockOffsetSecs: clock.offsetSecs, liveConnections: app.live.connectionCount() }],
+    ],
     ['GET', /^\/admin\/sessions$/, (_m, _b, url) => [200, findSessions(db, url.searchParams)]],
     [
       'GET',
@@ -39,18 +53,35 @@ export function createAdmin(app) {
       ([, id]) => {
         const row = getSession(db, id);
         if (!row) throw new AdminError(404, 'No such session');
-        return [200, { ...liveRow(db, row), responses: parseJson(row.responses_json, []), lastTarget: parseJson(row.last_target_json, null) }];
+        return [
+          200,
+          {
+            ...liveRow(db, row),
+            responses: parseJson(row.responses_json, []),
+            lastTarget: parseJson(row.last_target_json, null),
+          },
+        ];
       },
     ],
-    ['POST', /^\/admin\/sessions\/([^/]+)\/(pause|resume|submit|flag)$/, ([, id, action]) => [200, invigilate(app, id, action)]],
-    ['POST', /^\/admin\/sessions\/([^/]+)\/extend$/, ([, id], body) => [200, invigilate(app, id, 'extend', { secs: body?.secs })]],
+    [
+      'POST',
+      /^\/admin\/sessions\/([^/]+)\/(pause|resume|submit|flag)$/,
+      ([, id, action]) => [200, invigilate(app, id, action)],
+    ],
+    [
+      'POST',
+      /^\/admin\/sessions\/([^/]+)\/extend$/,
+      ([, id], body) => [200, invigilate(app, id, 'extend', { secs: body?.secs })],
+    ],
     [
       'GET',
       /^\/admin\/students$/,
       () => [
         200,
         db
-          .prepare('SELECT id, student_id AS studentId, first_name AS firstName, last_name AS lastName, is_external AS isExternal FROM students ORDER BY student_id')
+          .prepare(
+            'SELECT id, student_id AS studentId, first_name AS firstName, last_name AS lastName, is_external AS isExternal FROM students ORDER BY student_id',
+          )
           .all(),
       ],
     ],
@@ -67,13 +98,18 @@ export function createAdmin(app) {
       },
     ],
     ['DELETE', /^\/admin\/faults$/, () => (faults.clear(), [200, { cleared: true }])],
-    ['POST', /^\/admin\/live\/drop$/, (_m, body) => [200, { dropped: app.live.dropAll({ permanent: body?.permanent === true }) }]],
+    [
+      'POST',
+      /^\/admin\/live\/drop$/,
+      (_m, body) => [200, { dropped: app.live.dropAll({ permanent: body?.permanent === true }) }],
+    ],
     [
       'POST',
       /^\/admin\/live\/block$/,
       (_m, body) => {
         const ms = body?.ms;
-        if (!Number.isInteger(ms) || ms < 0 || ms > 600_000) throw new AdminError(400, 'ms must be a whole number from 0 to 600000');
+        if (!Number.isInteger(ms) || ms < 0 || ms > 600_000)
+          throw new AdminError(400, 'ms must be a whole number from 0 to 600000');
         app.live.block(ms);
         return [200, { blockedMs: ms }];
       },
@@ -83,7 +119,8 @@ export function createAdmin(app) {
       /^\/admin\/clock\/advance$/,
       (_m, body) => {
         const secs = body?.secs;
-        if (typeof secs !== 'number' || !Number.isFinite(secs) || secs < 0) throw new AdminError(400, 'secs must be a number of seconds, not negative');
+        if (typeof secs !== 'number' || !Number.isFinite(secs) || secs < 0)
+          throw new AdminError(400, 'secs must be a number of seconds, not negative');
         clock.advance(secs);
         return [200, { clockOffsetSecs: clock.offsetSecs }];
       },
@@ -94,7 +131,8 @@ export function createAdmin(app) {
       ([, id], body) => {
         const exam = getExam(db, id);
         if (!exam) throw new AdminError(404, 'No such exam');
-        if (!body || typeof body !== 'object' || Array.isArray(body)) throw new AdminError(400, 'Send a settings object to merge');
+        if (!body || typeof body !== 'object' || Array.isArray(body))
+          throw new AdminError(400, 'Send a settings object to merge');
         const merged = deepMerge(parseJson(exam.settings_json, {}), body);
         db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(JSON.stringify(merged), id);
         return [200, merged];
@@ -106,8 +144,10 @@ export function createAdmin(app) {
       ([, id], body) => {
         if (!getExam(db, id)) throw new AdminError(404, 'No such exam');
         db.transaction(() => {
-          if (typeof body?.acceptResponses === 'boolean') db.prepare('UPDATE exams SET accept_responses = ? WHERE id = ?').run(body.acceptResponses ? 1 : 0, id);
-          if (typeof body?.resultsReleased === 'boolean') db.prepare('UPDATE exams SET results_released = ? WHERE id = ?').run(body.resultsReleased ? 1 : 0, id);
+          if (typeof body?.acceptResponses === 'boolean')
+            db.prepare('UPDATE exams SET accept_responses = ? WHERE id = ?').run(body.acceptResponses ? 1 : 0, id);
+          if (typeof body?.resultsReleased === 'boolean')
+            db.prepare('UPDATE exams SET results_released = ? WHERE id = ?').run(body.resultsReleased ? 1 : 0, id);
           if (body?.releasesOn !== undefined) {
             if (!isDateValue(body.releasesOn)) throw new AdminError(400, 'releasesOn must be a date or null');
             db.prepare('UPDATE exams SET releases_on = ? WHERE id = ?').run(toMs(body.releasesOn), id);
@@ -122,14 +162,19 @@ export function createAdmin(app) {
       ([, id], body) => {
         if (!getExamType(db, id)) throw new AdminError(404, 'No such exam type');
         db.transaction(() => {
-          for (const [key, column] of [['opensAt', 'opens_at'], ['closesAt', 'closes_at']]) {
+          for (const [key, column] of [
+            ['opensAt', 'opens_at'],
+            ['closesAt', 'closes_at'],
+          ]) {
             if (body?.[key] === undefined) continue;
             if (!isDateValue(body[key])) throw new AdminError(400, `${key} must be a date or null`);
             db.prepare(`UPDATE exam_types SET ${column} = ? WHERE id = ?`).run(toMs(body[key]), id);
           }
-          if (typeof body?.isActive === 'boolean') db.prepare('UPDATE exam_types SET is_active = ? WHERE id = ?').run(body.isActive ? 1 : 0, id);
+          if (typeof body?.isActive === 'boolean')
+            db.prepare('UPDATE exam_types SET is_active = ? WHERE id = ?').run(body.isActive ? 1 : 0, id);
           if (body?.timeAllowed !== undefined) {
-            if (!Number.isInteger(body.timeAllowed) || body.timeAllowed <= 0) throw new AdminError(400, 'timeAllowed must be whole seconds above 0');
+            if (!Number.isInteger(body.timeAllowed) || body.timeAllowed <= 0)
+              throw new AdminError(400, 'timeAllowed must be whole seconds above 0');
             db.prepare('UPDATE exam_types SET time_allowed = ? WHERE id = ?').run(body.timeAllowed, id);
           }
         })();
@@ -140,10 +185,20 @@ export function createAdmin(app) {
       'PUT',
       /^\/admin\/overrides$/,
       (_m, body) => {
-        const student = body?.studentId && (getStudent(db, body.studentId) ?? db.prepare('SELECT * FROM students WHERE student_id = ?').get(body.studentId));
+        const student =
+          body?.studentId &&
+          (getStudent(db, body.studentId) ??
+            db.prepare('SELECT * FROM students WHERE student_id = ?').get(body.studentId));
         if (!student) throw new AdminError(404, 'No such student');
         if (!getExamType(db, body.examTypeId)) throw new AdminError(404, 'No such exam type');
-        const num = (v) => (v === undefined || v === null ? null : Number.isInteger(v) && v >= 0 ? v : (() => { throw new AdminError(400, 'extraTime and attemptLimit must be whole numbers'); })());
+        const num = (v) =>
+          v === undefined || v === null
+            ? null
+            : Number.isInteger(v) && v >= 0
+              ? v
+              : (() => {
+                  throw new AdminError(400, 'extraTime and attemptLimit must be whole numbers');
+                })();
         const allow = body.allowAccess === undefined || body.allowAccess === null ? null : body.allowAccess ? 1 : 0;
         db.prepare(
           `INSERT INTO overrides (student_id, exam_type_id, extra_time, attempt_limit, allow_access) VALUES (?, ?, ?, ?, ?)

@@ -67,14 +67,25 @@ async function main(argv) {
       const rows = await call('GET', `/sessions?${q}`);
       for (const r of rows) {
         console.log(
-          [r.id, r.studentNumber, r.studentName, r.examTypeId, r.status, `attempt ${r.attemptNumber}`,
-            `${r.questionsAnswered}/${r.totalQuestions} answered`, `used ${r.timeUsedSecs}s of ${r.timeAllowedSecs + r.extraTimeSecs}s`,
-            `${r.violations} violations`].join('  '),
+          [
+            r.id,
+            r.studentNumber,
+            r.studentName,
+            r.examTypeId,
+            r.status,
+            `attempt ${r.attemptNumber}`,
+            `${r.questionsAnswered}/${r.totalQuestions} answered`,
+            `used ${r.timeUsedSecs}s of ${r.timeAllowedSecs + r.extraTimeSecs}s`,
+            `${r.violations} violations`,
+          ].join('  '),
         );
       }
       return 0;
     }
-    case 'session': need(1); reply = await call('GET', `/sessions/${id()}`); break;
+    case 'session':
+      need(1);
+      reply = await call('GET', `/sessions/${id()}`);
+      break;
     case 'pause':
     case 'resume':
     case 'submit':
@@ -88,7 +99,9 @@ async function main(argv) {
       reply = await call('POST', `/sessions/${id()}/extend`, { secs });
       break;
     }
-    case 'students': reply = await call('GET', '/students'); break;
+    case 'students':
+      reply = await call('GET', '/students');
+      break;
     case 'fault':
       need(2);
       reply = await call('POST', '/faults', {
@@ -100,11 +113,23 @@ async function main(argv) {
         delayMs: values.delay === undefined ? undefined : Number(values.delay),
       });
       break;
-    case 'faults': reply = await call('GET', '/faults'); break;
-    case 'clear-faults': reply = await call('DELETE', '/faults'); break;
-    case 'drop-live': reply = await call('POST', '/live/drop', {}); break;
-    case 'release': need(1); reply = await call('PATCH', `/exams/${id()}`, { resultsReleased: true }); break;
-    case 'advance-clock': need(1); reply = await call('POST', '/clock/advance', { secs: Number(args[0]) }); break;
+    case 'faults':
+      reply = await call('GET', '/faults');
+      break;
+    case 'clear-faults':
+      reply = await call('DELETE', '/faults');
+      break;
+    case 'drop-live':
+      reply = await call('POST', '/live/drop', {});
+      break;
+    case 'release':
+      need(1);
+      reply = await call('PATCH', `/exams/${id()}`, { resultsReleased: true });
+      break;
+    case 'advance-clock':
+      need(1);
+      reply = await call('POST', '/clock/advance', { secs: Number(args[0]) });
+      break;
     default:
       throw new Error(`unknown command "${command}"\n\n${USAGE}`);
   }

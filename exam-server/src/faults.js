@@ -14,9 +14,11 @@ export function createFaults() {
       const mode = options?.mode;
       if (!FAULT_MODES.has(mode)) throw new Error(`mode must be one of ${[...FAULT_MODES].join(', ')}`);
       const count = options.count === undefined || options.count === null ? null : Number(options.count);
-      if (count !== null && (!Number.isInteger(count) || count < 1)) throw new Error('count must be a whole number above 0');
+      if (count !== null && (!Number.isInteger(count) || count < 1))
+        throw new Error('count must be a whole number above 0');
       const delayMs = Number(options.delayMs ?? 0);
-      if (!Number.isFinite(delayMs) || delayMs < 0 || delayMs > 120_000) throw new Error('delayMs must be from 0 to 120000');
+      if (!Number.isFinite(delayMs) || delayMs < 0 || delayMs > 120_000)
+        throw new Error('delayMs must be from 0 to 120000');
       if (mode === 'delay' && delayMs === 0) throw new Error('a delay rule needs delayMs');
       if (options.operation !== undefined && options.operation !== null && typeof options.operation !== 'string') {
         throw new Error('operation must be a text');

@@ -95,8 +95,14 @@ export function markPaper(paper, answersById, { attempts = null, seenOrder = nul
     // Electives: the best k marks count, out of the k largest maxima.
     const k = Math.min(section.electiveAnswerCount ?? 0, electives.length);
     if (k > 0) {
-      const best = electives.map((e) => e.score ?? 0).sort((a, b) => b - a).slice(0, k);
-      const maxima = electives.map((e) => e.maxScore).sort((a, b) => b - a).slice(0, k);
+      const best = electives
+        .map((e) => e.score ?? 0)
+        .sort((a, b) => b - a)
+        .slice(0, k);
+      const maxima = electives
+        .map((e) => e.maxScore)
+        .sort((a, b) => b - a)
+        .slice(0, k);
       awarded += best.reduce((s, v) => s + v, 0);
       possible += maxima.reduce((s, v) => s + v, 0);
     }

@@ -18,7 +18,9 @@ async function main() {
   const server = createExamServer({ db, config });
   const address = await server.listen();
   // The harness waits for this line and reads the port from it.
-  console.log(`exam-server: listening on http://${address.address}:${address.port} (db ${config.dbPath}${config.adminToken ? ', admin API on' : ''})`);
+  console.log(
+    `exam-server: listening on http://${address.address}:${address.port} (db ${config.dbPath}${config.adminToken ? ', admin API on' : ''})`,
+  );
 
   let closing = false;
   const shutdown = async (signal) => {

@@ -41,7 +41,8 @@ const isPlainObject = (v) => v !== null && typeof v === 'object' && !Array.isArr
 export function deepMerge(base, patch) {
   if (!isPlainObject(base) || !isPlainObject(patch)) return patch === undefined ? base : patch;
   const out = { ...base };
-  for (const [k, v] of Object.entries(patch)) out[k] = isPlainObject(v) && isPlainObject(base[k]) ? deepMerge(base[k], v) : v;
+  for (const [k, v] of Object.entries(patch))
+    out[k] = isPlainObject(v) && isPlainObject(base[k]) ? deepMerge(base[k], v) : v;
   return out;
 }
 

@@ -54,18 +54,24 @@ export function generatePracticeExam(app, student, input) {
     className = input.classFilterName;
   }
   const topics = (input.topics ?? []).map((t) => t.trim().toLowerCase()).filter(Boolean);
-  if (topics.length > MAX_TOPICS || topics.some((t) => t.length > 100)) throw badInput('Please name at most 20 short topics.');
+  if (topics.length > MAX_TOPICS || topics.some((t) => t.length > 100))
+    throw badInput('Please name at most 20 short topics.');
 
   let rows = db.prepare('SELECT * FROM bank_questions WHERE subject_id = ?').all(subject.id);
   if (className) rows = rows.filter((r) => r.class_name === className);
   if (topics.length > 0) rows = rows.filter((r) => topics.some((t) => (r.topic ?? '').toLowerCase().includes(t)));
   if (rows.length === 0) {
     const where = [className && `for ${className}`, topics.length > 0 && 'on those topics'].filter(Boolean).join(' ');
-    throw notFound(`There are no practice questions in ${subject.name}${where ? ` ${where}` : ''} yet. Try another class or fewer topics.`);
+    throw notFound(
+      `There are no practice questions in ${subject.name}${where ? ` ${where}` : ''} yet. Try another class or fewer topics.`,
+    );
   }
   const picked = shuffled(rows).slice(0, n).map(bankQuestion);
   const sectionId = `practice-${crypto.randomUUID()}`;
-  const time = picked.reduce((s, q) => s + (OBJECTIVE_TYPES.has(q.questionType) ? SECS_PER_OBJECTIVE : SECS_PER_WRITTEN), 0);
+  const time = picked.reduce(
+    (s, q) => s + (OBJECTIVE_TYPES.has(q.questionType) ? SECS_PER_OBJECTIVE : SECS_PER_WRITTEN),
+    0,
+  );
   const seconds = input.timed === false ? UNTIMED_SECS : time;
   return {
     examMeta: {

@@ -43,7 +43,8 @@ function studentLogin({ studentId, password }, { app }) {
   const row = id && id.length <= MAX_FIELD ? db.prepare('SELECT * FROM students WHERE student_id = ?').get(id) : null;
   const candidate = password.length <= 1024 ? password.trim() : '';
   // Check a hash even for an unknown ID, so both refusals look and take the same.
-  const ok = verifyPassword(candidate, row?.password_hash ?? dummyPasswordHash()) && row?.password_hash && row.is_external === 0;
+  const ok =
+    verifyPassword(candidate, row?.password_hash ?? dummyPasswordHash()) && row?.password_hash && row.is_external === 0;
   if (!ok) throw forbidden(LOGIN_REFUSED);
   return { token: issueToken(db, row.id, config.tokenTtlSecs, clock.now()), student: studentView(db, row) };
 }
@@ -146,7 +147,8 @@ function examQuestions({ input }, ctx) {
     }
     // Paper content only goes to students who have a session on its paper type, so that
     // nobody reads a paper before it is opened to them.
-    if (!hasSession.get(me.id, type.id)) throw forbidden('Start this exam from your dashboard before opening its questions.');
+    if (!hasSession.get(me.id, type.id))
+      throw forbidden('Start this exam from your dashboard before opening its questions.');
     return publicPaper(paper);
   });
 }

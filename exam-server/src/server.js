@@ -57,7 +57,11 @@ function readBody(req, limit) {
 function sendJson(res, status, body, extraHeaders = {}) {
   if (res.writableEnded || res.destroyed) return;
   const text = JSON.stringify(body);
-  res.writeHead(status, { 'content-type': 'application/json; charset=utf-8', 'cache-control': 'no-store', ...extraHeaders });
+  res.writeHead(status, {
+    'content-type': 'application/json; charset=utf-8',
+    'cache-control': 'no-store',
+    ...extraHeaders,
+  });
   res.end(text);
 }
 
@@ -93,7 +97,8 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
     }
     if (body.query.length > MAX_QUERY_CHARS) throw new HttpError(413, 'The query is too long', 'PAYLOAD_TOO_LARGE');
     const variables = body.variables ?? {};
-    if (typeof variables !== 'object' || Array.isArray(variables)) throw new HttpError(400, 'variables must be an object', 'BAD_REQUEST');
+    if (typeof variables !== 'object' || Array.isArray(variables))
+      throw new HttpError(400, 'variables must be an object', 'BAD_REQUEST');
     const operationName = typeof body.operationName === 'string' ? body.operationName : null;
 
     let document;
@@ -103,7 +108,12 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
       throw new HttpError(400, e.message, 'GRAPHQL_PARSE_FAILED');
     }
     const operation = getOperationAST(document, operationName);
-    if (!operation) throw new HttpError(400, operationName ? `Unknown operation "${operationName}"` : 'Name the operation to run', 'BAD_REQUEST');
+    if (!operation)
+      throw new HttpError(
+        400,
+        operationName ? `Unknown operation "${operationName}"` : 'Name the operation to run',
+        'BAD_REQUEST',
+      );
     const field = operation.selectionSet.selections.find((s) => s.kind === 'Field')?.name.value ?? null;
 
     const { delayMs, failure } = faults.take(operation.name?.value ?? null, field);
@@ -113,11 +123,21 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
       return;
     }
     if (failure?.mode === 'http503') {
-      sendJson(res, 503, { errors: [{ message: 'Service unavailable', extensions: { code: 'SERVICE_UNAVAILABLE' } }] }, corsHeaders(req));
+      sendJson(
+        res,
+        503,
+        { errors: [{ message: 'Service unavailable', extensions: { code: 'SERVICE_UNAVAILABLE' } }] },
+        corsHeaders(req),
+      );
       return;
     }
     if (failure?.mode === 'error') {
-      sendJson(res, 200, { data: null, errors: [{ message: failure.message, path: [field], extensions: { code: failure.code } }] }, corsHeaders(req));
+      sendJson(
+        res,
+        200,
+        { data: null, errors: [{ message: failure.message, path: [field], extensions: { code: failure.code } }] },
+        corsHeaders(req),
+      );
       return;
     }
 
@@ -126,7 +146,13 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
       sendJson(
         res,
         200,
-        { errors: validationErrors.map((e) => ({ message: e.message, locations: e.locations, extensions: { code: CODES.BAD_USER_INPUT } })) },
+        {
+          errors: validationErrors.map((e) => ({
+            message: e.message,
+            locations: e.locations,
+            extensions: { code: CODES.BAD_USER_INPUT },
+          })),
+        },
         corsHeaders(req),
       );
       return;
@@ -147,7 +173,14 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
         return student;
       },
     };
-    const result = await execute({ schema, document, rootValue: root, contextValue: context, variableValues: variables, operationName });
+    const result = await execute({
+      schema,
+      document,
+      rootValue: root,
+      contextValue: context,
+      variableValues: variables,
+      operationName,
+    });
     const reply = {};
     if ('data' in result) reply.data = result.data;
     if (result.errors?.length) {
@@ -225,12 +258,22 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   const httpServer = http.createServer((req, res) => {
     route(req, res).catch((error) => {
       if (error instanceof HttpError) {
-        sendJson(res, error.status, { errors: [{ message: error.message, extensions: { code: error.code } }] }, corsHeaders(req));
+        sendJson(
+          res,
+          error.status,
+          { errors: [{ message: error.message, extensions: { code: error.code } }] },
+          corsHeaders(req),
+        );
         if (error.status === 413) req.resume();
         return;
       }
       log('request failed:', error);
-      sendJson(res, 500, { errors: [{ message: INTERNAL_MESSAGE, extensions: { code: 'INTERNAL_SERVER_ERROR' } }] }, corsHeaders(req));
+      sendJson(
+        res,
+        500,
+        { errors: [{ message: INTERNAL_MESSAGE, extensions: { code: 'INTERNAL_SERVER_ERROR' } }] },
+        corsHeaders(req),
+      );
     });
   });
   httpServer.requestTimeout = 60_000;

@@ -4,15 +4,7 @@ import crypto from 'node:crypto';
 import { parseJson } from './db.js';
 import { badInput, conflict, forbidden, notFound } from './errors.js';
 import { markPaper, presentResult } from './grading.js';
-import {
-  examSettings,
-  getExam,
-  getExamType,
-  isoDate,
-  papersForType,
-  studentSubjects,
-  getStudent,
-} from './model.js';
+import { examSettings, getExam, getExamType, isoDate, papersForType, studentSubjects, getStudent } from './model.js';
 
 export const STATUS = Object.freeze({
   NOT_STARTED: 'NOT_STARTED',
@@ -127,12 +119,17 @@ export function liveStats(db, typeId) {
 
 export function announce(app, sessionId) {
   const row = getSession(app.db, sessionId);
-  if (row) app.live?.broadcast(row.exam_type_id, { session: liveRow(app.db, row), stats: liveStats(app.db, row.exam_type_id) });
+  if (row)
+    app.live?.broadcast(row.exam_type_id, {
+      session: liveRow(app.db, row),
+      stats: liveStats(app.db, row.exam_type_id),
+    });
 }
 
 function ownSession(app, student, sessionId) {
   const row = typeof sessionId === 'string' ? getSession(app.db, sessionId) : null;
-  if (!row || row.student_id !== student.id) throw notFound('This exam session could not be found. Please start the exam again.');
+  if (!row || row.student_id !== student.id)
+    throw notFound('This exam session could not be found. Please start the exam again.');
   return row;
 }
 
@@ -141,9 +138,10 @@ export function accessRefusal(student, settings, override, { fees = true } = {})
   const access = settings.access;
   const has = (list, id) => (list ?? []).some((e) => e.id === id);
   if (has(access.excludedStudents, student.id)) {
-    return "Your school has removed you from the list of students taking this exam. Please speak to your invigilator.";
+    return 'Your school has removed you from the list of students taking this exam. Please speak to your invigilator.';
   }
-  if (override?.allow_access === 0) return 'Your school has not approved your access to this exam. Please speak to your invigilator.';
+  if (override?.allow_access === 0)
+    return 'Your school has not approved your access to this exam. Please speak to your invigilator.';
   const external = student.is_external === 1;
   const approved = override?.allow_access === 1;
   if (!external && !approved) {
@@ -169,12 +167,15 @@ export function startSession(app, student, input) {
   const { db, clock } = app;
   if (input.student !== student.id) throw forbidden('You can only start your own exam session.');
   const exam = getExam(db, input.exam);
-  if (!exam || exam.school_id !== student.school_id) throw notFound('This exam could not be found. Please go back to the dashboard.');
+  if (!exam || exam.school_id !== student.school_id)
+    throw notFound('This exam could not be found. Please go back to the dashboard.');
   const type = getExamType(db, input.examType);
-  if (!type || type.exam_id !== exam.id) throw notFound('This paper could not be found. Please go back to the dashboard.');
+  if (!type || type.exam_id !== exam.id)
+    throw notFound('This paper could not be found. Please go back to the dashboard.');
   if (student.is_external === 1) {
     const code = db.prepare('SELECT exam_type_id FROM exam_codes WHERE student_id = ?').get(student.id);
-    if (code?.exam_type_id !== type.id) throw forbidden('Your exam code is for a different paper. Please speak to your invigilator.');
+    if (code?.exam_type_id !== type.id)
+      throw forbidden('Your exam code is for a different paper. Please speak to your invigilator.');
   }
   const settings = examSettings(exam);
   const created = db.transaction(() => {
@@ -191,7 +192,8 @@ export function startSession(app, student, input) {
     if (latest && used >= limit) throw forbidden(`You have already used ${attemptsText(limit)} at this paper.`);
     const now = clock.now();
     if (exam.accept_responses !== 1) throw forbidden('This exam is not accepting responses at the moment.');
-    if (type.is_active !== 1) throw forbidden('This paper is not open at the moment. Please speak to your invigilator.');
+    if (type.is_active !== 1)
+      throw forbidden('This paper is not open at the moment. Please speak to your invigilator.');
     if (type.opens_at !== null && now < type.opens_at) {
       throw forbidden(`This paper has not opened yet. It opens at ${new Date(type.opens_at).toUTCString()}.`);
     }
@@ -350,7 +352,11 @@ export function isReleased(exam, nowMs) {
 
 export function presentSessionResult(app, row) {
   const exam = getExam(app.db, row.exam_id);
-  return presentResult(parseJson(row.result_json, { grades: [], review: [] }), examSettings(exam).grading, isReleased(exam, app.clock.now()));
+  return presentResult(
+    parseJson(row.result_json, { grades: [], review: [] }),
+    examSettings(exam).grading,
+    isReleased(exam, app.clock.now()),
+  );
 }
 
 /**
@@ -371,9 +377,14 @@ export function submitSession(app, student, input) {
     if (current.status === STATUS.NOT_STARTED) throw conflict('This exam has not begun yet.');
     const answers = mergeAnswers(parseJson(current.responses_json, []), nested);
     const seenOrder = new Map();
-    for (const p of input.responses) for (const section of p.answers) {
-      if (section.length > 0) seenOrder.set(section[0].sectionId, section.map((r) => r.id));
-    }
+    for (const p of input.responses)
+      for (const section of p.answers) {
+        if (section.length > 0)
+          seenOrder.set(
+            section[0].sectionId,
+            section.map((r) => r.id),
+          );
+      }
     const used = Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken));
     const result = markSession(db, current, answers, {
       paperIds: input.responses.map((p) => p.question),
@@ -468,7 +479,13 @@ export class AdminError extends Error {
   }
 }
 
-const MONITORING_FLAG = { pause: 'allowPause', resume: 'allowResume', submit: 'allowForceSubmit', flag: 'allowForceSubmit', extend: 'allowTimeExtension' };
+const MONITORING_FLAG = {
+  pause: 'allowPause',
+  resume: 'allowResume',
+  submit: 'allowForceSubmit',
+  flag: 'allowForceSubmit',
+  extend: 'allowTimeExtension',
+};
 
 export function invigilate(app, sessionId, action, { secs } = {}) {
   const { db, clock } = app;
@@ -478,20 +495,28 @@ export function invigilate(app, sessionId, action, { secs } = {}) {
     const monitoring = examSettings(getExam(db, row.exam_id)).monitoring;
     if (monitoring[MONITORING_FLAG[action]] === false) throw new AdminError(403, `This exam does not allow ${action}`);
     const now = clock.now();
-    const set = (status) => db.prepare('UPDATE sessions SET status = ?, updated_at = ? WHERE id = ?').run(status, now, row.id);
+    const set = (status) =>
+      db.prepare('UPDATE sessions SET status = ?, updated_at = ? WHERE id = ?').run(status, now, row.id);
     switch (action) {
       case 'pause':
-        if (row.status !== STATUS.ACTIVE) throw new AdminError(409, `Only an active session can be paused (it is ${row.status})`);
+        if (row.status !== STATUS.ACTIVE)
+          throw new AdminError(409, `Only an active session can be paused (it is ${row.status})`);
         set(STATUS.PAUSED);
         break;
       case 'resume':
-        if (row.status !== STATUS.PAUSED) throw new AdminError(409, `Only a paused session can be resumed (it is ${row.status})`);
+        if (row.status !== STATUS.PAUSED)
+          throw new AdminError(409, `Only a paused session can be resumed (it is ${row.status})`);
         set(STATUS.ACTIVE);
         break;
       case 'extend': {
-        if (!Number.isInteger(secs) || secs <= 0 || secs > 6 * 3600) throw new AdminError(400, 'secs must be a whole number from 1 to 21600');
+        if (!Number.isInteger(secs) || secs <= 0 || secs > 6 * 3600)
+          throw new AdminError(400, 'secs must be a whole number from 1 to 21600');
         if (row.finalized === 1) throw new AdminError(409, 'The paper has been handed in');
-        db.prepare('UPDATE sessions SET extra_time_secs = extra_time_secs + ?, updated_at = ? WHERE id = ?').run(secs, now, row.id);
+        db.prepare('UPDATE sessions SET extra_time_secs = extra_time_secs + ?, updated_at = ? WHERE id = ?').run(
+          secs,
+          now,
+          row.id,
+        );
         break;
       }
       case 'submit':

@@ -17,7 +17,10 @@ afterAll(() => server.close());
 
 describe('studentLogin', () => {
   it('returns a token and the student record the dashboard reads', async () => {
-    const { body } = await server.gql(STUDENT_LOGIN, { studentId: DEMO.students.ada.studentId, password: DEMO.students.ada.password });
+    const { body } = await server.gql(STUDENT_LOGIN, {
+      studentId: DEMO.students.ada.studentId,
+      password: DEMO.students.ada.password,
+    });
     expect(body.errors).toBeUndefined();
     const { token, student } = body.data.studentLogin;
     expect(token.length).toBeGreaterThan(20);
@@ -68,7 +71,11 @@ describe('redeemExamCode', () => {
     const { student, examMeta, token } = first.body.data.redeemExamCode;
     expect(token).toBeTruthy();
     expect(student.isExternalCandidate).toBe(true);
-    expect(examMeta).toMatchObject({ examId: DEMO.exams.entrance.id, examTypeId: DEMO.exams.entrance.types.entrance, questionIds: [DEMO.papers.entrance] });
+    expect(examMeta).toMatchObject({
+      examId: DEMO.exams.entrance.id,
+      examTypeId: DEMO.exams.entrance.types.entrance,
+      questionIds: [DEMO.papers.entrance],
+    });
     expect(examMeta.settings.timing.minBriefingWaitSecs).toBe(10);
 
     const again = await redeem({ code, firstName: 'Bola', lastName: 'Ade', isResuming: false });
@@ -97,7 +104,11 @@ describe('preferences, guide and class names', () => {
       skipTutorial: false,
     });
     const updated = await server.gql(UPDATE_MY_EXAM_PREFERENCES, { input: { autoAdvance: false } }, token);
-    expect(updated.body.data.updateMyExamPreferences).toEqual({ autoAdvance: false, askAboutAutoAdvance: true, skipTutorial: false });
+    expect(updated.body.data.updateMyExamPreferences).toEqual({
+      autoAdvance: false,
+      askAboutAutoAdvance: true,
+      skipTutorial: false,
+    });
     const dismissed = await server.gql(DISMISS_EXAM_GUIDE, {}, token);
     expect(dismissed.body.data.dismissExamGuide).toEqual({ id: DEMO.students.ada.id, hasSeenExamGuide: true });
     expect((await server.gql(MY_EXAM_PREFERENCES, {}, token)).body.data.myExamPreferences).toEqual({
@@ -105,35 +116,58 @@ describe('preferences, guide and class names', () => {
       askAboutAutoAdvance: true,
       skipTutorial: true,
     });
-    expect(firstError((await server.gql(UPDATE_MY_EXAM_PREFERENCES, { input: {} }, token)).body).code).toBe('BAD_USER_INPUT');
+    expect(firstError((await server.gql(UPDATE_MY_EXAM_PREFERENCES, { input: {} }, token)).body).code).toBe(
+      'BAD_USER_INPUT',
+    );
   });
 
-  it('lists the class names of the student\'s education system', async () => {
+  it("lists the class names of the student's education system", async () => {
     const token = await tokenFor(server, DEMO.students.tunde);
     const { body } = await server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' }, token);
     expect(body.data.canonicalClassNames).toEqual(DEMO.classNames);
-    expect(firstError((await server.gql(CANONICAL_CLASS_NAMES, { system: 'Martian System' }, token)).body).code).toBe('BAD_USER_INPUT');
-    expect(firstError((await server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' })).body).code).toBe('UNAUTHENTICATED');
+    expect(firstError((await server.gql(CANONICAL_CLASS_NAMES, { system: 'Martian System' }, token)).body).code).toBe(
+      'BAD_USER_INPUT',
+    );
+    expect(firstError((await server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' })).body).code).toBe(
+      'UNAUTHENTICATED',
+    );
   });
 });
 
 describe('bad requests', () => {
   const post = (body, headers = {}) =>
-    fetch(`${server.url}/graphql`, { method: 'POST', headers: { 'content-type': 'application/json', ...headers }, body });
+    fetch(`${server.url}/graphql`, {
+      method: 'POST',
+      headers: { 'content-type': 'application/json', ...headers },
+      body,
+    });
 
   it.each([
     ['malformed JSON', '{"query": ', 400, 'BAD_REQUEST'],
     ['no query', '{"variables": {}}', 400, 'BAD_REQUEST'],
     ['a syntax error', JSON.stringify({ query: 'mutation {' }), 400, 'GRAPHQL_PARSE_FAILED'],
-    ['an unknown operation name', JSON.stringify({ query: 'query A { myExamResults { sessionId } }', operationName: 'B' }), 400, 'BAD_REQUEST'],
+    [
+      'an unknown operation name',
+      JSON.stringify({ query: 'query A { myExamResults { sessionId } }', operationName: 'B' }),
+      400,
+      'BAD_REQUEST',
+    ],
     ['an unknown field', JSON.stringify({ query: '{ secrets }' }), 200, 'BAD_USER_INPUT'],
     [
       'a wrong variable type',
-      JSON.stringify({ query: 'mutation L($s: String!, $p: String!) { studentLogin(studentId: $s, password: $p) { token } }', variables: { s: 42, p: ['x'] } }),
+      JSON.stringify({
+        query: 'mutation L($s: String!, $p: String!) { studentLogin(studentId: $s, password: $p) { token } }',
+        variables: { s: 42, p: ['x'] },
+      }),
       200,
       'BAD_USER_INPUT',
     ],
-    ['an oversized body', JSON.stringify({ query: `{ myExamResults { sessionId } } #${'x'.repeat(2_200_000)}` }), 413, 'PAYLOAD_TOO_LARGE'],
+    [
+      'an oversized body',
+      JSON.stringify({ query: `{ myExamResults { sessionId } } #${'x'.repeat(2_200_000)}` }),
+      413,
+      'PAYLOAD_TOO_LARGE',
+    ],
   ])('answers %s with an error and no stack', async (_what, body, status, code) => {
     const res = await post(body);
     expect(res.status).toBe(status);
@@ -150,7 +184,9 @@ describe('bad requests', () => {
       throw new Error('disk on fire at /secret/path.js:12');
     };
     try {
-      const res = await post(JSON.stringify({ query: '{ canonicalClassNames }' }), { authorization: `Bearer ${token}` });
+      const res = await post(JSON.stringify({ query: '{ canonicalClassNames }' }), {
+        authorization: `Bearer ${token}`,
+      });
       const text = await res.text();
       expect(JSON.parse(text).errors[0].extensions.code).toBe('INTERNAL_SERVER_ERROR');
       expect(text).not.toContain('disk on fire');
@@ -181,7 +217,11 @@ describe('HTTP surface', () => {
   ])('CORS preflight from %s allowed: %s', async (origin, allowed) => {
     const res = await fetch(`${server.url}/graphql`, {
       method: 'OPTIONS',
-      headers: { origin, 'access-control-request-method': 'POST', 'access-control-request-headers': 'authorization,content-type' },
+      headers: {
+        origin,
+        'access-control-request-method': 'POST',
+        'access-control-request-headers': 'authorization,content-type',
+      },
     });
     expect(res.headers.get('access-control-allow-origin')).toBe(allowed ? origin : null);
     if (allowed) {
@@ -193,11 +233,15 @@ describe('HTTP surface', () => {
 
   it('guards the admin API with its token, and has none without a setting', async () => {
     expect((await fetch(`${server.url}/admin/sessions`)).status).toBe(401);
-    expect((await fetch(`${server.url}/admin/sessions`, { headers: { authorization: 'Bearer wrong' } })).status).toBe(401);
+    expect((await fetch(`${server.url}/admin/sessions`, { headers: { authorization: 'Bearer wrong' } })).status).toBe(
+      401,
+    );
     expect((await server.admin('GET', '/sessions')).status).toBe(200);
     const noAdmin = await startTestServer({ seed: false, env: { EXAM_SERVER_ADMIN_TOKEN: '' } });
     try {
-      expect((await fetch(`${noAdmin.url}/admin/sessions`, { headers: { authorization: 'Bearer ' } })).status).toBe(404);
+      expect((await fetch(`${noAdmin.url}/admin/sessions`, { headers: { authorization: 'Bearer ' } })).status).toBe(
+        404,
+      );
     } finally {
       await noAdmin.close();
     }

@@ -12,13 +12,15 @@ beforeAll(async () => {
 afterAll(() => server.close());
 
 const run = (args, token = ADMIN_TOKEN) =>
-  promisify(execFile)(process.execPath, [CLI, ...args], { env: { ...process.env, EXAM_SERVER_URL: server.url, EXAM_SERVER_ADMIN_TOKEN: token } }).then(
+  promisify(execFile)(process.execPath, [CLI, ...args], {
+    env: { ...process.env, EXAM_SERVER_URL: server.url, EXAM_SERVER_ADMIN_TOKEN: token },
+  }).then(
     ({ stdout }) => ({ code: 0, stdout, stderr: '' }),
     (e) => ({ code: e.code, stdout: e.stdout, stderr: e.stderr }),
   );
 
 describe('invigilator CLI', () => {
-  it('lists a student\'s sessions', async () => {
+  it("lists a student's sessions", async () => {
     const { code, stdout } = await run(['sessions', '--student', DEMO.students.grace.studentId]);
     expect(code).toBe(0);
     expect(stdout.trim().split('\n')).toHaveLength(3);

@@ -23,10 +23,26 @@ describe('client operation documents', () => {
 
   it('uses the agreed operation names, the two existingSession forms sharing one', () => {
     expect(Object.values(ALL_OPERATIONS).map(nameOf)).toEqual([
-      'studentLogin', 'redeemExamCode', 'exam', 'existingSession', 'startExamSession', 'examQuestions',
-      'beginExamSession', 'saveExamSession', 'submitResponse', 'scorePracticeExam', 'reportViolation',
-      'flagQuestion', 'existingSession', 'MyExamPreferences', 'UpdateMyExamPreferences',
-      'generatePracticeExam', 'canonicalClassNames', 'MyExamResults', 'MyExamResult', 'dismissExamGuide',
+      'studentLogin',
+      'redeemExamCode',
+      'exam',
+      'existingSession',
+      'startExamSession',
+      'examQuestions',
+      'beginExamSession',
+      'saveExamSession',
+      'submitResponse',
+      'scorePracticeExam',
+      'reportViolation',
+      'flagQuestion',
+      'existingSession',
+      'MyExamPreferences',
+      'UpdateMyExamPreferences',
+      'generatePracticeExam',
+      'canonicalClassNames',
+      'MyExamResults',
+      'MyExamResult',
+      'dismissExamGuide',
     ]);
   });
 });

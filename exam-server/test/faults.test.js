@@ -14,7 +14,9 @@ const ask = () => server.gql(CANONICAL_CLASS_NAMES, { system: 'Nigerian System' 
 
 describe('fault injection', () => {
   it('fails the next N calls with 503, then serves again', async () => {
-    expect((await server.admin('POST', '/faults', { operation: 'canonicalClassNames', mode: 'http503', count: 2 })).status).toBe(201);
+    expect(
+      (await server.admin('POST', '/faults', { operation: 'canonicalClassNames', mode: 'http503', count: 2 })).status,
+    ).toBe(201);
     expect((await ask()).status).toBe(503);
     expect((await ask()).status).toBe(503);
     expect((await ask()).body.data.canonicalClassNames).toHaveLength(6);
@@ -27,7 +29,12 @@ describe('fault injection', () => {
   });
 
   it('answers with a GraphQL error of a chosen code until cleared', async () => {
-    await server.admin('POST', '/faults', { operation: 'canonicalClassNames', mode: 'error', code: 'FORBIDDEN', message: 'Closed for today.' });
+    await server.admin('POST', '/faults', {
+      operation: 'canonicalClassNames',
+      mode: 'error',
+      code: 'FORBIDDEN',
+      message: 'Closed for today.',
+    });
     for (let i = 0; i < 2; i += 1) {
       const { body } = await ask();
       expect(body.errors[0]).toMatchObject({ message: 'Closed for today.', extensions: { code: 'FORBIDDEN' } });
@@ -44,11 +51,10 @@ describe('fault injection', () => {
     expect(Date.now() - t0).toBeGreaterThanOrEqual(290);
   });
 
-  it.each([
-    [{ mode: 'explode' }],
-    [{ mode: 'http503', count: 0 }],
-    [{ mode: 'delay' }],
-  ])('refuses a malformed rule %j', async (rule) => {
-    expect((await server.admin('POST', '/faults', rule)).status).toBe(400);
-  });
+  it.each([[{ mode: 'explode' }], [{ mode: 'http503', count: 0 }], [{ mode: 'delay' }]])(
+    'refuses a malformed rule %j',
+    async (rule) => {
+      expect((await server.admin('POST', '/faults', rule)).status).toBe(400);
+    },
+  );
 });

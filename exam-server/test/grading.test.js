@@ -1,7 +1,16 @@
 import { describe, expect, it } from 'vitest';
 import { isAnswered, markPaper, overallPercentage, plainText, presentResult } from '../src/grading.js';
 
-const q = (id, questionType, answer, extra = {}) => ({ id, questionType, answer, points: 1, options: [], compulsory: true, question: id, ...extra });
+const q = (id, questionType, answer, extra = {}) => ({
+  id,
+  questionType,
+  answer,
+  points: 1,
+  options: [],
+  compulsory: true,
+  question: id,
+  ...extra,
+});
 
 describe('answers and options', () => {
   it.each([
@@ -26,7 +35,9 @@ describe('markPaper', () => {
   it('counts only the best electives against the largest elective maxima', () => {
     const sections = [
       {
-        id: 'a', name: 'A', electiveAnswerCount: 2,
+        id: 'a',
+        name: 'A',
+        electiveAnswerCount: 2,
         questions: [
           q('e1', 'MCQ', 'x', { compulsory: false, points: 1 }),
           q('e2', 'MCQ', 'y', { compulsory: false, points: 3 }),
@@ -35,32 +46,74 @@ describe('markPaper', () => {
         ],
       },
     ];
-    const { grade } = markPaper(paper(sections), new Map([['e1', 'x'], ['e3', 'z'], ['c1', 'TRUE']]));
+    const { grade } = markPaper(
+      paper(sections),
+      new Map([
+        ['e1', 'x'],
+        ['e3', 'z'],
+        ['c1', 'TRUE'],
+      ]),
+    );
     // electives: best two scores 2 + 1 out of the two largest maxima 3 + 2; compulsory 1 of 1
     expect(grade).toMatchObject({ totalPoints: 6, percentage: 66.67, totalQuestions: 4 });
   });
 
   it('numbers questions in the order the student saw them', () => {
-    const sections = [{ id: 'a', name: 'A', questions: [q('q1', 'MCQ', 'a'), q('q2', 'MCQ', 'b'), q('q3', 'MCQ', 'c')] }];
+    const sections = [
+      { id: 'a', name: 'A', questions: [q('q1', 'MCQ', 'a'), q('q2', 'MCQ', 'b'), q('q3', 'MCQ', 'c')] },
+    ];
     const { review } = markPaper(paper(sections), new Map(), { seenOrder: new Map([['a', ['q3', 'q1', 'q2']]]) });
-    expect(review.map((r) => [r.id, r.number])).toEqual([['q3', 1], ['q1', 2], ['q2', 3]]);
+    expect(review.map((r) => [r.id, r.number])).toEqual([
+      ['q3', 1],
+      ['q1', 2],
+      ['q2', 3],
+    ]);
   });
 
   it('gives an empty paper 0 percent rather than dividing by nothing', () => {
-    expect(markPaper(paper([{ id: 'e', name: 'Empty', questions: [] }]), new Map()).grade).toMatchObject({ percentage: 0, totalPoints: 0 });
+    expect(markPaper(paper([{ id: 'e', name: 'Empty', questions: [] }]), new Map()).grade).toMatchObject({
+      percentage: 0,
+      totalPoints: 0,
+    });
   });
 });
 
 describe('overallPercentage and presentResult', () => {
   it('weights by points and gives null when any percentage is withheld', () => {
-    expect(overallPercentage([{ percentage: 80, totalPoints: 50 }, { percentage: 40, totalPoints: 50 }])).toBe(60);
+    expect(
+      overallPercentage([
+        { percentage: 80, totalPoints: 50 },
+        { percentage: 40, totalPoints: 50 },
+      ]),
+    ).toBe(60);
     expect(overallPercentage([{ percentage: null, totalPoints: 50 }])).toBeNull();
   });
 
   it('shows nothing of marks before release even when the settings show them', () => {
-    const result = { grades: [{ id: 'p', percentage: 90, totalPoints: 10 }], review: [{ id: 'q', studentAnswer: 'a', correctAnswer: 'b', isCorrect: false, score: 0, maxScore: 1, explanation: 'e', feedback: 'f' }] };
+    const result = {
+      grades: [{ id: 'p', percentage: 90, totalPoints: 10 }],
+      review: [
+        {
+          id: 'q',
+          studentAnswer: 'a',
+          correctAnswer: 'b',
+          isCorrect: false,
+          score: 0,
+          maxScore: 1,
+          explanation: 'e',
+          feedback: 'f',
+        },
+      ],
+    };
     const shown = presentResult(result, { showScore: true, showCorrectAnswers: true }, false);
     expect(shown.grades[0].percentage).toBeNull();
-    expect(shown.review[0]).toMatchObject({ studentAnswer: 'a', correctAnswer: null, isCorrect: null, score: null, explanation: null, feedback: null });
+    expect(shown.review[0]).toMatchObject({
+      studentAnswer: 'a',
+      correctAnswer: null,
+      isCorrect: null,
+      score: null,
+      explanation: null,
+      feedback: null,
+    });
   });
 });

@@ -43,18 +43,43 @@ describe('live channel', () => {
     const theory = await joined(EXAM.types.theory);
     const student = DEMO.students.tunde;
     const token = await tokenFor(server, student);
-    const started = await server.gql(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.objective, student: student.id } }, token);
+    const started = await server.gql(
+      START_EXAM_SESSION,
+      { input: { exam: EXAM.id, examType: EXAM.types.objective, student: student.id } },
+      token,
+    );
     const sessionId = started.body.data.startExamSession.sessionId;
     server.app.clock.advance(11);
     await server.gql(BEGIN_EXAM_SESSION, { input: { sessionId } }, token);
-    await server.gql(SAVE_EXAM_SESSION, { input: { sessionId, responses: [{ subjectId: 'p', sectionId: 's', id: 'q-om-1', answer: '4' }], timeUsedSecs: 5, questionsAnswered: 1, totalQuestions: 11, lastTarget: { subject: 0, section: 0, question: 0 } } }, token);
+    await server.gql(
+      SAVE_EXAM_SESSION,
+      {
+        input: {
+          sessionId,
+          responses: [{ subjectId: 'p', sectionId: 's', id: 'q-om-1', answer: '4' }],
+          timeUsedSecs: 5,
+          questionsAnswered: 1,
+          totalQuestions: 11,
+          lastTarget: { subject: 0, section: 0, question: 0 },
+        },
+      },
+      token,
+    );
     await server.admin('POST', `/sessions/${sessionId}/pause`);
     await server.admin('POST', `/sessions/${sessionId}/resume`);
     await server.admin('POST', `/sessions/${sessionId}/extend`, { secs: 300 });
     await server.admin('POST', `/sessions/${sessionId}/flag`);
 
     await until(() => objective.events.length >= 7);
-    expect(objective.events.map((e) => e.session.status)).toEqual(['NOT_STARTED', 'ACTIVE', 'ACTIVE', 'PAUSED', 'ACTIVE', 'ACTIVE', 'FLAGGED']);
+    expect(objective.events.map((e) => e.session.status)).toEqual([
+      'NOT_STARTED',
+      'ACTIVE',
+      'ACTIVE',
+      'PAUSED',
+      'ACTIVE',
+      'ACTIVE',
+      'FLAGGED',
+    ]);
     const extended = objective.events[5];
     expect(extended.session).toMatchObject({ id: sessionId, sessionId, studentId: student.id, extraTimeSecs: 300 });
     expect(extended.stats).toMatchObject({ examTypeId: EXAM.types.objective, active: 1 });
@@ -70,7 +95,12 @@ describe('live channel', () => {
   });
 
   it('refuses a handshake from an origin that is not allowed', async () => {
-    const refused = connect(server.url, { path: '/socket-io', transports: ['websocket'], reconnection: false, extraHeaders: { origin: 'http://evil.example' } });
+    const refused = connect(server.url, {
+      path: '/socket-io',
+      transports: ['websocket'],
+      reconnection: false,
+      extraHeaders: { origin: 'http://evil.example' },
+    });
     sockets.push(refused);
     await expect(
       new Promise((resolve, reject) => {

@@ -19,32 +19,75 @@ describe('practice papers', () => {
 
   it('compiles a paper from the bank without answer keys and scores it on the server', async () => {
     const token = await tokenFor(server, DEMO.students.ada);
-    const { data } = (await server.gql(GENERATE_PRACTICE_EXAM, { input: { subjectId: DEMO.subjects.maths, numberOfQuestions: 5, timed: true } }, token)).body;
+    const { data } = (
+      await server.gql(
+        GENERATE_PRACTICE_EXAM,
+        { input: { subjectId: DEMO.subjects.maths, numberOfQuestions: 5, timed: true } },
+        token,
+      )
+    ).body;
     const { examMeta, questions } = data.generatePracticeExam;
-    expect(examMeta).toMatchObject({ practiceMode: true, practiceKind: 'generated', subjectId: DEMO.subjects.maths, timed: true, time: 300, initialTime: 300 });
+    expect(examMeta).toMatchObject({
+      practiceMode: true,
+      practiceKind: 'generated',
+      subjectId: DEMO.subjects.maths,
+      timed: true,
+      time: 300,
+      initialTime: 300,
+    });
     expect(examMeta.name).toBeTruthy();
     const asked = questions[0].sections[0].questions;
     expect(asked).toHaveLength(5);
     expect(JSON.stringify(questions)).not.toMatch(/"answer"|explanation/);
 
-    const keys = Object.fromEntries(server.db.prepare('SELECT id, answer FROM bank_questions').all().map((r) => [r.id, r.answer]));
-    const responses = asked.map((q, i) => ({ subjectId: questions[0].id, sectionId: q.section, id: q.id, answer: i < 3 ? keys[q.id] : i === 3 ? 'surely wrong' : null }));
-    const scored = (await server.gql(SCORE_PRACTICE_EXAM, { input: { responses, subjectId: DEMO.subjects.maths, timeTaken: 42 } }, token)).body.data.scorePracticeExam;
+    const keys = Object.fromEntries(
+      server.db
+        .prepare('SELECT id, answer FROM bank_questions')
+        .all()
+        .map((r) => [r.id, r.answer]),
+    );
+    const responses = asked.map((q, i) => ({
+      subjectId: questions[0].id,
+      sectionId: q.section,
+      id: q.id,
+      answer: i < 3 ? keys[q.id] : i === 3 ? 'surely wrong' : null,
+    }));
+    const scored = (
+      await server.gql(
+        SCORE_PRACTICE_EXAM,
+        { input: { responses, subjectId: DEMO.subjects.maths, timeTaken: 42 } },
+        token,
+      )
+    ).body.data.scorePracticeExam;
     expect(scored.grades[0]).toMatchObject({ percentage: 60, totalQuestions: 5, totalPoints: 5 });
     expect(scored.responses.map((r) => r.isCorrect)).toEqual([true, true, true, false, false]);
     expect(scored.responses[3].correctAnswer).toBe(keys[asked[3].id]);
     expect(scored.timeTaken).toBe(42);
 
-    const foreign = await server.gql(SCORE_PRACTICE_EXAM, { input: { responses: [{ id: 'q-om-1', answer: '4' }], subjectId: DEMO.subjects.maths } }, token);
+    const foreign = await server.gql(
+      SCORE_PRACTICE_EXAM,
+      { input: { responses: [{ id: 'q-om-1', answer: '4' }], subjectId: DEMO.subjects.maths } },
+      token,
+    );
     expect(firstError(foreign.body).code).toBe('BAD_USER_INPUT');
   });
 
   it('filters by topic and class, and gives an untimed paper a long clock', async () => {
-    const fractions = await generate({ subjectId: DEMO.subjects.maths, numberOfQuestions: 100, timed: false, topics: ['Fractions'] });
+    const fractions = await generate({
+      subjectId: DEMO.subjects.maths,
+      numberOfQuestions: 100,
+      timed: false,
+      topics: ['Fractions'],
+    });
     const topics = fractions.data.generatePracticeExam.questions[0].sections[0].questions.map((q) => q.topic);
     expect(topics).toEqual(['fractions', 'fractions', 'fractions']);
     expect(fractions.data.generatePracticeExam.examMeta.time).toBe(3 * 3600);
-    const jss3 = await generate({ subjectId: DEMO.subjects.maths, numberOfQuestions: 10, timed: true, classFilterName: 'JSS 3' });
+    const jss3 = await generate({
+      subjectId: DEMO.subjects.maths,
+      numberOfQuestions: 10,
+      timed: true,
+      classFilterName: 'JSS 3',
+    });
     expect(jss3.data.generatePracticeExam.questions[0].sections[0].questions.map((q) => q.id)).toEqual(['bank-013']);
   });
 
@@ -52,8 +95,16 @@ describe('practice papers', () => {
     ['a subject the student does not take', { subjectId: DEMO.subjects.entrance, numberOfQuestions: 5 }, 'FORBIDDEN'],
     ['zero questions', { subjectId: DEMO.subjects.maths, numberOfQuestions: 0 }, 'BAD_USER_INPUT'],
     ['101 questions', { subjectId: DEMO.subjects.maths, numberOfQuestions: 101 }, 'BAD_USER_INPUT'],
-    ['an unknown class', { subjectId: DEMO.subjects.maths, numberOfQuestions: 5, classFilterName: 'Year 9' }, 'BAD_USER_INPUT'],
-    ['a topic with no questions', { subjectId: DEMO.subjects.maths, numberOfQuestions: 5, topics: ['calculus'] }, 'NOT_FOUND'],
+    [
+      'an unknown class',
+      { subjectId: DEMO.subjects.maths, numberOfQuestions: 5, classFilterName: 'Year 9' },
+      'BAD_USER_INPUT',
+    ],
+    [
+      'a topic with no questions',
+      { subjectId: DEMO.subjects.maths, numberOfQuestions: 5, topics: ['calculus'] },
+      'NOT_FOUND',
+    ],
   ])('refuses %s', async (_what, input, code) => {
     expect(firstError(await generate({ timed: true, ...input })).code).toBe(code);
   });
@@ -93,6 +144,8 @@ describe('results history', () => {
     expect(await one('no-such-session')).toBeNull();
     // Another student's paper is not found either.
     const other = await tokenFor(server, DEMO.students.tunde);
-    expect((await server.gql(MY_EXAM_RESULT, { sessionId: DEMO.history.released }, other)).body.data.myExamResult).toBeNull();
+    expect(
+      (await server.gql(MY_EXAM_RESULT, { sessionId: DEMO.history.released }, other)).body.data.myExamResult,
+    ).toBeNull();
   });
 });

@@ -16,8 +16,18 @@ describe('restart', () => {
     const input = { exam: exam.id, examType: exam.types.theory, student: student.id };
     const answers = [
       { subjectId: DEMO.papers.theoryMaths, sectionId: 'sec-tm-a', id: 'q-tm-1', answer: '<p>(x-2)(x-3)</p>' },
-      { subjectId: DEMO.papers.theoryMaths, sectionId: 'sec-tm-b', id: 'q-tm-3', answer: '<p><span data-type="inline-math" data-latex="x=3"></span></p>' },
-      { subjectId: DEMO.papers.theoryEnglish, sectionId: 'sec-te-a', id: 'q-te-1', answer: '<p>Dear Tolu, \u2026 \u20a6 \u00e9</p>' },
+      {
+        subjectId: DEMO.papers.theoryMaths,
+        sectionId: 'sec-tm-b',
+        id: 'q-tm-3',
+        answer: '<p><span data-type="inline-math" data-latex="x=3"></span></p>',
+      },
+      {
+        subjectId: DEMO.papers.theoryEnglish,
+        sectionId: 'sec-te-a',
+        id: 'q-te-1',
+        answer: '<p>Dear Tolu, \u2026 \u20a6 \u00e9</p>',
+      },
     ];
 
     const before = await startTestServer({ dbPath });
@@ -26,7 +36,20 @@ describe('restart', () => {
     before.app.clock.advance(11);
     await before.gql(BEGIN_EXAM_SESSION, { input: { sessionId } }, token);
     before.app.clock.advance(330);
-    const saved = await before.gql(SAVE_EXAM_SESSION, { input: { sessionId, responses: answers, timeUsedSecs: 321, questionsAnswered: 3, totalQuestions: 6, lastTarget: { subject: 1, section: 0, question: 0 } } }, token);
+    const saved = await before.gql(
+      SAVE_EXAM_SESSION,
+      {
+        input: {
+          sessionId,
+          responses: answers,
+          timeUsedSecs: 321,
+          questionsAnswered: 3,
+          totalQuestions: 6,
+          lastTarget: { subject: 1, section: 0, question: 0 },
+        },
+      },
+      token,
+    );
     expect(saved.body.errors).toBeUndefined();
     await before.close({ keepFiles: true });
 
@@ -34,7 +57,12 @@ describe('restart', () => {
     try {
       // The old token still works: sign-ins survive a restart.
       const resumed = (await after.gql(START_EXAM_SESSION, { input }, token)).body.data.startExamSession;
-      expect(resumed).toMatchObject({ sessionId, status: 'ACTIVE', timeUsedSecs: 321, lastTarget: { subject: 1, section: 0, question: 0 } });
+      expect(resumed).toMatchObject({
+        sessionId,
+        status: 'ACTIVE',
+        timeUsedSecs: 321,
+        lastTarget: { subject: 1, section: 0, question: 0 },
+      });
       expect(resumed.responses).toEqual(answers);
       // The demo seed is not written twice.
       expect(after.db.prepare('SELECT COUNT(*) AS n FROM students').get().n).toBe(Object.keys(DEMO.students).length);

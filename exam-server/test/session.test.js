@@ -22,7 +22,9 @@ afterAll(() => server.close());
 async function sitting(student, { type = EXAM.types.objective, begin = true } = {}) {
   const token = await tokenFor(server, student);
   const call = async (doc, variables) => (await server.gql(doc, variables, token)).body;
-  const started = await call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: type, student: student.id, school: DEMO.school.id } });
+  const started = await call(START_EXAM_SESSION, {
+    input: { exam: EXAM.id, examType: type, student: student.id, school: DEMO.school.id },
+  });
   const sessionId = started.data.startExamSession.sessionId;
   if (begin) {
     server.app.clock.advance(11);
@@ -68,26 +70,42 @@ describe('begin refusals', () => {
   it('refuses a foreign session, a handed-in one, and a paper that closed during the briefing', async () => {
     const emeka = await sitting(DEMO.students.emeka, { type: EXAM.types.theory, begin: false });
     const ada = await sitting(DEMO.students.ada, { type: EXAM.types.objective, begin: false });
-    expect(firstError(await ada.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).code).toBe('NOT_FOUND');
+    expect(firstError(await ada.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).code).toBe(
+      'NOT_FOUND',
+    );
 
     await server.admin('PATCH', `/exam-types/${EXAM.types.theory}`, { closesAt: server.app.clock.now() + 5000 });
     server.app.clock.advance(11);
-    expect(firstError(await emeka.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } }))).toEqual({ code: 'FORBIDDEN', message: 'This paper has closed.' });
+    expect(firstError(await emeka.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } }))).toEqual({
+      code: 'FORBIDDEN',
+      message: 'This paper has closed.',
+    });
     await server.admin('PATCH', `/exam-types/${EXAM.types.theory}`, { closesAt: null });
 
     expect((await emeka.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).errors).toBeUndefined();
     await server.admin('POST', `/sessions/${emeka.sessionId}/flag`);
-    await emeka.call(SUBMIT_RESPONSE, { input: { responses: [], student: DEMO.students.emeka.id, timeTaken: 1, sessionId: emeka.sessionId } });
-    expect(firstError(await emeka.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).code).toBe('CONFLICT');
-    const again = await emeka.call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.theory, student: DEMO.students.emeka.id } });
-    expect(firstError(again)).toEqual({ code: 'CONFLICT', message: 'Your paper has been flagged for review by the invigilator. Please speak to your invigilator.' });
+    await emeka.call(SUBMIT_RESPONSE, {
+      input: { responses: [], student: DEMO.students.emeka.id, timeTaken: 1, sessionId: emeka.sessionId },
+    });
+    expect(firstError(await emeka.call(BEGIN_EXAM_SESSION, { input: { sessionId: emeka.sessionId } })).code).toBe(
+      'CONFLICT',
+    );
+    const again = await emeka.call(START_EXAM_SESSION, {
+      input: { exam: EXAM.id, examType: EXAM.types.theory, student: DEMO.students.emeka.id },
+    });
+    expect(firstError(again)).toEqual({
+      code: 'CONFLICT',
+      message: 'Your paper has been flagged for review by the invigilator. Please speak to your invigilator.',
+    });
   });
 });
 
 describe('questions', () => {
   it('sends paper content without answer keys, in the asked order', async () => {
     const { call } = await sitting(DEMO.students.tunde, { begin: false });
-    const { data } = await call(EXAM_QUESTIONS, { input: { questions: [DEMO.papers.objectiveEnglish, DEMO.papers.objectiveMaths] } });
+    const { data } = await call(EXAM_QUESTIONS, {
+      input: { questions: [DEMO.papers.objectiveEnglish, DEMO.papers.objectiveMaths] },
+    });
     expect(data.examQuestions.map((p) => p.id)).toEqual([DEMO.papers.objectiveEnglish, DEMO.papers.objectiveMaths]);
     const maths = data.examQuestions[1];
     expect(maths.sections.map((s) => s.questions.length)).toEqual([4, 2, 0]);
@@ -111,16 +129,29 @@ describe('saving', () => {
   it('merges answers, keeps saved ones from a null, and resumes them with the last position', async () => {
     const { call, sessionId } = await sitting(DEMO.students.grace);
     server.app.clock.advance(100);
-    await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, mathsAnswers({ 'q-om-1': '4', 'q-om-2': '<p>7/8</p>' })) });
+    await call(SAVE_EXAM_SESSION, {
+      input: saveInput(sessionId, mathsAnswers({ 'q-om-1': '4', 'q-om-2': '<p>7/8</p>' })),
+    });
     const second = await call(SAVE_EXAM_SESSION, {
-      input: saveInput(sessionId, mathsAnswers({ 'q-om-1': null, 'q-om-2': '', 'q-om-4': '9' }), { timeUsedSecs: 95, lastTarget: { subject: 0, section: 1, question: 0 } }),
+      input: saveInput(sessionId, mathsAnswers({ 'q-om-1': null, 'q-om-2': '', 'q-om-4': '9' }), {
+        timeUsedSecs: 95,
+        lastTarget: { subject: 0, section: 1, question: 0 },
+      }),
     });
     expect(second.data.saveExamSession).toEqual({ id: sessionId });
-    const resumed = await call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.objective, student: DEMO.students.grace.id } });
+    const resumed = await call(START_EXAM_SESSION, {
+      input: { exam: EXAM.id, examType: EXAM.types.objective, student: DEMO.students.grace.id },
+    });
     const s = resumed.data.startExamSession;
     const byId = Object.fromEntries(s.responses.map((r) => [r.id, r.answer]));
     expect(byId).toEqual({ 'q-om-1': '4', 'q-om-2': '', 'q-om-4': '9' });
-    expect(s).toMatchObject({ sessionId, status: 'ACTIVE', timeUsedSecs: 95, lastTarget: { subject: 0, section: 1, question: 0 }, briefingWaitRemainingSecs: 0 });
+    expect(s).toMatchObject({
+      sessionId,
+      status: 'ACTIVE',
+      timeUsedSecs: 95,
+      lastTarget: { subject: 0, section: 1, question: 0 },
+      briefingWaitRemainingSecs: 0,
+    });
   });
 
   it('accepts the keep-alive save, which names no operation', async () => {
@@ -135,16 +166,20 @@ describe('saving', () => {
       }),
     });
     expect(await res.json()).toEqual({ data: { saveExamSession: { id: sessionId } } });
-    const resync = await call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.objective, student: DEMO.students.emeka.id } });
+    const resync = await call(START_EXAM_SESSION, {
+      input: { exam: EXAM.id, examType: EXAM.types.objective, student: DEMO.students.emeka.id },
+    });
     expect(resync.data.startExamSession.responses).toEqual(mathsAnswers({ 'q-om-4': '9' }));
   });
 
-  it('refuses a session that is not the student\'s own, and oversized answers', async () => {
+  it("refuses a session that is not the student's own, and oversized answers", async () => {
     const { sessionId } = await sitting(DEMO.students.emeka, { begin: false });
     const other = await sitting(DEMO.students.ada, { type: EXAM.types.theory, begin: false });
     const foreign = await other.call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, []) });
     expect(firstError(foreign).code).toBe('NOT_FOUND');
-    const huge = await other.call(SAVE_EXAM_SESSION, { input: saveInput(other.sessionId, mathsAnswers({ 'q-om-1': 'x'.repeat(200_001) })) });
+    const huge = await other.call(SAVE_EXAM_SESSION, {
+      input: saveInput(other.sessionId, mathsAnswers({ 'q-om-1': 'x'.repeat(200_001) })),
+    });
     expect(firstError(huge).code).toBe('BAD_USER_INPUT');
   });
 });
@@ -153,7 +188,14 @@ describe('hand-in and grading', () => {
   it('marks objective answers, leaves written ones pending, and refuses saves afterwards', async () => {
     const student = DEMO.students.tunde;
     const { call, sessionId } = await sitting(student);
-    const answers = mathsAnswers({ 'q-om-1': '4', 'q-om-2': '7/8', 'q-om-3': '12 cm', 'q-om-4': null, 'q-om-5': 'true', 'q-om-6': 'True' });
+    const answers = mathsAnswers({
+      'q-om-1': '4',
+      'q-om-2': '7/8',
+      'q-om-3': '12 cm',
+      'q-om-4': null,
+      'q-om-5': 'true',
+      'q-om-6': 'True',
+    });
     const submitted = await call(SUBMIT_RESPONSE, {
       input: {
         responses: [{ question: DEMO.papers.objectiveMaths, answers: [answers.slice(0, 4), answers.slice(4), []] }],
@@ -168,17 +210,34 @@ describe('hand-in and grading', () => {
     const { grades, review } = submitted.data.submitResponse;
     // 4 points of 7: q1 (1) + q2 (1, markup ignored) + q5 (1, any case); q3 wrong (2 points), q4 unanswered, q6 wrong
     expect(grades).toEqual([
-      { id: DEMO.papers.objectiveMaths, attempts: 1, subject: { name: 'mathematics' }, percentage: 42.86, totalPoints: 7, totalQuestions: 6 },
+      {
+        id: DEMO.papers.objectiveMaths,
+        attempts: 1,
+        subject: { name: 'mathematics' },
+        percentage: 42.86,
+        totalPoints: 7,
+        totalQuestions: 6,
+      },
     ]);
     const item = (id) => review.find((r) => r.id === id);
-    expect(item('q-om-3')).toMatchObject({ isCorrect: false, score: 0, maxScore: 2, correctAnswer: '10 cm', studentAnswer: '12 cm', number: 3, sectionName: 'Section A' });
+    expect(item('q-om-3')).toMatchObject({
+      isCorrect: false,
+      score: 0,
+      maxScore: 2,
+      correctAnswer: '10 cm',
+      studentAnswer: '12 cm',
+      number: 3,
+      sectionName: 'Section A',
+    });
     expect(item('q-om-4')).toMatchObject({ answered: false, isCorrect: false, pending: false });
     expect(item('q-om-1').explanation).toMatch(/data-latex/);
 
     const late = await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, answers) });
     expect(firstError(late).code).toBe('CONFLICT');
     // A retried hand-in whose first reply was lost gets the same result again.
-    const retried = await call(SUBMIT_RESPONSE, { input: { responses: [], student: student.id, timeTaken: 600, sessionId } });
+    const retried = await call(SUBMIT_RESPONSE, {
+      input: { responses: [], student: student.id, timeTaken: 600, sessionId },
+    });
     expect(retried.data.submitResponse.grades).toEqual(grades);
   });
 
@@ -193,7 +252,12 @@ describe('hand-in and grading', () => {
             question: DEMO.papers.theoryMaths,
             answers: [
               [r('sec-tm-a', 'q-tm-1', '<p>(x-2)(x-3)</p>')],
-              [r('sec-tm-b', 'q-tm-3', '<p><span data-type="inline-math" data-latex="x=3"></span></p>'), r('sec-tm-b', 'q-tm-2', null), r('sec-tm-b', 'q-tm-4', '<p>&nbsp;</p>'), r('sec-tm-b', 'q-tm-5', null)],
+              [
+                r('sec-tm-b', 'q-tm-3', '<p><span data-type="inline-math" data-latex="x=3"></span></p>'),
+                r('sec-tm-b', 'q-tm-2', null),
+                r('sec-tm-b', 'q-tm-4', '<p>&nbsp;</p>'),
+                r('sec-tm-b', 'q-tm-5', null),
+              ],
             ],
           },
         ],
@@ -212,21 +276,42 @@ describe('hand-in and grading', () => {
   });
 
   it.each([
-    ['hides scores', { showScore: false }, { percentage: null, score: null, correctAnswer: '10 cm', studentAnswer: '12 cm' }],
-    ['hides correct answers', { showCorrectAnswers: false }, { percentage: 0, correctAnswer: null, explanation: null, isCorrect: null, studentAnswer: '12 cm' }],
+    [
+      'hides scores',
+      { showScore: false },
+      { percentage: null, score: null, correctAnswer: '10 cm', studentAnswer: '12 cm' },
+    ],
+    [
+      'hides correct answers',
+      { showCorrectAnswers: false },
+      { percentage: 0, correctAnswer: null, explanation: null, isCorrect: null, studentAnswer: '12 cm' },
+    ],
     ['hides the student answers', { showStudentAnswers: false }, { studentAnswer: null, correctAnswer: '10 cm' }],
-    ['withholds everything until a manual release', { releaseMode: 'MANUAL' }, { percentage: null, score: null, correctAnswer: null, isCorrect: null, studentAnswer: '12 cm' }],
+    [
+      'withholds everything until a manual release',
+      { releaseMode: 'MANUAL' },
+      { percentage: null, score: null, correctAnswer: null, isCorrect: null, studentAnswer: '12 cm' },
+    ],
   ])('a grading setting that %s', async (_what, grading, expected) => {
     const db = server.db;
     const saved = db.prepare('SELECT settings_json FROM exams WHERE id = ?').get(EXAM.id).settings_json;
     await server.admin('PATCH', `/exams/${EXAM.id}/settings`, { grading });
-    await server.admin('PUT', '/overrides', { studentId: DEMO.students.emeka.id, examTypeId: EXAM.types.objective, attemptLimit: 99 });
+    await server.admin('PUT', '/overrides', {
+      studentId: DEMO.students.emeka.id,
+      examTypeId: EXAM.types.objective,
+      attemptLimit: 99,
+    });
     try {
       const student = DEMO.students.emeka;
       const { call, sessionId } = await sitting(student);
       const answers = mathsAnswers({ 'q-om-3': '12 cm' });
       const { data } = await call(SUBMIT_RESPONSE, {
-        input: { responses: [{ question: DEMO.papers.objectiveMaths, answers: [answers, [], []] }], student: student.id, timeTaken: 5, sessionId },
+        input: {
+          responses: [{ question: DEMO.papers.objectiveMaths, answers: [answers, [], []] }],
+          student: student.id,
+          timeTaken: 5,
+          sessionId,
+        },
       });
       const item = data.submitResponse.review.find((x) => x.id === 'q-om-3');
       const { percentage } = data.submitResponse.grades[0];
@@ -243,20 +328,31 @@ describe('violations', () => {
     [false, 'FLAGGED', false],
   ])('at the limit with autoSubmitOnViolation %s the session becomes %s', async (autoSubmit, status, autoSubmitted) => {
     const saved = server.db.prepare('SELECT settings_json FROM exams WHERE id = ?').get(EXAM.id).settings_json;
-    await server.admin('PATCH', `/exams/${EXAM.id}/settings`, { security: { maxViolations: 2, autoSubmitOnViolation: autoSubmit } });
-    await server.admin('PUT', '/overrides', { studentId: DEMO.students.chioma.id, examTypeId: EXAM.types.theory, allowAccess: true, attemptLimit: 9 });
+    await server.admin('PATCH', `/exams/${EXAM.id}/settings`, {
+      security: { maxViolations: 2, autoSubmitOnViolation: autoSubmit },
+    });
+    await server.admin('PUT', '/overrides', {
+      studentId: DEMO.students.chioma.id,
+      examTypeId: EXAM.types.theory,
+      allowAccess: true,
+      attemptLimit: 9,
+    });
     try {
       const { call, sessionId } = await sitting(DEMO.students.chioma, { type: EXAM.types.theory });
       const first = await call(REPORT_VIOLATION, { input: { sessionId, type: 'tab_switch' } });
       expect(first.data.reportViolation).toEqual({ violations: 1, autoSubmitted: false });
       const second = await call(REPORT_VIOLATION, { input: { sessionId, type: 'copy_paste' } });
       expect(second.data.reportViolation).toEqual({ violations: 2, autoSubmitted });
-      const resync = await call(EXISTING_SESSION_RESYNC, { examType: EXAM.types.theory, student: DEMO.students.chioma.id });
+      const resync = await call(EXISTING_SESSION_RESYNC, {
+        examType: EXAM.types.theory,
+        student: DEMO.students.chioma.id,
+      });
       expect(resync.data.existingSession.status).toBe(status);
       const bad = await call(REPORT_VIOLATION, { input: { sessionId, type: 'sneezing' } });
       expect(firstError(bad).code).toBe('BAD_USER_INPUT');
       // The paper was handed in by the limit and not by the student: nothing more to add.
-      if (autoSubmit) expect(firstError(await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, []) })).code).toBe('CONFLICT');
+      if (autoSubmit)
+        expect(firstError(await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, []) })).code).toBe('CONFLICT');
       server.db.prepare("UPDATE sessions SET status = 'SUBMITTED', finalized = 1 WHERE id = ?").run(sessionId);
     } finally {
       server.db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(saved, EXAM.id);
@@ -272,9 +368,16 @@ describe('invigilator hand-in', () => {
     const forced = await server.admin('POST', `/sessions/${sessionId}/submit`);
     expect(forced.body.status).toBe('SUBMITTED');
     // The exam screen saves, then submits, when it hears of the hand-in.
-    expect((await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, mathsAnswers({ 'q-om-1': '4' })) })).errors).toBeUndefined();
+    expect(
+      (await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, mathsAnswers({ 'q-om-1': '4' })) })).errors,
+    ).toBeUndefined();
     const { data } = await call(SUBMIT_RESPONSE, {
-      input: { responses: [{ question: DEMO.papers.objectiveMaths, answers: [mathsAnswers({ 'q-om-1': '4' }), [], []] }], student: student.id, timeTaken: 50, sessionId },
+      input: {
+        responses: [{ question: DEMO.papers.objectiveMaths, answers: [mathsAnswers({ 'q-om-1': '4' }), [], []] }],
+        student: student.id,
+        timeTaken: 50,
+        sessionId,
+      },
     });
     expect(data.submitResponse.review.find((r) => r.id === 'q-om-1').isCorrect).toBe(true);
     expect((await server.admin('POST', `/sessions/${sessionId}/pause`)).status).toBe(409);
@@ -282,14 +385,20 @@ describe('invigilator hand-in', () => {
 });
 
 describe('closing time', () => {
-  it('hands in open papers a minute after the paper closed, and still takes the page\'s own hand-in', async () => {
+  it("hands in open papers a minute after the paper closed, and still takes the page's own hand-in", async () => {
     const student = DEMO.students.musa;
-    await server.admin('PUT', '/overrides', { studentId: student.id, examTypeId: EXAM.types.objective, allowAccess: true });
+    await server.admin('PUT', '/overrides', {
+      studentId: student.id,
+      examTypeId: EXAM.types.objective,
+      allowAccess: true,
+    });
     // Excluded students stay excluded: lift the exclusion for this test.
     const saved = server.db.prepare('SELECT settings_json FROM exams WHERE id = ?').get(EXAM.id).settings_json;
     await server.admin('PATCH', `/exams/${EXAM.id}/settings`, { access: { excludedStudents: [] } });
     try {
-      await server.admin('PATCH', `/exam-types/${EXAM.types.objective}`, { closesAt: server.app.clock.now() + 120_000 });
+      await server.admin('PATCH', `/exam-types/${EXAM.types.objective}`, {
+        closesAt: server.app.clock.now() + 120_000,
+      });
       const { call, sessionId } = await sitting(student);
       await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, mathsAnswers({ 'q-om-4': '9' })) });
       server.app.clock.advance(150);
@@ -299,9 +408,21 @@ describe('closing time', () => {
       const { body } = await server.admin('GET', `/sessions/${sessionId}`);
       expect(body.status).toBe('SUBMITTED');
       const own = await call(SUBMIT_RESPONSE, {
-        input: { responses: [{ question: DEMO.papers.objectiveMaths, answers: [mathsAnswers({ 'q-om-4': '9', 'q-om-1': '4' }), [], []] }], student: student.id, timeTaken: 100, sessionId },
+        input: {
+          responses: [
+            { question: DEMO.papers.objectiveMaths, answers: [mathsAnswers({ 'q-om-4': '9', 'q-om-1': '4' }), [], []] },
+          ],
+          student: student.id,
+          timeTaken: 100,
+          sessionId,
+        },
       });
-      expect(own.data.submitResponse.review.filter((r) => r.isCorrect).map((r) => r.id).sort()).toEqual(['q-om-1', 'q-om-4']);
+      expect(
+        own.data.submitResponse.review
+          .filter((r) => r.isCorrect)
+          .map((r) => r.id)
+          .sort(),
+      ).toEqual(['q-om-1', 'q-om-4']);
     } finally {
       server.db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(saved, EXAM.id);
       server.db.prepare('UPDATE exam_types SET closes_at = NULL').run();
@@ -312,12 +433,26 @@ describe('closing time', () => {
 describe('question flags', () => {
   it('records a flag on a question of the paper and refuses empty or foreign ones', async () => {
     const { call, sessionId } = await sitting(DEMO.students.tunde, { type: EXAM.types.theory, begin: false });
-    const ok = await call(FLAG_QUESTION, { input: { subQuestionId: 'q-tm-1', comment: ' The formula is cut off ', context: 'EXAM', sessionId } });
+    const ok = await call(FLAG_QUESTION, {
+      input: { subQuestionId: 'q-tm-1', comment: ' The formula is cut off ', context: 'EXAM', sessionId },
+    });
     expect(ok.data.flagQuestion.success).toBe(true);
-    expect((await call(FLAG_QUESTION, { input: { subQuestionId: 'q-tm-1', comment: '   ', context: 'EXAM', sessionId } })).errors[0].extensions.code).toBe('BAD_USER_INPUT');
-    expect((await call(FLAG_QUESTION, { input: { subQuestionId: 'q-om-1', comment: 'x', context: 'EXAM', sessionId } })).errors[0].extensions.code).toBe('NOT_FOUND');
-    expect((await call(FLAG_QUESTION, { input: { subQuestionId: 'bank-001', comment: 'typo', context: 'PRACTICE' } })).data.flagQuestion.success).toBe(true);
+    expect(
+      (await call(FLAG_QUESTION, { input: { subQuestionId: 'q-tm-1', comment: '   ', context: 'EXAM', sessionId } }))
+        .errors[0].extensions.code,
+    ).toBe('BAD_USER_INPUT');
+    expect(
+      (await call(FLAG_QUESTION, { input: { subQuestionId: 'q-om-1', comment: 'x', context: 'EXAM', sessionId } }))
+        .errors[0].extensions.code,
+    ).toBe('NOT_FOUND');
+    expect(
+      (await call(FLAG_QUESTION, { input: { subQuestionId: 'bank-001', comment: 'typo', context: 'PRACTICE' } })).data
+        .flagQuestion.success,
+    ).toBe(true);
     const flags = (await server.admin('GET', '/flags')).body;
-    expect(flags.map((f) => [f.question_id, f.comment])).toEqual([['q-tm-1', 'The formula is cut off'], ['bank-001', 'typo']]);
+    expect(flags.map((f) => [f.question_id, f.comment])).toEqual([
+      ['q-tm-1', 'The formula is cut off'],
+      ['bank-001', 'typo'],
+    ]);
   });
 });

@@ -11,8 +11,8 @@ namespace zama {
 // What run() assembles before the shell starts: the plug-in services in registration order
 // (each built from the finished context) and the handler of the program's own commands.
 struct AppBuilder {
-  std::vector<std::function<Service(const Context&, const EventSink&)>> services;
-  std::function<void(Bridge&)> commands;
+    std::vector<std::function<Service(const Context&, const EventSink&)>> services;
+    std::function<void(Bridge&)> commands;
 };
 
 // Process exit status when the configuration context cannot be built.

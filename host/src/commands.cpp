@@ -3,15 +3,15 @@
 namespace zama {
 
 BridgeResult greet(const nlohmann::json& args) {
-  if (!args.is_object() || !args.contains("name") || !args["name"].is_string()) {
-    return BridgeResult::failure(argument_error("greet", "name", "text"));
-  }
-  return BridgeResult::success("Hello, " + args["name"].get<std::string>() +
-                               "! You've been greeted from the ZAMA CBT host.");
+    if (!args.is_object() || !args.contains("name") || !args["name"].is_string()) {
+        return BridgeResult::failure(argument_error("greet", "name", "text"));
+    }
+    return BridgeResult::success("Hello, " + args["name"].get<std::string>() +
+                                 "! You've been greeted from the ZAMA CBT host.");
 }
 
 void add_own_commands(Bridge& bridge) {
-  bridge.add_command("greet", [](const nlohmann::json& args, const Reply& reply) { reply(greet(args)); });
+    bridge.add_command("greet", [](const nlohmann::json& args, const Reply& reply) { reply(greet(args)); });
 }
 
 }  // namespace zama

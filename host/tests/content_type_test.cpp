@@ -7,19 +7,21 @@
 namespace {
 
 struct Case {
-  const char* name;
-  std::string bytes;
-  const char* type;
+    const char* name;
+    std::string bytes;
+    const char* type;
 };
 
-void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+void PrintTo(const Case& c, std::ostream* os) {
+    *os << c.name;
+}
 
 class ContentType : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ContentType, FromLeadingBytesOrExtension) {
-  const auto& c = GetParam();
-  std::vector<std::uint8_t> b(c.bytes.begin(), c.bytes.end());
-  EXPECT_EQ(zama::assets::content_type(c.name, b), c.type) << c.name;
+    const auto& c = GetParam();
+    std::vector<std::uint8_t> b(c.bytes.begin(), c.bytes.end());
+    EXPECT_EQ(zama::assets::content_type(c.name, b), c.type) << c.name;
 }
 
 using namespace std::string_literals;
@@ -28,10 +30,8 @@ INSTANTIATE_TEST_SUITE_P(
     ::testing::Values(
         Case{"index.html", "<!doctype html>", "text/html"},
         Case{"static/js/main.1a2b3c4d.js", "(()=>{})()", "text/javascript"},
-        Case{"static/css/main.1a2b3c4d.css", "body{}", "text/css"},
-        Case{"manifest.json", "{}", "application/json"},
-        Case{"asset-manifest.json", "{}", "application/json"},
-        Case{"robots.txt", "User-agent: *", "text/plain"},
+        Case{"static/css/main.1a2b3c4d.css", "body{}", "text/css"}, Case{"manifest.json", "{}", "application/json"},
+        Case{"asset-manifest.json", "{}", "application/json"}, Case{"robots.txt", "User-agent: *", "text/plain"},
         Case{"static/js/main.1a2b3c4d.js.LICENSE.txt", "MIT", "text/plain"},
         Case{"logoico.ico", "\x00\x00\x01\x00\x06\x00"s, "image/vnd.microsoft.icon"},
         Case{"logo.png", "\x89PNG\r\n\x1a\n\x00\x00"s, "image/png"},

@@ -9,25 +9,25 @@
 namespace zama::assetgen {
 
 struct SourceFile {
-  std::string key;                 // "/index.html", "/static/js/main.1234abcd.js"
-  std::vector<std::uint8_t> bytes;
+    std::string key;  // "/index.html", "/static/js/main.1234abcd.js"
+    std::vector<std::uint8_t> bytes;
 };
 
 struct Blob {
-  std::uint64_t offset;
-  std::uint32_t size;
-  std::uint32_t raw_size;
+    std::uint64_t offset;
+    std::uint32_t size;
+    std::uint32_t raw_size;
 };
 
 struct Entry {
-  std::string key;
-  std::uint32_t blob;
+    std::string key;
+    std::uint32_t blob;
 };
 
 struct Table {
-  std::vector<Entry> entries;      // sorted by key
-  std::vector<Blob> blobs;
-  std::vector<std::uint8_t> data;  // the blobs, back to back
+    std::vector<Entry> entries;  // sorted by key
+    std::vector<Blob> blobs;
+    std::vector<std::uint8_t> data;  // the blobs, back to back
 };
 
 // Every regular file under dir, keyed by its path from dir with a leading "/".

@@ -9,7 +9,11 @@ describe('loadWebFonts', () => {
     const links = document.head.querySelectorAll<HTMLLinkElement>('link[rel="stylesheet"]');
     expect(links).toHaveLength(1);
     const url = new URL(links[0].href);
-    expect(url.searchParams.getAll('family')).toEqual(['DM Mono:wght@400;500', 'DM Sans:wght@300;400;500', 'Syne:wght@400..800']);
+    expect(url.searchParams.getAll('family')).toEqual([
+      'DM Mono:wght@400;500',
+      'DM Sans:wght@300;400;500',
+      'Syne:wght@400..800',
+    ]);
     expect(url.searchParams.get('display')).toBe('swap');
     expect(links[0].media).toBe('print');
 

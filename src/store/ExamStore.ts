@@ -65,7 +65,11 @@ const examSlice = createSlice({
         throw new RangeError(`setResponse: no answer slot at ${subject}/${section}/${question}`);
       }
       const next = list.map((s, si) =>
-        si !== subject ? s : s.map((k, ki) => (ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })))),
+        si !== subject
+          ? s
+          : s.map((k, ki) =>
+              ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })),
+            ),
       );
       // Written before the slice changes: a refused write fails the action and the
       // reducer's draft is thrown away, so slice and storage stay as they were.
@@ -92,7 +96,16 @@ const examSlice = createSlice({
     },
     resetExam() {
       for (const key of EXAM_KEYS) localStorage.removeItem(key);
-      return { exam: {}, questions: [], responses: [], time: 0, result: [], paused: false, isDirty: false, lastSyncedAt: null };
+      return {
+        exam: {},
+        questions: [],
+        responses: [],
+        time: 0,
+        result: [],
+        paused: false,
+        isDirty: false,
+        lastSyncedAt: null,
+      };
     },
   },
 });

@@ -1,13 +1,5 @@
 import { makeStore, type RootState } from './Store';
-import {
-  resetExam,
-  setExam,
-  setExamQuestions,
-  setResponse,
-  setResponses,
-  setResult,
-  setTimeLeft,
-} from './ExamStore';
+import { resetExam, setExam, setExamQuestions, setResponse, setResponses, setResult, setTimeLeft } from './ExamStore';
 import { logout, setStudent } from './StudentStore';
 import { resetStatus, setStatus } from './PortalStore';
 import { resetNotification, setNotification } from './NotificationStore';
@@ -198,7 +190,8 @@ describe('clearing', () => {
 
     store.dispatch(resetExam());
 
-    for (const key of ['exam', 'questions', 'responses', 'result', 'time']) expect(localStorage.getItem(key)).toBeNull();
+    for (const key of ['exam', 'questions', 'responses', 'result', 'time'])
+      expect(localStorage.getItem(key)).toBeNull();
     for (const [key, value] of Object.entries(unrelated)) expect(localStorage.getItem(key)).toBe(value);
     expect(store.getState().exam).toEqual({
       exam: {},

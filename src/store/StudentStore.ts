@@ -9,7 +9,9 @@ export interface StudentState {
 
 const studentSlice = createSlice({
   name: 'student',
-  initialState: (): StudentState => ({ student: safeParseLocalStorage<StudentRecord | null>(STORAGE_KEYS.student, {}) }),
+  initialState: (): StudentState => ({
+    student: safeParseLocalStorage<StudentRecord | null>(STORAGE_KEYS.student, {}),
+  }),
   reducers: {
     setStudent(state, action: PayloadAction<StudentRecord>) {
       localStorage.setItem(STORAGE_KEYS.student, JSON.stringify(action.payload));

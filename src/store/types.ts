@@ -94,4 +94,5 @@ export interface StudentRecord {
 }
 
 /** Until a hand-in returns, the result is an empty list; screens test for `grades`. */
-export type ResultRecord = { grades?: any[]; timeTaken?: number; review?: any; responses?: any; [key: string]: any } | any[];
+export type ResultRecord =
+  { grades?: any[]; timeTaken?: number; review?: any; responses?: any; [key: string]: any } | any[];

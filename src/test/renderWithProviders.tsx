@@ -11,7 +11,10 @@ interface Options extends Omit<RenderOptions, 'wrapper'> {
 }
 
 /** Renders with a fresh store (filled from local storage unless preloaded) and an in-memory router. */
-export function renderWithProviders(ui: ReactElement, { preloadedState, store, route = '/', ...options }: Options = {}) {
+export function renderWithProviders(
+  ui: ReactElement,
+  { preloadedState, store, route = '/', ...options }: Options = {},
+) {
   const theStore = store ?? makeStore(preloadedState);
   const Wrapper = ({ children }: { children: ReactNode }) => (
     <Provider store={theStore}>

@@ -24,13 +24,13 @@ std::optional<std::string> resolve_key(const AssetTable& table, std::string_view
                                        const DebugLog& log = {});
 
 struct Served {
-  std::string key;
-  std::string content_type;
-  std::vector<std::uint8_t> body;
+    std::string key;
+    std::string content_type;
+    std::vector<std::uint8_t> body;
 };
 
 struct AssetError {
-  std::string message;
+    std::string message;
 };
 
 // Resolves and decompresses; the error case is "asset not found" or a damaged entry.

@@ -4,6 +4,8 @@ namespace zama::services {
 
 // Registered so the grant table and start-up order hold; "restart" answers "not supported"
 // until relaunching lands with the self-update work.
-Service process() { return Service{"process", {}}; }
+Service process() {
+    return Service{"process", {}};
+}
 
 }  // namespace zama::services

@@ -9,82 +9,94 @@ namespace {
 // Command names are echoed in errors and logs only when they look like command names; anything
 // else could be content the page did not mean to have written to a log.
 bool printable_name(std::string_view s) {
-  return !s.empty() && s.size() <= 128 && std::all_of(s.begin(), s.end(), [](unsigned char c) {
-    return std::isalnum(c) || c == '_' || c == '-' || c == ':' || c == '|' || c == '.';
-  });
+    return !s.empty() && s.size() <= 128 && std::all_of(s.begin(), s.end(), [](unsigned char c) {
+        return std::isalnum(c) || c == '_' || c == '-' || c == ':' || c == '|' || c == '.';
+    });
 }
-std::string shown(std::string_view command) { return printable_name(command) ? std::string(command) : "<unnamed>"; }
+std::string shown(std::string_view command) {
+    return printable_name(command) ? std::string(command) : "<unnamed>";
+}
 }  // namespace
 
 std::string not_supported(std::string_view command) {
-  return "command " + shown(command) + " is not supported by this host";
+    return "command " + shown(command) + " is not supported by this host";
 }
 
 std::string argument_error(std::string_view command, std::string_view key, std::string_view expected) {
-  return "invalid args `" + std::string(key) + "` for command `" + shown(command) + "`: expected " +
-         std::string(expected);
+    return "invalid args `" + std::string(key) + "` for command `" + shown(command) + "`: expected " +
+           std::string(expected);
 }
 
 Bridge::Bridge(Grants grants, Log log) : grants_(std::move(grants)), log_(std::move(log)) {}
 
-void Bridge::add_command(std::string name, CommandHandler handler) { own_[std::move(name)] = std::move(handler); }
+void Bridge::add_command(std::string name, CommandHandler handler) {
+    own_[std::move(name)] = std::move(handler);
+}
 
 void Bridge::add_service(Service service) {
-  order_.push_back(service.name);
-  std::string name = service.name;
-  services_[name] = std::move(service);
+    order_.push_back(service.name);
+    std::string name = service.name;
+    services_[name] = std::move(service);
 }
 
 void Bridge::refuse(const Reply& reply, std::string_view command, std::string_view why) const {
-  if (log_) log_("bridge: refused " + shown(command) + " (" + std::string(why) + ")");
-  reply(BridgeResult::failure("command " + shown(command) + " not allowed"));
+    if (log_) log_("bridge: refused " + shown(command) + " (" + std::string(why) + ")");
+    reply(BridgeResult::failure("command " + shown(command) + " not allowed"));
 }
 
 void Bridge::handle(const Sender& sender, std::string_view message, const Reply& reply) const {
-  nlohmann::json msg = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
-  const char* malformed = nullptr;
-  if (msg.is_discarded()) {
-    malformed = "not JSON";
-  } else if (!msg.is_object()) {
-    malformed = "not an object";
-  } else if (!msg.contains("command") || !msg["command"].is_string()) {
-    malformed = "no command name";
-  } else if (msg.contains("args") && !msg["args"].is_object() && !msg["args"].is_null()) {
-    malformed = "args is not an object";
-  }
-  if (malformed) {
-    // Only the kind of fault and the size are logged: the text may hold a password or token.
-    if (log_) log_("bridge: malformed message (" + std::string(malformed) + ", " + std::to_string(message.size()) + " bytes)");
-    reply(BridgeResult::failure(std::string("malformed bridge message: ") + malformed));
-    return;
-  }
-  const std::string command = msg["command"].get<std::string>();
-  const nlohmann::json args = msg.contains("args") && msg["args"].is_object() ? msg["args"] : nlohmann::json::object();
-
-  if (command.rfind("plugin:", 0) == 0) {
-    switch (grants_.check(sender.window, sender.origin, sender.top_frame, command)) {
-      case GrantCheck::granted: break;
-      case GrantCheck::other_window: return refuse(reply, command, "window has no grants");
-      case GrantCheck::other_origin: return refuse(reply, command, "origin has no grants");
-      case GrantCheck::sub_frame: return refuse(reply, command, "sub-frame");
-      case GrantCheck::not_granted: return refuse(reply, command, "not granted");
+    nlohmann::json msg = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
+    const char* malformed = nullptr;
+    if (msg.is_discarded()) {
+        malformed = "not JSON";
+    } else if (!msg.is_object()) {
+        malformed = "not an object";
+    } else if (!msg.contains("command") || !msg["command"].is_string()) {
+        malformed = "no command name";
+    } else if (msg.contains("args") && !msg["args"].is_object() && !msg["args"].is_null()) {
+        malformed = "args is not an object";
     }
-    const auto bar = command.find('|');
-    const std::string_view service = std::string_view(command).substr(7, bar - 7);
-    const std::string_view name = std::string_view(command).substr(bar + 1);
-    if (auto s = services_.find(service); s != services_.end()) {
-      if (auto h = s->second.commands.find(name); h != s->second.commands.end()) return h->second(args, reply);
+    if (malformed) {
+        // Only the kind of fault and the size are logged: the text may hold a password or token.
+        if (log_)
+            log_("bridge: malformed message (" + std::string(malformed) + ", " + std::to_string(message.size()) +
+                 " bytes)");
+        reply(BridgeResult::failure(std::string("malformed bridge message: ") + malformed));
+        return;
     }
-    reply(BridgeResult::failure(not_supported(command)));
-    return;
-  }
+    const std::string command = msg["command"].get<std::string>();
+    const nlohmann::json args =
+        msg.contains("args") && msg["args"].is_object() ? msg["args"] : nlohmann::json::object();
 
-  // The program's own commands answer the app's page only, like the plugin commands.
-  if (sender.window != grants_.window_label || sender.origin != grants_.origin || !sender.top_frame) {
-    return refuse(reply, command, "sender has no grants");
-  }
-  if (auto h = own_.find(command); h != own_.end()) return h->second(args, reply);
-  reply(BridgeResult::failure("command " + shown(command) + " not found"));
+    if (command.rfind("plugin:", 0) == 0) {
+        switch (grants_.check(sender.window, sender.origin, sender.top_frame, command)) {
+            case GrantCheck::granted:
+                break;
+            case GrantCheck::other_window:
+                return refuse(reply, command, "window has no grants");
+            case GrantCheck::other_origin:
+                return refuse(reply, command, "origin has no grants");
+            case GrantCheck::sub_frame:
+                return refuse(reply, command, "sub-frame");
+            case GrantCheck::not_granted:
+                return refuse(reply, command, "not granted");
+        }
+        const auto bar = command.find('|');
+        const std::string_view service = std::string_view(command).substr(7, bar - 7);
+        const std::string_view name = std::string_view(command).substr(bar + 1);
+        if (auto s = services_.find(service); s != services_.end()) {
+            if (auto h = s->second.commands.find(name); h != s->second.commands.end()) return h->second(args, reply);
+        }
+        reply(BridgeResult::failure(not_supported(command)));
+        return;
+    }
+
+    // The program's own commands answer the app's page only, like the plugin commands.
+    if (sender.window != grants_.window_label || sender.origin != grants_.origin || !sender.top_frame) {
+        return refuse(reply, command, "sender has no grants");
+    }
+    if (auto h = own_.find(command); h != own_.end()) return h->second(args, reply);
+    reply(BridgeResult::failure("command " + shown(command) + " not found"));
 }
 
 }  // namespace zama

@@ -30,7 +30,12 @@ const EXAM: ExamInfo = {
         { id: 'pb', paper: null, totalQuestions: 30, subject: { id: 'bio', name: 'biology' } },
       ],
     },
-    { id: 'art', type: 'arts', timeAllowed: 600, questions: [{ id: 'pa', paper: 'p1', totalQuestions: 5, subject: { id: 'fa', name: 'fine art' } }] },
+    {
+      id: 'art',
+      type: 'arts',
+      timeAllowed: 600,
+      questions: [{ id: 'pa', paper: 'p1', totalQuestions: 5, subject: { id: 'fa', name: 'fine art' } }],
+    },
   ],
 };
 
@@ -73,7 +78,12 @@ function deferred<T>() {
   return { promise, resolve };
 }
 
-const session = (status: string, attemptNumber: number): ExistingSession => ({ sessionId: 's', status, attemptNumber, override: null });
+const session = (status: string, attemptNumber: number): ExistingSession => ({
+  sessionId: 's',
+  status,
+  attemptNumber,
+  override: null,
+});
 const select = () => screen.getByRole('combobox', { name: 'Exam type' });
 
 beforeEach(() => {
@@ -90,7 +100,11 @@ it('lists every paper type with its time and the papers, and shows the instructi
   expect(screen.getByText(/^Biology -\s*$/)).toBeInTheDocument();
   expect(screen.getByText('Time: 0 hrs 10 mins')).toBeInTheDocument();
   expect(screen.getByText('all').tagName).toBe('B');
-  expect(within(select()).getAllByRole('option').map((o) => o.textContent)).toEqual(['Select Exam Type', 'Objective Paper', 'Arts']);
+  expect(
+    within(select())
+      .getAllByRole('option')
+      .map((o) => o.textContent),
+  ).toEqual(['Select Exam Type', 'Objective Paper', 'Arts']);
 });
 
 it('checks the session on choosing a type, shows the attempt badge, and hands the briefing its record', async () => {
@@ -174,8 +188,13 @@ it('shows only the reason to a student the exam is not for', async () => {
 it('tells a walk-up candidate with no active exam so, in both boxes', async () => {
   examMock.mockRejectedValue(new Error('Exam not found'));
   localStorage.setItem('token', 'tok');
-  localStorage.setItem('student', JSON.stringify({ id: 'w1', firstName: 'Jo', lastName: 'Li', school: { id: 's', name: 'S' } }));
+  localStorage.setItem(
+    'student',
+    JSON.stringify({ id: 'w1', firstName: 'Jo', lastName: 'Li', school: { id: 's', name: 'S' } }),
+  );
   const { store } = renderWithProviders(<Dashboard />, { route: '/dashboard' });
   await waitFor(() => expect(store.getState().notification.message).toBe("Couldn't find any exam for your school."));
-  expect(screen.getAllByText("Your school doesn't have an active exam. Contact your school administrator for more info.")).toHaveLength(2);
+  expect(
+    screen.getAllByText("Your school doesn't have an active exam. Contact your school administrator for more info."),
+  ).toHaveLength(2);
 });

@@ -96,7 +96,12 @@ describe('sign-out', () => {
   it('still shows the notice when emptying the cache fails', async () => {
     const store = signedInStore();
     const log = vi.spyOn(console, 'error').mockImplementation(() => {});
-    await signOut({ navigate: () => {}, dispatch: store.dispatch, handleLogout: () => {}, resetApolloCache: () => Promise.reject(new Error('boom')) });
+    await signOut({
+      navigate: () => {},
+      dispatch: store.dispatch,
+      handleLogout: () => {},
+      resetApolloCache: () => Promise.reject(new Error('boom')),
+    });
     expect(store.getState().notification.message).toBe('Logged out successfully');
     log.mockRestore();
   });

@@ -24,7 +24,11 @@ export function StudentDetails() {
         <div className="student-details-photo">
           {student?.image ? (
             // A picture that fails to load leaves the plain circle rather than a broken-image mark.
-            <img src={student.image} alt="Student pic" onError={(event) => (event.currentTarget.style.visibility = 'hidden')} />
+            <img
+              src={student.image}
+              alt="Student pic"
+              onError={(event) => (event.currentTarget.style.visibility = 'hidden')}
+            />
           ) : null}
         </div>
         <h3 className="student-details-name">{fullName}</h3>

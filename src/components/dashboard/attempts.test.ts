@@ -2,7 +2,11 @@ import { attemptBadge, attemptState, attemptUsed, maxAttempts, startButtonLabel 
 import type { ExamInfo, ExistingSession } from './types';
 
 const examWith = (max: number | null): ExamInfo => ({ id: 'e1', settings: { access: { maxAttempts: max } } });
-const session = (status: string, attemptNumber: number | null = 1, attemptLimit: number | null = null): ExistingSession => ({
+const session = (
+  status: string,
+  attemptNumber: number | null = 1,
+  attemptLimit: number | null = null,
+): ExistingSession => ({
   sessionId: 's1',
   status,
   attemptNumber,

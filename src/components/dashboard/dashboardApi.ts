@@ -14,6 +14,10 @@ export async function fetchExamInfo(input: ExamInfoInput): Promise<ExamInfo> {
 
 /** The student's session for a paper type, or null when there is none. */
 export async function fetchExistingSession(examType: string, student: string): Promise<ExistingSession | null> {
-  const { data } = await client.query({ query: EXISTING_SESSION, variables: { examType, student }, ...EXISTING_SESSION_OPTIONS });
+  const { data } = await client.query({
+    query: EXISTING_SESSION,
+    variables: { examType, student },
+    ...EXISTING_SESSION_OPTIONS,
+  });
   return (data as { existingSession?: ExistingSession | null } | undefined)?.existingSession ?? null;
 }

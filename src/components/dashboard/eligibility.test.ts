@@ -10,13 +10,33 @@ describe('ineligibleReason', () => {
   it.each([
     ['open exam', pupil, {}, null],
     ['on every list', pupil, { allowedStudents: ids('st1'), allowedClasses: ids('c1') }, null],
-    ['excluded wins over the other rules', pupil, { excludedStudents: ids('st1'), allowedStudents: ids('x'), allowedClasses: ids('x') }, EXCLUDED_MESSAGE],
-    ['not on the student list comes before the class list', pupil, { allowedStudents: ids('x'), allowedClasses: ids('x') }, NOT_ALLOWED_MESSAGE],
+    [
+      'excluded wins over the other rules',
+      pupil,
+      { excludedStudents: ids('st1'), allowedStudents: ids('x'), allowedClasses: ids('x') },
+      EXCLUDED_MESSAGE,
+    ],
+    [
+      'not on the student list comes before the class list',
+      pupil,
+      { allowedStudents: ids('x'), allowedClasses: ids('x') },
+      NOT_ALLOWED_MESSAGE,
+    ],
     ['class not allowed', pupil, { allowedStudents: ids('st1'), allowedClasses: ids('c9') }, WRONG_CLASS_MESSAGE],
     ['empty lists restrict nothing', pupil, { allowedStudents: [], allowedClasses: [], excludedStudents: [] }, null],
-    ['external candidate skips the student and class lists', external, { allowedStudents: ids('x'), allowedClasses: ids('x') }, null],
+    [
+      'external candidate skips the student and class lists',
+      external,
+      { allowedStudents: ids('x'), allowedClasses: ids('x') },
+      null,
+    ],
     ['external candidate can still be excluded', external, { excludedStudents: ids('st1') }, EXCLUDED_MESSAGE],
-    ['a pupil without a class is outside a class list', { id: 'st1' }, { allowedClasses: ids('c1') }, WRONG_CLASS_MESSAGE],
+    [
+      'a pupil without a class is outside a class list',
+      { id: 'st1' },
+      { allowedClasses: ids('c1') },
+      WRONG_CLASS_MESSAGE,
+    ],
   ])('%s', (_, student, access, expected) => {
     expect(ineligibleReason(exam(access as ExamAccess), student)).toBe(expected);
   });

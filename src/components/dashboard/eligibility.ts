@@ -20,7 +20,8 @@ export function ineligibleReason(exam: ExamInfo | null, student: StudentRecord |
   const studentId = student?.id;
   if (hasId(access.excludedStudents, studentId)) return EXCLUDED_MESSAGE;
   if (student?.isExternalCandidate) return null;
-  if ((access.allowedStudents ?? []).length > 0 && !hasId(access.allowedStudents, studentId)) return NOT_ALLOWED_MESSAGE;
+  if ((access.allowedStudents ?? []).length > 0 && !hasId(access.allowedStudents, studentId))
+    return NOT_ALLOWED_MESSAGE;
   const classId = student?.class?.class?.id;
   if ((access.allowedClasses ?? []).length > 0 && !hasId(access.allowedClasses, classId)) return WRONG_CLASS_MESSAGE;
   return null;

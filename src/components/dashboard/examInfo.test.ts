@@ -38,7 +38,11 @@ describe('examReference and examInfoInput', () => {
   });
 
   it('sends class index 0 and leaves absent members out', () => {
-    expect(examInfoInput({ school, class: { class: { class: 0 } } })).toEqual({ id: 'entrance', studentClass: 0, queryType: 'cbt' });
+    expect(examInfoInput({ school, class: { class: { class: 0 } } })).toEqual({
+      id: 'entrance',
+      studentClass: 0,
+      queryType: 'cbt',
+    });
     expect(examInfoInput({ school: { id: 'sc1' } })).toEqual({ queryType: 'cbt' });
   });
 });
@@ -46,8 +50,20 @@ describe('examReference and examInfoInput', () => {
 describe('questionIdsForType', () => {
   it.each([
     ['enrolled pupil gets their subjects in server order', examInfo(), pupil, 'ty1', ['p-math', 'p-eng']],
-    ['external candidate gets every paper', examInfo(), { id: 'x', isExternalCandidate: true }, 'ty1', ['p-math', 'p-bio', 'p-eng']],
-    ['entrance exam gives every paper whatever the subjects', examInfo('ENTRANCE'), { id: 'st2', subjects: [{ id: 'art' }] }, 'ty1', ['p-math', 'p-bio', 'p-eng']],
+    [
+      'external candidate gets every paper',
+      examInfo(),
+      { id: 'x', isExternalCandidate: true },
+      'ty1',
+      ['p-math', 'p-bio', 'p-eng'],
+    ],
+    [
+      'entrance exam gives every paper whatever the subjects',
+      examInfo('ENTRANCE'),
+      { id: 'st2', subjects: [{ id: 'art' }] },
+      'ty1',
+      ['p-math', 'p-bio', 'p-eng'],
+    ],
     ['no registered subject under the type', examInfo(), { id: 'st3', subjects: [{ id: 'art' }] }, 'ty1', []],
     ['unknown type', examInfo(), pupil, 'nope', []],
     ['no type chosen', examInfo(), pupil, null, []],
@@ -72,8 +88,22 @@ describe('startRefusal', () => {
     ['no type chosen', null, false, 1, ['p'], 'Select an exam to start'],
     ['exhausted with one attempt', 'ty1', true, 1, ['p'], 'You have already used your only attempt at this paper.'],
     ['exhausted with two attempts', 'ty1', true, 2, ['p'], 'You have already used all 2 attempts at this paper.'],
-    ['exhausted is checked before subjects', 'ty1', true, 1, [], 'You have already used your only attempt at this paper.'],
-    ['no subject under the type', 'ty1', false, 1, [], 'You are not currently registered for any subjects under this paper type. Please contact your school administrator.'],
+    [
+      'exhausted is checked before subjects',
+      'ty1',
+      true,
+      1,
+      [],
+      'You have already used your only attempt at this paper.',
+    ],
+    [
+      'no subject under the type',
+      'ty1',
+      false,
+      1,
+      [],
+      'You are not currently registered for any subjects under this paper type. Please contact your school administrator.',
+    ],
     ['type gone from the exam', 'ty9', false, 1, ['p'], 'Could not find the selected exam type. Please try again.'],
     ['may start', 'ty1', false, 1, ['p'], null],
   ])('%s', (_, type, exhausted, max, ids, expected) => {
@@ -84,6 +114,23 @@ describe('startRefusal', () => {
 it('hands the briefing exactly the documented members, in order', () => {
   const exam = examInfo();
   const record = buildExamRecord(exam, exam.types![0], ['p-math']);
-  expect(Object.keys(record)).toEqual(['name', 'instructions', 'examId', 'type', 'examTypeId', 'typeSettings', 'cass', 'term', 'settings', 'questionIds']);
-  expect(record).toMatchObject({ examId: 'e1', type: 'objective', examTypeId: 'ty1', typeSettings: exam.types![0].settings, settings: exam.settings });
+  expect(Object.keys(record)).toEqual([
+    'name',
+    'instructions',
+    'examId',
+    'type',
+    'examTypeId',
+    'typeSettings',
+    'cass',
+    'term',
+    'settings',
+    'questionIds',
+  ]);
+  expect(record).toMatchObject({
+    examId: 'e1',
+    type: 'objective',
+    examTypeId: 'ty1',
+    typeSettings: exam.types![0].settings,
+    settings: exam.settings,
+  });
 });

@@ -62,7 +62,11 @@ export function findType(exam: ExamInfo | null, typeId: string | null): ExamPape
  * The paper entries the student takes under a type. External candidates and entrance
  * exams take every paper: their subjects are not part of any curriculum list.
  */
-export function questionIdsForType(exam: ExamInfo | null, typeId: string | null, student: StudentRecord | null): string[] {
+export function questionIdsForType(
+  exam: ExamInfo | null,
+  typeId: string | null,
+  student: StudentRecord | null,
+): string[] {
   const type = findType(exam, typeId);
   if (!type) return [];
   const papers = type.questions ?? [];

@@ -12,7 +12,11 @@ export interface StudentField {
  * The panel's detail rows. `className` is the class name already looked up in the
  * school's list (it needs the store, so the component passes it in).
  */
-export function studentFields(student: StudentRecord | null, className: string, now: Date = new Date()): StudentField[] {
+export function studentFields(
+  student: StudentRecord | null,
+  className: string,
+  now: Date = new Date(),
+): StudentField[] {
   const age = student?.dob ? GetAge(student.dob, now) : null;
   return [
     { label: 'Full Name:', value: FullName(student) },

@@ -131,8 +131,16 @@ describe('exam info fetch and re-fetch watcher', () => {
   });
 
   it.each([
-    ['an error notice brought from another screen stays', { result: 'error', message: 'Maximum violations reached. Exam auto-submitted.' }, 'error'],
-    ['a success notice brought from another screen is replaced', { result: 'success', message: 'Login successful' }, 'success'],
+    [
+      'an error notice brought from another screen stays',
+      { result: 'error', message: 'Maximum violations reached. Exam auto-submitted.' },
+      'error',
+    ],
+    [
+      'a success notice brought from another screen is replaced',
+      { result: 'success', message: 'Login successful' },
+      'success',
+    ],
   ])('on the first load, %s', async (_name, carried, expected) => {
     fetchMock.mockResolvedValueOnce(EXAM);
     const { store, hook } = setup(pupil, carried);

@@ -62,7 +62,10 @@ export function useExamInfo(student: StudentRecord | null): ExamInfoState {
     };
   }, []);
 
-  const notify = useCallback((result: string, message: string) => dispatch(setNotification(newNotification(result, message))), [dispatch]);
+  const notify = useCallback(
+    (result: string, message: string) => dispatch(setNotification(newNotification(result, message))),
+    [dispatch],
+  );
 
   // An error notice brought here from another screen (a refused briefing, an exam handed
   // in for too many violations) is the reason the student is back on the dashboard: the
@@ -75,7 +78,11 @@ export function useExamInfo(student: StudentRecord | null): ExamInfoState {
       const carried = carriedError.current;
       carriedError.current = { result: '', message: '', notify: false };
       const current = store.getState().notification;
-      const stillShowing = carried.notify && carried.result === 'error' && current.result === 'error' && current.message === carried.message;
+      const stillShowing =
+        carried.notify &&
+        carried.result === 'error' &&
+        current.result === 'error' &&
+        current.message === carried.message;
       if (!stillShowing) notify('success', EXAM_INFO_MESSAGES.loaded);
     },
     [notify, store],

@@ -13,7 +13,9 @@ const answerAll = (store: any) => {
   questions.forEach((p: any, s: number) =>
     p.sections.forEach((sec: any, c: number) =>
       sec.questions.forEach((_q: any, i: number) =>
-        act(() => store.dispatch({ type: 'exam/setResponse', payload: { subject: s, section: c, question: i, response: 'B' } })),
+        act(() =>
+          store.dispatch({ type: 'exam/setResponse', payload: { subject: s, section: c, question: i, response: 'B' } }),
+        ),
       ),
     ),
   );
@@ -41,7 +43,9 @@ describe('answering and moving', () => {
     expect(gridButton).toHaveClass('question-grid-button-answered');
     fireEvent.click(screen.getByRole('button', { name: 'Clear answer' }));
     expect(store.getState().exam.responses[0][1][0].answer).toBe('');
-    expect(screen.getByRole('button', { name: /section 2 question 1$/i })).not.toHaveClass('question-grid-button-answered');
+    expect(screen.getByRole('button', { name: /section 2 question 1$/i })).not.toHaveClass(
+      'question-grid-button-answered',
+    );
   });
 
   it('moves with the arrow keys, but not while an option has the focus', () => {
@@ -111,7 +115,12 @@ describe('saving', () => {
     expect(sent.save).toHaveLength(0);
     await wait(100);
     expect(sent.save).toHaveLength(1);
-    expect(sent.save[0]).toMatchObject({ sessionId: 'sess-1', questionsAnswered: 2, totalQuestions: 3, lastTarget: { question: 1 } });
+    expect(sent.save[0]).toMatchObject({
+      sessionId: 'sess-1',
+      questionsAnswered: 2,
+      totalQuestions: 3,
+      lastTarget: { question: 1 },
+    });
     expect(store.getState().exam.isDirty).toBe(false);
     expect(store.getState().exam.lastSyncedAt).not.toBeNull();
     await wait(20000); // the ticker finds nothing unsaved
@@ -219,7 +228,11 @@ describe('handing in', () => {
     const { store, container } = mountExam(api);
     choose('A', 0);
     fireEvent.click(sidebarSubmit());
-    expect(store.getState().status).toMatchObject({ notify: true, type: 'warning', message: 'You still have 1 unanswered question. Submit anyway?' });
+    expect(store.getState().status).toMatchObject({
+      notify: true,
+      type: 'warning',
+      message: 'You still have 1 unanswered question. Submit anyway?',
+    });
     expect(sent.submit).toHaveLength(0);
     fireEvent.click(ownCard(container).getByRole('button', { name: 'Submit' }));
     expect(sent.save).toHaveLength(1); // saved right before handing in
@@ -241,7 +254,9 @@ describe('handing in', () => {
     fireEvent.click(sidebarSubmit());
     await wait(0);
     if (outcome === 'warning') {
-      expect(store.getState().status.message).toBe('You still have time left. Would you like to revise before submitting?');
+      expect(store.getState().status.message).toBe(
+        'You still have time left. Would you like to revise before submitting?',
+      );
       expect(sent.submit).toHaveLength(0);
     } else {
       expect(sent.submit).toHaveLength(1);
@@ -328,19 +343,28 @@ describe('handing in', () => {
     outcomes.submit.push(permanent('This session has already been submitted', 'CONFLICT'));
     fireEvent.click(sidebarSubmit());
     await wait(0);
-    expect(store.getState().status).toMatchObject({ type: 'error', message: 'This session has already been submitted' });
+    expect(store.getState().status).toMatchObject({
+      type: 'error',
+      message: 'This session has already been submitted',
+    });
     await wait(70000);
     expect(sent.submit).toHaveLength(1);
   });
 
   it('scores a generated practice paper on the server and opens the practice result', async () => {
-    storeExam(paper([[1]]), { sessionId: undefined, practiceMode: true, practiceKind: 'generated', subjectId: 'sub0', initialTime: 100 }, 40);
+    storeExam(
+      paper([[1]]),
+      { sessionId: undefined, practiceMode: true, practiceKind: 'generated', subjectId: 'sub0', initialTime: 100 },
+      40,
+    );
     const { api, sent } = fakeApi();
     const { store } = mountExam(api);
     answerAll(store);
     fireEvent.click(sidebarSubmit());
     await wait(0);
-    expect(sent.score).toEqual([{ responses: [expect.objectContaining({ answer: 'B' })], subjectId: 'sub0', timeTaken: 60 }]);
+    expect(sent.score).toEqual([
+      { responses: [expect.objectContaining({ answer: 'B' })], subjectId: 'sub0', timeTaken: 60 },
+    ]);
     expect(sent.save).toHaveLength(0);
     expect(screen.getByText('practice result screen')).toBeInTheDocument();
   });
@@ -348,7 +372,9 @@ describe('handing in', () => {
   it('scores the tutorial on this machine with no server request', async () => {
     storeExam(paper([[2]]), { sessionId: undefined, practiceMode: true }, 300);
     const { api, sent } = fakeApi();
-    const scorer = vi.fn((responses: any) => ({ grades: [{ id: 'practice-result', answered: responses[0][0].filter((r: any) => r.answer).length }] }));
+    const scorer = vi.fn((responses: any) => ({
+      grades: [{ id: 'practice-result', answered: responses[0][0].filter((r: any) => r.answer).length }],
+    }));
     const { store } = mountExam(api, scorer);
     answerAll(store);
     fireEvent.click(sidebarSubmit());
@@ -387,7 +413,9 @@ describe('time running out', () => {
     await wait(2000);
     expect(sent.save).toHaveLength(1);
     expect(sent.submit).toHaveLength(0);
-    expect(store.getState().notification.message).toBe("Time's up. Your answers are saved. Press Submit to hand them in.");
+    expect(store.getState().notification.message).toBe(
+      "Time's up. Your answers are saved. Press Submit to hand them in.",
+    );
     expect(screen.getByRole('alertdialog', { name: "Time's up" })).toBeInTheDocument();
     // the invigilator adds two minutes
     act(() => store.dispatch(setExam({ ...store.getState().exam.exam, time: 120, initialTime: 122 })));
@@ -395,7 +423,9 @@ describe('time running out', () => {
     expect(screen.getByRole('timer')).toHaveTextContent('0:2:00');
     await wait(120000);
     expect(screen.getByRole('alertdialog', { name: "Time's up" })).toBeInTheDocument();
-    fireEvent.click(within(screen.getByRole('alertdialog', { name: "Time's up" })).getByRole('button', { name: 'Submit' }));
+    fireEvent.click(
+      within(screen.getByRole('alertdialog', { name: "Time's up" })).getByRole('button', { name: 'Submit' }),
+    );
     await wait(0);
     expect(sent.submit).toHaveLength(1);
   });
@@ -422,8 +452,12 @@ describe('flagging a question', () => {
     fireEvent.change(field, { target: { value: '  no correct option ' } });
     fireEvent.click(screen.getByRole('button', { name: 'Submit flag' }));
     await wait(0);
-    expect(sent.flag).toEqual([{ subQuestionId: 'q0-0-0', comment: 'no correct option', context: 'EXAM', sessionId: 'sess-1' }]);
-    expect(store.getState().notification.message).toBe('Thanks — this question has been flagged for your teacher to review.');
+    expect(sent.flag).toEqual([
+      { subQuestionId: 'q0-0-0', comment: 'no correct option', context: 'EXAM', sessionId: 'sess-1' },
+    ]);
+    expect(store.getState().notification.message).toBe(
+      'Thanks — this question has been flagged for your teacher to review.',
+    );
     expect(screen.queryByPlaceholderText(/what's wrong/i)).toBeNull();
   });
 

@@ -59,11 +59,7 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
   return (
     <ExamScreenContext.Provider value={screen}>
       <div className="exam">
-        <main
-          className={`exam-main${busy ? ' exam-main-busy' : ''}`}
-          aria-busy={busy}
-          {...(busy ? { inert: '' } : {})}
-        >
+        <main className={`exam-main${busy ? ' exam-main-busy' : ''}`} aria-busy={busy} {...(busy ? { inert: '' } : {})}>
           <ExamHeader />
           <SubjectTabs />
           {paper?.instructions ? <RenderHTML className="exam-main-instructions" text={paper.instructions} /> : null}
@@ -75,7 +71,11 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
       </div>
       {timeUpWaiting ? <TimeUpOverlay /> : null}
       <Portal />
-      <Message retry={submission.forceSubmit} cancel={submission.cancel} retryTime={submission.retryTime ?? undefined} />
+      <Message
+        retry={submission.forceSubmit}
+        cancel={submission.cancel}
+        retryTime={submission.retryTime ?? undefined}
+      />
       <PauseOverlay />
     </ExamScreenContext.Provider>
   );

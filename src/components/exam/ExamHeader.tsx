@@ -9,7 +9,11 @@ export function ExamHeader() {
   const logo = school?.branding?.logo;
   return (
     <header className="exam-header">
-      {logo ? <img className="exam-header-logo" src={logo} alt="school logo" /> : <span className="exam-header-logo" aria-hidden="true" />}
+      {logo ? (
+        <img className="exam-header-logo" src={logo} alt="school logo" />
+      ) : (
+        <span className="exam-header-logo" aria-hidden="true" />
+      )}
       <span className="exam-header-school">{NameCase(school?.name)}</span>
       <div className="exam-header-tools" data-dock="exam-tools" />
       <div className="exam-header-paper">

@@ -15,7 +15,11 @@ export function ExamSidebar() {
   return (
     <aside className="exam-sidebar">
       <div className="exam-sidebar-student">
-        {student?.image ? <img className="exam-sidebar-photo" src={student.image} alt="student pic" /> : <span className="exam-sidebar-photo" aria-hidden="true" />}
+        {student?.image ? (
+          <img className="exam-sidebar-photo" src={student.image} alt="student pic" />
+        ) : (
+          <span className="exam-sidebar-photo" aria-hidden="true" />
+        )}
         <span className="exam-sidebar-name">{NameCase(`${student?.firstName ?? ''} ${student?.lastName ?? ''}`)}</span>
       </div>
       <Time stopped={realExamSending} textClassName={littleTime ? 'time-little' : ''} className="exam-sidebar-time" />

@@ -13,7 +13,7 @@ export function QuestionArea() {
   const list = sectionHere?.questions ?? [];
   const current = list[target.question];
   // The furniture belongs to the section that holds the current question.
-  const furnitureSection = current ? paperSections.find((s) => s.id === current.section) ?? sectionHere : undefined;
+  const furnitureSection = current ? (paperSections.find((s) => s.id === current.section) ?? sectionHere) : undefined;
   const answers = responses[target.subject]?.[target.section] ?? [];
 
   return (

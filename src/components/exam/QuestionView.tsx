@@ -48,10 +48,16 @@ export function QuestionView({ question, position, response }: QuestionViewProps
       {flagIsOpen ? <FlagPanel /> : null}
       <div className={`question-view-body${question.image ? ' question-view-body-with-image' : ''}`}>
         <RenderHTML className="question-view-text" text={question.question} />
-        {question.image ? <img className="question-view-image" src={question.image} alt="question illustration" /> : null}
+        {question.image ? (
+          <img className="question-view-image" src={question.image} alt="question illustration" />
+        ) : null}
       </div>
       {isObjective(question) ? (
-        <div className="question-view-options" role="radiogroup" aria-label={`Options for question ${position.question + 1}`}>
+        <div
+          className="question-view-options"
+          role="radiogroup"
+          aria-label={`Options for question ${position.question + 1}`}
+        >
           {(question.options ?? []).map((option, i) => (
             <RadioInput
               key={`${question.id}-${i}`}

@@ -9,7 +9,9 @@ export function SectionFurniture({ section }: { section: Section | undefined }) 
   const notice = electiveNotice(section);
   return (
     <div className="section-furniture">
-      {section.instructions ? <RenderHTML className="section-furniture-instructions" text={section.instructions} /> : null}
+      {section.instructions ? (
+        <RenderHTML className="section-furniture-instructions" text={section.instructions} />
+      ) : null}
       {section.passageImage ? (
         <img className="section-furniture-passage-image" src={section.passageImage} alt="Section passage" />
       ) : section.passage ? (

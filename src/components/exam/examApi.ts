@@ -1,12 +1,7 @@
 // The exam screen's only door to the server: every call the screen makes, in one object,
 // so the hooks can be driven by a stand-in in tests.
 import { client, isPermanentGraphQLError, sendKeepAliveSave } from '../query/client';
-import {
-  FLAG_QUESTION,
-  SAVE_EXAM_SESSION,
-  SCORE_PRACTICE_EXAM,
-  SUBMIT_RESPONSE,
-} from '../query/operations';
+import { FLAG_QUESTION, SAVE_EXAM_SESSION, SCORE_PRACTICE_EXAM, SUBMIT_RESPONSE } from '../query/operations';
 import type { ResultRecord } from '../../store/types';
 import type { SavePayload, SubmitInput } from './logic/payload';
 

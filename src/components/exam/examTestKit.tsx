@@ -19,7 +19,13 @@ export const permanent = (message: string, code = 'FORBIDDEN') =>
 type Outcome = 'ok' | Error | Promise<unknown>;
 
 export function fakeApi() {
-  const sent = { save: [] as any[], submit: [] as any[], score: [] as any[], flag: [] as any[], keepAlive: [] as any[] };
+  const sent = {
+    save: [] as any[],
+    submit: [] as any[],
+    score: [] as any[],
+    flag: [] as any[],
+    keepAlive: [] as any[],
+  };
   const outcomes = { save: [] as Outcome[], submit: [] as Outcome[], score: [] as Outcome[], flag: [] as Outcome[] };
   const answer = (kind: keyof typeof outcomes, reply: unknown) => {
     const next = outcomes[kind].shift() ?? 'ok';
@@ -29,8 +35,18 @@ export function fakeApi() {
   };
   const api: ExamApi = {
     saveExamSession: vi.fn((input) => (sent.save.push(structuredClone(input)), answer('save', { id: 'sess' }))),
-    submitResponse: vi.fn((input) => (sent.submit.push(structuredClone(input)), answer('submit', { grades: [{ id: 'g' }], review: [], timeTaken: 1 }) as any)),
-    scorePracticeExam: vi.fn((input) => (sent.score.push(structuredClone(input)), answer('score', { grades: [{ id: 'p' }], responses: [], timeTaken: 1 }) as any)),
+    submitResponse: vi.fn(
+      (input) => (
+        sent.submit.push(structuredClone(input)),
+        answer('submit', { grades: [{ id: 'g' }], review: [], timeTaken: 1 }) as any
+      ),
+    ),
+    scorePracticeExam: vi.fn(
+      (input) => (
+        sent.score.push(structuredClone(input)),
+        answer('score', { grades: [{ id: 'p' }], responses: [], timeTaken: 1 }) as any
+      ),
+    ),
     flagQuestion: vi.fn((input) => (sent.flag.push(structuredClone(input)), answer('flag', { success: true }))),
     sendKeepAliveSave: vi.fn((input) => void sent.keepAlive.push(structuredClone(input))),
     isPermanentError: isPermanentGraphQLError,
@@ -39,12 +55,22 @@ export function fakeApi() {
 }
 
 export function storeExam(questions: SubjectBlock[], exam: Partial<ExamRecord> = {}, time = 300) {
-  const record: ExamRecord = { name: 'mock exam', type: 'first term', sessionId: 'sess-1', initialTime: time, time, ...exam };
+  const record: ExamRecord = {
+    name: 'mock exam',
+    type: 'first term',
+    sessionId: 'sess-1',
+    initialTime: time,
+    time,
+    ...exam,
+  };
   localStorage.setItem('exam', JSON.stringify(record));
   localStorage.setItem('questions', JSON.stringify(questions));
   localStorage.setItem('responses', JSON.stringify(emptyResponses(questions)));
   localStorage.setItem('time', JSON.stringify(time));
-  localStorage.setItem('student', JSON.stringify({ id: 'stu-1', firstName: 'ada', lastName: 'obi', school: { name: 'zama high' } }));
+  localStorage.setItem(
+    'student',
+    JSON.stringify({ id: 'stu-1', firstName: 'ada', lastName: 'obi', school: { name: 'zama high' } }),
+  );
 }
 
 export function mountExam(api: ExamApi, scorePractice?: PracticeScorer | null) {

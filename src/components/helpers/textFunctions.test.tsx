@@ -70,7 +70,9 @@ describe('GetAge', () => {
 describe('useGetClass', () => {
   const classes = ['jss1', 'basic seven', ''];
   const wrapper = ({ children }: { children: ReactNode }) => (
-    <Provider store={makeStore({ student: { student: { school: { educationSystem: { classes } } } } })}>{children}</Provider>
+    <Provider store={makeStore({ student: { student: { school: { educationSystem: { classes } } } } })}>
+      {children}
+    </Provider>
   );
   it.each([
     [0, 'JSS1'],

@@ -69,7 +69,10 @@ export function ExamCodeForm(p: Props) {
           left off.
         </span>
       </label>
-      <Button type={active ? 'submit' : 'button'} className={active ? 'login-button' : 'login-button login-button-disabled'}>
+      <Button
+        type={active ? 'submit' : 'button'}
+        className={active ? 'login-button' : 'login-button login-button-disabled'}
+      >
         {codeButtonLabel(p.redeeming, p.isResuming)}
       </Button>
       <p className="login-note">{codeNote(p.isResuming)}</p>

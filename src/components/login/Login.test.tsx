@@ -158,7 +158,9 @@ describe('exam code', () => {
     expect(redeemMock).toHaveBeenCalledWith({ code: 'ABCD', firstName: 'Jo', lastName: 'Li', isResuming: true });
     expect(screen.getByRole('button', { name: 'Checking code…' })).toHaveAttribute('type', 'button');
 
-    await act(async () => reply.resolve({ token: 'tok-code', student: { id: 'w1', firstName: 'Jo', lastName: 'Li' }, examMeta: EXAM_META }));
+    await act(async () =>
+      reply.resolve({ token: 'tok-code', student: { id: 'w1', firstName: 'Jo', lastName: 'Li' }, examMeta: EXAM_META }),
+    );
     expect(screen.getByTestId('where')).toHaveTextContent('/briefing');
     expect(store.getState().exam.exam).toEqual(EXAM_META);
     expect(JSON.parse(localStorage.getItem('exam')!)).toEqual(EXAM_META);

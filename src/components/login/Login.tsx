@@ -90,7 +90,12 @@ export function Login() {
     setCodeLastNameIsTouched(true);
     if (redeeming || !codeFormIsValid({ code, codeFirstName, codeLastName })) return;
     setRedeeming(true);
-    redeemExamCode({ code: code.trim(), firstName: codeFirstName.trim(), lastName: codeLastName.trim(), isResuming }).then(
+    redeemExamCode({
+      code: code.trim(),
+      firstName: codeFirstName.trim(),
+      lastName: codeLastName.trim(),
+      isResuming,
+    }).then(
       (reply) => {
         if (!live.current) return;
         enter(reply.token);

@@ -15,7 +15,15 @@ interface Props {
 }
 
 /** Student ID and password. The fields show the screen's values, so switching forms back keeps what was typed. */
-export function StudentLoginForm({ values, setStudentId, setPassword, setStudentIdIsTouched, setPasswordIsTouched, onSubmit, onSwitch }: Props) {
+export function StudentLoginForm({
+  values,
+  setStudentId,
+  setPassword,
+  setStudentIdIsTouched,
+  setPasswordIsTouched,
+  onSubmit,
+  onSwitch,
+}: Props) {
   const blocked = formIsInvalid(values);
   return (
     <form className="login-form" onSubmit={onSubmit} noValidate>
@@ -45,7 +53,10 @@ export function StudentLoginForm({ values, setStudentId, setPassword, setStudent
         Icon={mdiLock}
         autoComplete="current-password"
       />
-      <Button type={blocked ? 'button' : 'submit'} className={blocked ? 'login-button login-button-disabled' : 'login-button'}>
+      <Button
+        type={blocked ? 'button' : 'submit'}
+        className={blocked ? 'login-button login-button-disabled' : 'login-button'}
+      >
         Login
       </Button>
       <p className="login-note">

@@ -21,7 +21,10 @@ export interface RedeemExamCodeInput {
   isResuming: boolean;
 }
 
-function replyOrFailure<T extends { token?: string }>(result: { data?: any; errors?: ReadonlyArray<unknown> | null }, field: string): T {
+function replyOrFailure<T extends { token?: string }>(
+  result: { data?: any; errors?: ReadonlyArray<unknown> | null },
+  field: string,
+): T {
   const failure = failureFromResult(result);
   if (failure) throw failure;
   const reply = result.data?.[field] as T | null | undefined;
@@ -31,7 +34,11 @@ function replyOrFailure<T extends { token?: string }>(result: { data?: any; erro
 }
 
 export async function studentLogin(studentId: string, password: string): Promise<StudentLoginReply> {
-  const result = await client.mutate({ mutation: STUDENT_LOGIN, variables: { studentId, password }, ...STUDENT_LOGIN_OPTIONS });
+  const result = await client.mutate({
+    mutation: STUDENT_LOGIN,
+    variables: { studentId, password },
+    ...STUDENT_LOGIN_OPTIONS,
+  });
   return replyOrFailure<StudentLoginReply>(result, 'studentLogin');
 }
 

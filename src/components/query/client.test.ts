@@ -87,11 +87,23 @@ describe('isPermanentGraphQLError', () => {
 
 describe('reading replies', () => {
   it.each([
-    ['200 with data and an error', json(200, { data: { send: null }, errors: [err('Closed', 'FORBIDDEN')] }), ['Closed'], false, true],
+    [
+      '200 with data and an error',
+      json(200, { data: { send: null }, errors: [err('Closed', 'FORBIDDEN')] }),
+      ['Closed'],
+      false,
+      true,
+    ],
     ['200 with errors only', json(200, { errors: [err('Bad', 'BAD_USER_INPUT')] }), ['Bad'], false, true],
     ['401 with errors and no data', json(401, { errors: [err('Expired', 'UNAUTHENTICATED')] }), [], true, false],
     ['500 with errors and null data', json(500, { data: null, errors: [err('Gone', 'NOT_FOUND')] }), [], true, false],
-    ['502 with data and errors', json(502, { data: { send: 'x' }, errors: [err('Busy', 'CONFLICT')] }), ['Busy'], true, true],
+    [
+      '502 with data and errors',
+      json(502, { data: { send: 'x' }, errors: [err('Busy', 'CONFLICT')] }),
+      ['Busy'],
+      true,
+      true,
+    ],
     ['a body that is not JSON', { status: 200, body: '<html>proxy</html>' }, [], true, false],
     ['a body with neither data nor errors', json(200, { result: 1 }), [], true, false],
   ])('%s', async (_label, r, messages, transport, permanent) => {

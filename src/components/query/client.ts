@@ -135,7 +135,11 @@ export function toFailure(error: unknown): FailureValue {
   if (error instanceof ApolloError) return error;
   if (error && typeof error === 'object' && Array.isArray((error as FailureValue).graphQLErrors)) {
     const e = error as Partial<FailureValue>;
-    return { message: String(e.message ?? ''), graphQLErrors: e.graphQLErrors ?? [], networkError: e.networkError ?? null };
+    return {
+      message: String(e.message ?? ''),
+      graphQLErrors: e.graphQLErrors ?? [],
+      networkError: e.networkError ?? null,
+    };
   }
   const message = error instanceof Error ? error.message : String(error ?? '');
   return { message, graphQLErrors: [], networkError: null };

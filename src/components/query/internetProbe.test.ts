@@ -23,7 +23,11 @@ function fakeFetch(url: string, init: RequestInit): Promise<Response> {
 }
 
 const start = () => {
-  stop = startInternetProber({ primaryUrl: PRIMARY, fallbackUrl: FALLBACK, onStatus: (online) => reports.push(online) });
+  stop = startInternetProber({
+    primaryUrl: PRIMARY,
+    fallbackUrl: FALLBACK,
+    onStatus: (online) => reports.push(online),
+  });
 };
 const setVisibility = (next: DocumentVisibilityState) => {
   visibility = next;
@@ -50,11 +54,25 @@ afterEach(() => {
 describe('probe counting', () => {
   it.each<[string, Outcome[][], boolean[]]>([
     ['one failed probe changes nothing', [['fail', 'fail']], []],
-    ['two failed probes in a row go offline', [['fail', 'fail'], ['fail', 'fail']], [false]],
+    [
+      'two failed probes in a row go offline',
+      [
+        ['fail', 'fail'],
+        ['fail', 'fail'],
+      ],
+      [false],
+    ],
     ['a good probe in between resets the count', [['fail', 'fail'], ['ok'], ['fail', 'fail']], [true]],
     ['a failed primary with a good fallback is online', [['fail', 'ok']], [true]],
     ['an error status from the primary is online', [['status500']], [true]],
-    ['two probes whose requests time out go offline', [['hang', 'hang'], ['hang', 'hang']], [false]],
+    [
+      'two probes whose requests time out go offline',
+      [
+        ['hang', 'hang'],
+        ['hang', 'hang'],
+      ],
+      [false],
+    ],
   ])('%s', async (_label, probes, expected) => {
     outcomes = probes.flat();
     start();

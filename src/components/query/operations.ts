@@ -31,20 +31,63 @@ export const STUDENT_LOGIN = gql`
     studentLogin(studentId: $studentId, password: $password) {
       token
       student {
-        department dob firstName hasSeenExamGuide id image isExternalCandidate lastName studentId sex
-        class { section class { class id } }
-        school {
-          name id
-          branding { logo }
-          activeExam { id instructions types { id timeAllowed type } }
-          activeEntranceExam {
-            id instructions targetClass
-            settings { access { allowedClasses { id } } }
-            types { id timeAllowed type }
+        department
+        dob
+        firstName
+        hasSeenExamGuide
+        id
+        image
+        isExternalCandidate
+        lastName
+        studentId
+        sex
+        class {
+          section
+          class {
+            class
+            id
           }
-          educationSystem { classes }
         }
-        subjects { id name }
+        school {
+          name
+          id
+          branding {
+            logo
+          }
+          activeExam {
+            id
+            instructions
+            types {
+              id
+              timeAllowed
+              type
+            }
+          }
+          activeEntranceExam {
+            id
+            instructions
+            targetClass
+            settings {
+              access {
+                allowedClasses {
+                  id
+                }
+              }
+            }
+            types {
+              id
+              timeAllowed
+              type
+            }
+          }
+          educationSystem {
+            classes
+          }
+        }
+        subjects {
+          id
+          name
+        }
       }
     }
   }
@@ -160,7 +203,9 @@ export const BEGIN_EXAM_SESSION = gql`
 /** Same text as the keep-alive save (KEEP_ALIVE_SAVE_QUERY in client.ts). */
 export const SAVE_EXAM_SESSION = gql`
   mutation saveExamSession($input: SaveExamSessionInput!) {
-    saveExamSession(input: $input) { id }
+    saveExamSession(input: $input) {
+      id
+    }
   }
 `;
 
@@ -177,8 +222,26 @@ export const SUBMIT_RESPONSE = gql`
 export const SCORE_PRACTICE_EXAM = gql`
   mutation scorePracticeExam($input: ScorePracticeExamInput!) {
     scorePracticeExam(input: $input) {
-      grades { id subject { name } percentage totalPoints totalQuestions attempts }
-      responses { id question questionType studentAnswer correctAnswer isCorrect explanation points }
+      grades {
+        id
+        subject {
+          name
+        }
+        percentage
+        totalPoints
+        totalQuestions
+        attempts
+      }
+      responses {
+        id
+        question
+        questionType
+        studentAnswer
+        correctAnswer
+        isCorrect
+        explanation
+        points
+      }
       timeTaken
     }
   }
@@ -186,13 +249,19 @@ export const SCORE_PRACTICE_EXAM = gql`
 
 export const REPORT_VIOLATION = gql`
   mutation reportViolation($input: ReportViolationInput!) {
-    reportViolation(input: $input) { violations autoSubmitted }
+    reportViolation(input: $input) {
+      violations
+      autoSubmitted
+    }
   }
 `;
 
 export const FLAG_QUESTION = gql`
   mutation flagQuestion($input: FlagQuestionInput!) {
-    flagQuestion(input: $input) { success message }
+    flagQuestion(input: $input) {
+      success
+      message
+    }
   }
 `;
 
@@ -200,7 +269,11 @@ export const FLAG_QUESTION = gql`
 export const EXISTING_SESSION_RESYNC = gql`
   query existingSession($examType: ID!, $student: ID!) {
     existingSession(examType: $examType, student: $student) {
-      sessionId status timeAllowedSecs extraTimeSecs timeUsedSecs
+      sessionId
+      status
+      timeAllowedSecs
+      extraTimeSecs
+      timeUsedSecs
     }
   }
 `;
@@ -210,7 +283,11 @@ export const EXISTING_SESSION_RESYNC_OPTIONS = { fetchPolicy: 'network-only' } a
 
 export const MY_EXAM_PREFERENCES = gql`
   query MyExamPreferences {
-    myExamPreferences { autoAdvance askAboutAutoAdvance skipTutorial }
+    myExamPreferences {
+      autoAdvance
+      askAboutAutoAdvance
+      skipTutorial
+    }
   }
 `;
 /** For useQuery/watchQuery (client.query refuses cache-and-network). */
@@ -218,7 +295,11 @@ export const MY_EXAM_PREFERENCES_OPTIONS = { fetchPolicy: 'cache-and-network' } 
 
 export const UPDATE_MY_EXAM_PREFERENCES = gql`
   mutation UpdateMyExamPreferences($input: ExamPreferencesInput!) {
-    updateMyExamPreferences(input: $input) { autoAdvance askAboutAutoAdvance skipTutorial }
+    updateMyExamPreferences(input: $input) {
+      autoAdvance
+      askAboutAutoAdvance
+      skipTutorial
+    }
   }
 `;
 
@@ -274,7 +355,15 @@ export const CANONICAL_CLASS_NAMES_OPTIONS = { fetchPolicy: 'cache-first' } as c
 
 export const MY_EXAM_RESULTS = gql`
   query MyExamResults {
-    myExamResults { sessionId examName paperName submittedAt released releasesOn percentage }
+    myExamResults {
+      sessionId
+      examName
+      paperName
+      submittedAt
+      released
+      releasesOn
+      percentage
+    }
   }
 `;
 export const MY_EXAM_RESULTS_OPTIONS = { fetchPolicy: 'network-only' } as const;
@@ -294,7 +383,10 @@ export const MY_EXAM_RESULT_OPTIONS = { fetchPolicy: 'network-only' } as const;
 
 export const DISMISS_EXAM_GUIDE = gql`
   mutation dismissExamGuide {
-    dismissExamGuide { id hasSeenExamGuide }
+    dismissExamGuide {
+      id
+      hasSeenExamGuide
+    }
   }
 `;
 

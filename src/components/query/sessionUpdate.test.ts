@@ -26,7 +26,9 @@ describe('applySessionEvent', () => {
 
   it('ignores another session entirely, its stats and error included', () => {
     const start = run([{ session: row('s1', 'ACTIVE'), stats: { active: 1 } }], 's1');
-    expect(applySessionEvent(start, { session: row('s2', 'PAUSED'), stats: { active: 9 }, error: 'x' }, 's1')).toBeNull();
+    expect(
+      applySessionEvent(start, { session: row('s2', 'PAUSED'), stats: { active: 9 }, error: 'x' }, 's1'),
+    ).toBeNull();
   });
 
   it('matches ids sent as numbers against the text id held by the screen', () => {
@@ -40,7 +42,10 @@ describe('applySessionEvent', () => {
 
   it('keeps the held session when an event carries only stats', () => {
     const view = run([{ session: row('s1', 'ACTIVE') }, { stats: { submitted: 4 } }], 's1');
-    expect(view.sessionData).toEqual({ session: { id: 's1', status: 'ACTIVE', prevStatus: null }, stats: { submitted: 4 } });
+    expect(view.sessionData).toEqual({
+      session: { id: 's1', status: 'ACTIVE', prevStatus: null },
+      stats: { submitted: 4 },
+    });
   });
 
   it('records an error carried by the event', () => {

@@ -14,7 +14,16 @@ function renderResult(result: unknown, exam: Record<string, unknown> = {}) {
       route: '/result',
       preloadedState: {
         student: { student: { id: 'st1', firstName: 'ada', lastName: 'obi' } } as any,
-        exam: { exam, questions: [], responses: [], time: 0, result, paused: false, isDirty: false, lastSyncedAt: null } as any,
+        exam: {
+          exam,
+          questions: [],
+          responses: [],
+          time: 0,
+          result,
+          paused: false,
+          isDirty: false,
+          lastSyncedAt: null,
+        } as any,
       },
     },
   );
@@ -26,10 +35,65 @@ const GRADES = [
 ];
 
 const REVIEW = [
-  { id: 'r1', number: 1, subjectName: 'mathematics', sectionName: 'a', question: '<p>2 + 2?</p>', questionType: 'MCQ', options: ['3', '<p>4</p>', '5'], studentAnswer: '3', answered: true, correctAnswer: '4', isCorrect: false, score: 0, maxScore: 1 },
-  { id: 'r2', number: 2, subjectName: 'mathematics', sectionName: 'a', question: 'Capital?', questionType: 'MCQ', options: ['Abuja', 'Lagos'], studentAnswer: '<p>Abuja  </p>', answered: true, correctAnswer: 'Abuja', isCorrect: true, score: 1, maxScore: 1 },
-  { id: 'r3', number: 3, subjectName: 'mathematics', sectionName: 'a', question: 'Explain.', questionType: 'ESSAY', options: [], studentAnswer: null, answered: false, correctAnswer: 'Covers x', isCorrect: false, score: 0, maxScore: 2 },
-  { id: 'r4', number: 4, subjectName: 'mathematics', sectionName: 'a', question: 'Describe.', questionType: 'SHORT_ANSWER', options: [], studentAnswer: '<p>mine</p>', answered: true, pending: true, isCorrect: null, feedback: null },
+  {
+    id: 'r1',
+    number: 1,
+    subjectName: 'mathematics',
+    sectionName: 'a',
+    question: '<p>2 + 2?</p>',
+    questionType: 'MCQ',
+    options: ['3', '<p>4</p>', '5'],
+    studentAnswer: '3',
+    answered: true,
+    correctAnswer: '4',
+    isCorrect: false,
+    score: 0,
+    maxScore: 1,
+  },
+  {
+    id: 'r2',
+    number: 2,
+    subjectName: 'mathematics',
+    sectionName: 'a',
+    question: 'Capital?',
+    questionType: 'MCQ',
+    options: ['Abuja', 'Lagos'],
+    studentAnswer: '<p>Abuja  </p>',
+    answered: true,
+    correctAnswer: 'Abuja',
+    isCorrect: true,
+    score: 1,
+    maxScore: 1,
+  },
+  {
+    id: 'r3',
+    number: 3,
+    subjectName: 'mathematics',
+    sectionName: 'a',
+    question: 'Explain.',
+    questionType: 'ESSAY',
+    options: [],
+    studentAnswer: null,
+    answered: false,
+    correctAnswer: 'Covers x',
+    isCorrect: false,
+    score: 0,
+    maxScore: 2,
+  },
+  {
+    id: 'r4',
+    number: 4,
+    subjectName: 'mathematics',
+    sectionName: 'a',
+    question: 'Describe.',
+    questionType: 'SHORT_ANSWER',
+    options: [],
+    studentAnswer: '<p>mine</p>',
+    answered: true,
+    pending: true,
+    isCorrect: null,
+    feedback: null,
+  },
 ];
 
 describe('Result', () => {
@@ -40,8 +104,17 @@ describe('Result', () => {
 
   it('shows the grades with the overall score, letter grades and footer, then the review', () => {
     renderResult({ grades: GRADES, review: REVIEW });
-    expect(screen.getByText('You have successfully completed your exam. This is how you performed.')).toBeInTheDocument();
-    const rows = screen.getAllByRole('row').slice(1).map((r) => within(r).getAllByRole('cell').map((c) => c.textContent));
+    expect(
+      screen.getByText('You have successfully completed your exam. This is how you performed.'),
+    ).toBeInTheDocument();
+    const rows = screen
+      .getAllByRole('row')
+      .slice(1)
+      .map((r) =>
+        within(r)
+          .getAllByRole('cell')
+          .map((c) => c.textContent),
+      );
     expect(rows).toEqual([
       ['Mathematics', '20', '50', '80%', 'A'],
       ['English Language', '25', '50', '40%', 'F'],
@@ -52,7 +125,9 @@ describe('Result', () => {
   });
 
   it('shows a single grade record as one row and an empty list as the no-data text', () => {
-    const { unmount } = renderWithProviders(<ResultTable result={{ grades: { ...GRADES[0], totalQuestions: null } } as any} />);
+    const { unmount } = renderWithProviders(
+      <ResultTable result={{ grades: { ...GRADES[0], totalQuestions: null } } as any} />,
+    );
     expect(screen.getAllByRole('row')).toHaveLength(2);
     expect(screen.getByRole('cell', { name: '—' })).toBeInTheDocument();
     unmount();
@@ -61,10 +136,18 @@ describe('Result', () => {
   });
 
   it.each([
-    ['scores hidden by the exam', { grades: GRADES, review: REVIEW }, { settings: { grading: { showScore: false } } },
-      'Your response has been submitted successfully. For details on your performance, kindly reach out to your school administrator.'],
-    ['percentages withheld', { grades: GRADES.map((g) => ({ ...g, percentage: null })), review: REVIEW }, {},
-      'Your exam has been submitted successfully. Results will be released by your school administrator.'],
+    [
+      'scores hidden by the exam',
+      { grades: GRADES, review: REVIEW },
+      { settings: { grading: { showScore: false } } },
+      'Your response has been submitted successfully. For details on your performance, kindly reach out to your school administrator.',
+    ],
+    [
+      'percentages withheld',
+      { grades: GRADES.map((g) => ({ ...g, percentage: null })), review: REVIEW },
+      {},
+      'Your exam has been submitted successfully. Results will be released by your school administrator.',
+    ],
   ])('%s: no table, the review still shown', (_name, result, exam, text) => {
     renderResult(result, exam);
     expect(screen.getByText(text)).toBeInTheDocument();
@@ -75,7 +158,13 @@ describe('Result', () => {
   it('filters by tab and marks the chosen and correct options on plain text', () => {
     renderResult({ grades: GRADES, review: REVIEW });
     const tabs = screen.getAllByRole('tab');
-    expect(tabs.map((t) => t.textContent)).toEqual(['All4', 'Wrong1', 'Correct1', 'Not answered1', 'Waiting for teacher1']);
+    expect(tabs.map((t) => t.textContent)).toEqual([
+      'All4',
+      'Wrong1',
+      'Correct1',
+      'Not answered1',
+      'Waiting for teacher1',
+    ]);
     expect(tabs[0]).toHaveAttribute('aria-selected', 'true');
 
     const first = screen.getByText('Question 1').closest('article')!;
@@ -107,12 +196,35 @@ describe('Result', () => {
     expect(screen.getByText('No questions here.')).toBeInTheDocument();
   });
 
-  it('shows written answers, the marker\'s comment and the explanation when the server sent them', () => {
+  it("shows written answers, the marker's comment and the explanation when the server sent them", () => {
     renderResult({
       grades: GRADES,
       review: [
-        { id: 'w1', number: 7, question: 'Define force.', questionType: 'SHORT_ANSWER', options: [], studentAnswer: '', answered: false, correctAnswer: 'A push or a pull', isCorrect: false },
-        { id: 'w2', number: 8, question: 'Discuss.', questionType: 'ESSAY', options: [], studentAnswer: '<p>My essay</p>', answered: true, feedback: '<p>Good start</p>', explanation: '<p>See chapter 2</p>', isCorrect: null, score: 3, maxScore: 5 },
+        {
+          id: 'w1',
+          number: 7,
+          question: 'Define force.',
+          questionType: 'SHORT_ANSWER',
+          options: [],
+          studentAnswer: '',
+          answered: false,
+          correctAnswer: 'A push or a pull',
+          isCorrect: false,
+        },
+        {
+          id: 'w2',
+          number: 8,
+          question: 'Discuss.',
+          questionType: 'ESSAY',
+          options: [],
+          studentAnswer: '<p>My essay</p>',
+          answered: true,
+          feedback: '<p>Good start</p>',
+          explanation: '<p>See chapter 2</p>',
+          isCorrect: null,
+          score: 3,
+          maxScore: 5,
+        },
       ],
     });
     const unanswered = screen.getByText('Question 7').closest('article')!;

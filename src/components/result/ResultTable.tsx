@@ -14,7 +14,8 @@ import {
 import '../styles/result/ResultTable.css';
 
 export const NO_RESULT_TEXT = 'No result data available. Please contact your school administrator.';
-export const WITHHELD_TEXT = 'Your exam has been submitted successfully. Results will be released by your school administrator.';
+export const WITHHELD_TEXT =
+  'Your exam has been submitted successfully. Results will be released by your school administrator.';
 
 function GradeBadge({ percentage }: { percentage: number }) {
   const grade = letterGrade(percentage);
@@ -53,7 +54,11 @@ export function ResultTable({ result: given, showCorrectAnswers }: Props) {
 
   const overall = overallPercentage(grades);
   const review = (result as { review?: unknown })?.review;
-  const footer = resultFooterText(grades, Array.isArray(review) && review.length > 0, showCorrectAnswersFor(exam, showCorrectAnswers));
+  const footer = resultFooterText(
+    grades,
+    Array.isArray(review) && review.length > 0,
+    showCorrectAnswersFor(exam, showCorrectAnswers),
+  );
 
   return (
     <div className="result-table">

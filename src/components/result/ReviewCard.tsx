@@ -1,6 +1,13 @@
 import { CheckCircle2, Clock, MinusCircle, XCircle } from 'lucide-react';
 import { RenderHTML } from '../ui/RenderHTML';
-import { marksText, optionLetter, optionMatches, reviewStatus, type ReviewItem, type ReviewStatus } from './reviewLogic';
+import {
+  marksText,
+  optionLetter,
+  optionMatches,
+  reviewStatus,
+  type ReviewItem,
+  type ReviewStatus,
+} from './reviewLogic';
 
 const STATUS_PILL: Partial<Record<ReviewStatus, { label: string; Icon: typeof CheckCircle2 }>> = {
   right: { label: 'Correct', Icon: CheckCircle2 },
@@ -45,7 +52,9 @@ function WrittenAnswer({ item }: { item: ReviewItem }) {
       ) : null}
       {item.correctAnswer !== null && item.correctAnswer !== undefined ? (
         <div className="review-card-block review-card-block-correct">
-          <div className="review-card-block-label">{item.questionType === 'ESSAY' ? 'What a good answer covers' : 'Correct answer'}</div>
+          <div className="review-card-block-label">
+            {item.questionType === 'ESSAY' ? 'What a good answer covers' : 'Correct answer'}
+          </div>
           <RenderHTML text={item.correctAnswer} />
         </div>
       ) : null}

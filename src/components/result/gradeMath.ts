@@ -71,7 +71,11 @@ export function showCorrectAnswersFor(exam: ExamRecord | null | undefined, given
 }
 
 /** The line under the table, or null when the first grade carries no attempt number. */
-export function resultFooterText(grades: readonly GradeRecord[], hasReview: boolean, showCorrectAnswers: boolean): string | null {
+export function resultFooterText(
+  grades: readonly GradeRecord[],
+  hasReview: boolean,
+  showCorrectAnswers: boolean,
+): string | null {
   const attempts = grades[0]?.attempts;
   if (attempts === null || attempts === undefined) return null;
   const tail = hasReview

@@ -1,20 +1,73 @@
-import { gradeList, letterGrade, overallPercentage, percentagesWithheld, resultFooterText, showCorrectAnswersFor, showScoreFor } from './gradeMath';
-import { filterReview, groupReview, marksText, optionMatches, reviewStatus, reviewTabs, type ReviewItem } from './reviewLogic';
+import {
+  gradeList,
+  letterGrade,
+  overallPercentage,
+  percentagesWithheld,
+  resultFooterText,
+  showCorrectAnswersFor,
+  showScoreFor,
+} from './gradeMath';
+import {
+  filterReview,
+  groupReview,
+  marksText,
+  optionMatches,
+  reviewStatus,
+  reviewTabs,
+  type ReviewItem,
+} from './reviewLogic';
 
 describe('grades', () => {
   it.each([
-    ['80% of 50 and 40% of 50', [{ percentage: 80, totalPoints: 50 }, { percentage: 40, totalPoints: 50 }], 60],
-    ['weighted by points', [{ percentage: 100, totalPoints: 10 }, { percentage: 0, totalPoints: 30 }], 25],
+    [
+      '80% of 50 and 40% of 50',
+      [
+        { percentage: 80, totalPoints: 50 },
+        { percentage: 40, totalPoints: 50 },
+      ],
+      60,
+    ],
+    [
+      'weighted by points',
+      [
+        { percentage: 100, totalPoints: 10 },
+        { percentage: 0, totalPoints: 30 },
+      ],
+      25,
+    ],
     ['a half rounds up', [{ percentage: 62.5, totalPoints: 8 }], 63],
-    ['null percentage counts as 0', [{ percentage: null, totalPoints: 50 }, { percentage: 90, totalPoints: 50 }], 45],
-    ['no points at all', [{ percentage: 80, totalPoints: 0 }, { percentage: 70, totalPoints: null }], 0],
+    [
+      'null percentage counts as 0',
+      [
+        { percentage: null, totalPoints: 50 },
+        { percentage: 90, totalPoints: 50 },
+      ],
+      45,
+    ],
+    [
+      'no points at all',
+      [
+        { percentage: 80, totalPoints: 0 },
+        { percentage: 70, totalPoints: null },
+      ],
+      0,
+    ],
     ['an empty list', [], 0],
   ])('overall: %s → %s', (_name, grades, expected) => {
     expect(overallPercentage(grades)).toBe(expected);
   });
 
   it.each([
-    [100, 'A'], [70, 'A'], [69.9, 'B'], [60, 'B'], [59, 'C'], [50, 'C'], [49, 'D'], [45, 'D'], [44.9, 'F'], [0, 'F'],
+    [100, 'A'],
+    [70, 'A'],
+    [69.9, 'B'],
+    [60, 'B'],
+    [59, 'C'],
+    [50, 'C'],
+    [49, 'D'],
+    [45, 'D'],
+    [44.9, 'F'],
+    [0, 'F'],
   ])('%s%% is %s', (p, grade) => {
     expect(letterGrade(p)).toBe(grade);
   });
@@ -67,8 +120,19 @@ describe('review', () => {
   it('offers Wrong and Correct only when something is marked, and the teacher tab only with pending items', () => {
     const unmarked = [{ answered: true }, { answered: false }];
     expect(reviewTabs(unmarked).map((t) => `${t.label}:${t.count}`)).toEqual(['All:2', 'Not answered:1']);
-    const marked = [{ isCorrect: true, answered: true }, { isCorrect: false, answered: true }, { isCorrect: false, answered: true }, { pending: true, answered: true }];
-    expect(reviewTabs(marked).map((t) => `${t.label}:${t.count}`)).toEqual(['All:4', 'Wrong:2', 'Correct:1', 'Not answered:0', 'Waiting for teacher:1']);
+    const marked = [
+      { isCorrect: true, answered: true },
+      { isCorrect: false, answered: true },
+      { isCorrect: false, answered: true },
+      { pending: true, answered: true },
+    ];
+    expect(reviewTabs(marked).map((t) => `${t.label}:${t.count}`)).toEqual([
+      'All:4',
+      'Wrong:2',
+      'Correct:1',
+      'Not answered:0',
+      'Waiting for teacher:1',
+    ]);
     expect(filterReview(marked, 'wrong')).toHaveLength(2);
     expect(filterReview([...marked, { answered: true }], 'all')).toHaveLength(5);
   });
@@ -82,13 +146,24 @@ describe('review', () => {
     ];
     const groups = groupReview(items);
     expect(groups.map((g) => [g.title, g.sections.map((s) => [s.title, s.items.map((i) => i.id).join()])])).toEqual([
-      ['Mathematics - Paper 1', [['Section A', '1,4'], ['Section B', '3']]],
+      [
+        'Mathematics - Paper 1',
+        [
+          ['Section A', '1,4'],
+          ['Section B', '3'],
+        ],
+      ],
       ['English', [[null, '2']]],
     ]);
     const single = groupReview([{ id: '9', subjectName: 'x', sectionName: 's' }]);
     expect(single[0].title).toBeNull();
     expect(single[0].sections[0].title).toBeNull();
-    expect(groupReview([{ id: '9', sectionName: 's' }, { id: '8', sectionName: 't' }])[0].title).toBe('Exam');
+    expect(
+      groupReview([
+        { id: '9', sectionName: 's' },
+        { id: '8', sectionName: 't' },
+      ])[0].title,
+    ).toBe('Exam');
   });
 
   it.each([

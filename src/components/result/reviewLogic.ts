@@ -43,7 +43,11 @@ export function reviewTabs(items: readonly ReviewItem[]): ReviewTab[] {
   for (const item of items) counts[reviewStatus(item)]++;
   const marked = items.some((i) => i.isCorrect !== null && i.isCorrect !== undefined);
   const tabs: ReviewTab[] = [{ filter: 'all', label: 'All', count: items.length }];
-  if (marked) tabs.push({ filter: 'wrong', label: 'Wrong', count: counts.wrong }, { filter: 'right', label: 'Correct', count: counts.right });
+  if (marked)
+    tabs.push(
+      { filter: 'wrong', label: 'Wrong', count: counts.wrong },
+      { filter: 'right', label: 'Correct', count: counts.right },
+    );
   tabs.push({ filter: 'unanswered', label: 'Not answered', count: counts.unanswered });
   if (counts.pending > 0) tabs.push({ filter: 'pending', label: 'Waiting for teacher', count: counts.pending });
   return tabs;
@@ -95,7 +99,10 @@ export function groupReview(items: readonly ReviewItem[]): ReviewPaperGroup[] {
 
 /** Markup-free, whitespace-collapsed text used to match answers to options. */
 export function plainText(html: string): string {
-  return html.replace(/<[^>]*>/g, ' ').replace(/\s+/g, ' ').trim();
+  return html
+    .replace(/<[^>]*>/g, ' ')
+    .replace(/\s+/g, ' ')
+    .trim();
 }
 
 /** Whether an option is the given answer; a missing answer or option never matches. */

@@ -15,7 +15,9 @@ afterEach(() => vi.restoreAllMocks());
 
 describe('RenderHTML markup', () => {
   it('shows entity-escaped markup as formatted HTML, leaving other entities alone', async () => {
-    const { container } = await show('&lt;p class=&quot;lead&quot;&gt;Tom &amp;amp; Jerry&lt;/p&gt;&lt;ul&gt;&lt;li&gt;one&lt;/li&gt;&lt;/ul&gt;');
+    const { container } = await show(
+      '&lt;p class=&quot;lead&quot;&gt;Tom &amp;amp; Jerry&lt;/p&gt;&lt;ul&gt;&lt;li&gt;one&lt;/li&gt;&lt;/ul&gt;',
+    );
     const block = container.firstElementChild!;
     expect(block).toHaveClass('text', 'question-text');
     expect(block.querySelector('p.lead')).toHaveTextContent('Tom &amp; Jerry');
@@ -35,11 +37,17 @@ describe('RenderHTML markup', () => {
     ['img onerror', '<img src="x" onerror="window.__xss = 1">'],
     ['svg onload', '<svg onload="window.__xss = 1"><circle r="1"></circle></svg>'],
     ['javascript: link', '<a href="javascript:window.__xss = 1">click</a>'],
-    ['escaped script', '&lt;script&gt;window.__xss = 1&lt;/script&gt;&lt;img src=x onerror=&quot;window.__xss=1&quot;&gt;'],
+    [
+      'escaped script',
+      '&lt;script&gt;window.__xss = 1&lt;/script&gt;&lt;img src=x onerror=&quot;window.__xss=1&quot;&gt;',
+    ],
     ['iframe srcdoc', '<iframe srcdoc="<script>parent.__xss = 1</script>"></iframe>'],
     ['details ontoggle', '<details open ontoggle="window.__xss = 1"><summary>s</summary></details>'],
     ['form action', '<form action="javascript:window.__xss = 1"><button>go</button></form>'],
-    ['style expression', '<div style="background:url(javascript:window.__xss=1)">x</div><math><mtext><table><mglyph><style><img src=x onerror=window.__xss=1>'],
+    [
+      'style expression',
+      '<div style="background:url(javascript:window.__xss=1)">x</div><math><mtext><table><mglyph><style><img src=x onerror=window.__xss=1>',
+    ],
   ])('%s leaves no script, handler or script URL in the page', async (_label, html) => {
     (window as { __xss?: number }).__xss = undefined;
     const { container } = await show(html);

@@ -20,7 +20,10 @@ function loadDrawer(): Promise<DrawFormula> {
 
 /** Question HTML sometimes arrives entity-escaped; turn it back into markup before sanitising. */
 export function repairEscapedMarkup(text: string): string {
-  return text.replace(/&quot;|&#34;/g, '"').replace(/&lt;/g, '<').replace(/&gt;/g, '>');
+  return text
+    .replace(/&quot;|&#34;/g, '"')
+    .replace(/&lt;/g, '<')
+    .replace(/&gt;/g, '>');
 }
 
 // Our own sanitiser instance with DOMPurify's default settings. Its one addition:

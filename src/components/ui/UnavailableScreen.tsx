@@ -17,7 +17,11 @@ export function UnavailableScreen({ title }: UnavailableScreenProps) {
       <div className="unavailable-screen-card">
         <h1>{title}</h1>
         <p>This part of ZAMA CBT is not available in this version yet.</p>
-        <button type="button" className="unavailable-screen-back" onClick={() => navigate('/dashboard', { replace: true })}>
+        <button
+          type="button"
+          className="unavailable-screen-back"
+          onClick={() => navigate('/dashboard', { replace: true })}
+        >
           Back to dashboard
         </button>
       </div>

@@ -17,7 +17,15 @@ export function beginLabel(waitSecsRemaining: number, beginning: boolean): strin
 }
 
 /** General advice, the confirmation box and the Begin button. */
-export function BriefingStart({ settings, confirmedRules, onConfirm, waitSecsRemaining, beginning, usable, onBegin }: Props) {
+export function BriefingStart({
+  settings,
+  confirmedRules,
+  onConfirm,
+  waitSecsRemaining,
+  beginning,
+  usable,
+  onBegin,
+}: Props) {
   const { noGoingBack, wholeSection, autoSubmit } = settings;
   return (
     <div className="briefing-column">
@@ -31,7 +39,9 @@ export function BriefingStart({ settings, confirmedRules, onConfirm, waitSecsRem
             Once you click <strong>Begin Exam</strong> the timer starts immediately.
           </li>
           {noGoingBack ? (
-            <li>You cannot revisit previous {wholeSection ? 'sections' : 'questions'} — answer carefully before moving on.</li>
+            <li>
+              You cannot revisit previous {wholeSection ? 'sections' : 'questions'} — answer carefully before moving on.
+            </li>
           ) : null}
           {wholeSection ? (
             <li>

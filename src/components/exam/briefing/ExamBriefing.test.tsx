@@ -27,7 +27,13 @@ const paper = (id: string, qs: string[]) => ({
   id,
   paper: 'general paper',
   subject: { id: `s-${id}`, name: id.toUpperCase() },
-  sections: [{ id: `${id}-a`, name: 'A', questions: qs.map((q) => ({ id: q, question: q, options: ['x', 'y', 'z'], questionType: 'MCQ' })) }],
+  sections: [
+    {
+      id: `${id}-a`,
+      name: 'A',
+      questions: qs.map((q) => ({ id: q, question: q, options: ['x', 'y', 'z'], questionType: 'MCQ' })),
+    },
+  ],
 });
 const CONTENT = [paper('p1', ['q1', 'q2', 'q3']), paper('p2', ['q4'])];
 const SESSION = {
@@ -40,7 +46,10 @@ const SESSION = {
   shuffleSeed: 42,
   minBriefingWaitSecs: 30,
   briefingWaitRemainingSecs: 12.3,
-  responses: [{ id: 'q4', answer: 'y' }, { id: 'gone', answer: 'x' }],
+  responses: [
+    { id: 'q4', answer: 'y' },
+    { id: 'gone', answer: 'x' },
+  ],
   lastTarget: { subject: 1, section: 0, question: 0 },
 };
 
@@ -70,7 +79,17 @@ function renderBriefing(exam: Record<string, unknown>, extra: Record<string, unk
       route: '/briefing',
       preloadedState: {
         student: { student: STUDENT } as any,
-        exam: { exam, questions: [], responses: [], time: 0, result: [], paused: false, isDirty: false, lastSyncedAt: null, ...extra } as any,
+        exam: {
+          exam,
+          questions: [],
+          responses: [],
+          time: 0,
+          result: [],
+          paused: false,
+          isDirty: false,
+          lastSyncedAt: null,
+          ...extra,
+        } as any,
       },
     },
   );
@@ -94,11 +113,25 @@ describe('ExamBriefing', () => {
     await flush();
     await flush();
 
-    expect(mutate.mock.calls[0][0].variables).toEqual({ input: { exam: 'e1', examType: 't1', student: 'st1', school: 'sch1' } });
+    expect(mutate.mock.calls[0][0].variables).toEqual({
+      input: { exam: 'e1', examType: 't1', student: 'st1', school: 'sch1' },
+    });
     expect(query.mock.calls[0][0].variables).toEqual({ input: { questions: ['p1', 'p2'] } });
     const { exam, questions, responses } = store.getState().exam;
-    expect(exam).toMatchObject({ ...EXAM, time: 600, initialTime: 600, sessionId: 'sess1', minBriefingWaitSecs: 30, lastTarget: SESSION.lastTarget });
-    expect(questions.flatMap((p) => p.sections.flatMap((s) => s.questions.map((q) => q.id))).sort()).toEqual(['q1', 'q2', 'q3', 'q4']);
+    expect(exam).toMatchObject({
+      ...EXAM,
+      time: 600,
+      initialTime: 600,
+      sessionId: 'sess1',
+      minBriefingWaitSecs: 30,
+      lastTarget: SESSION.lastTarget,
+    });
+    expect(questions.flatMap((p) => p.sections.flatMap((s) => s.questions.map((q) => q.id))).sort()).toEqual([
+      'q1',
+      'q2',
+      'q3',
+      'q4',
+    ]);
     const answers = Object.fromEntries(responses.flat(2).map((r) => [r.id, r.answer]));
     expect(answers).toEqual({ q1: null, q2: null, q3: null, q4: 'y' });
 
@@ -121,7 +154,14 @@ describe('ExamBriefing', () => {
 
     fireEvent.click(screen.getByRole('checkbox'));
     mutate.mockRejectedValueOnce(
-      new ApolloError({ graphQLErrors: [{ message: 'Please read the briefing', extensions: { code: 'FORBIDDEN', reason: 'BRIEFING_WAIT', waitSecs: 7 } } as any] }),
+      new ApolloError({
+        graphQLErrors: [
+          {
+            message: 'Please read the briefing',
+            extensions: { code: 'FORBIDDEN', reason: 'BRIEFING_WAIT', waitSecs: 7 },
+          } as any,
+        ],
+      }),
     );
     fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
     await flush();
@@ -129,7 +169,17 @@ describe('ExamBriefing', () => {
     expect(store.getState().notification.message).toBe('');
 
     await act(async () => vi.advanceTimersByTime(7_000));
-    mutate.mockResolvedValueOnce({ data: { beginExamSession: { sessionId: 'sess1', timeAllowedSecs: 3600, extraTimeSecs: 300, timeUsedSecs: 0, closesInSecs: null } } });
+    mutate.mockResolvedValueOnce({
+      data: {
+        beginExamSession: {
+          sessionId: 'sess1',
+          timeAllowedSecs: 3600,
+          extraTimeSecs: 300,
+          timeUsedSecs: 0,
+          closesInSecs: null,
+        },
+      },
+    });
     fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
     await flush();
     expect(mutate.mock.calls[1][0].variables).toEqual({ input: { sessionId: 'sess1' } });
@@ -146,15 +196,24 @@ describe('ExamBriefing', () => {
     expect(screen.getByText('exam screen')).toBeInTheDocument();
   });
 
-  it('shows a begin failure\'s own message and stays', async () => {
+  it("shows a begin failure's own message and stays", async () => {
     const { store } = renderBriefing({ ...EXAM, sessionId: 'sess1' }, { questions: CONTENT });
     await flush();
     fireEvent.click(screen.getByRole('checkbox'));
-    mutate.mockRejectedValueOnce(new ApolloError({ graphQLErrors: [{ message: 'This session has already been submitted.', extensions: { code: 'CONFLICT' } } as any] }));
+    mutate.mockRejectedValueOnce(
+      new ApolloError({
+        graphQLErrors: [
+          { message: 'This session has already been submitted.', extensions: { code: 'CONFLICT' } } as any,
+        ],
+      }),
+    );
     fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
     await flush();
     expect(screen.getByRole('button', { name: 'Begin Exam' })).toBeEnabled();
-    expect(store.getState().notification).toMatchObject({ result: 'error', message: 'This session has already been submitted.' });
+    expect(store.getState().notification).toMatchObject({
+      result: 'error',
+      message: 'This session has already been submitted.',
+    });
     expect(document.body.textContent).not.toContain('exam screen');
   });
 
@@ -164,7 +223,8 @@ describe('ExamBriefing', () => {
     expect(screen.getByText('dashboard')).toBeInTheDocument();
     expect(store.getState().notification).toMatchObject({
       result: 'error',
-      message: 'You are not currently registered for any subjects under this paper type. Please contact your school administrator.',
+      message:
+        'You are not currently registered for any subjects under this paper type. Please contact your school administrator.',
     });
     expect(mutate).not.toHaveBeenCalled();
   });

@@ -59,7 +59,11 @@ export function ExamBriefing() {
       <Portal />
       <main className="briefing-main">
         <BriefingHeader exam={exam} student={student} />
-        <BriefingSummary exam={exam} totalQuestions={rows.reduce((n, r) => n + r.questionCount, 0)} subjects={rows.length} />
+        <BriefingSummary
+          exam={exam}
+          totalQuestions={rows.reduce((n, r) => n + r.questionCount, 0)}
+          subjects={rows.length}
+        />
         <div className="briefing-grid">
           <BriefingPapers rows={rows} instructions={exam.instructions} />
           <BriefingRules rules={briefingRules(exam)} />

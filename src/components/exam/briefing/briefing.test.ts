@@ -8,7 +8,11 @@ describe('briefing wait from the session reply', () => {
   it.each([
     ['a remaining figure', { briefingWaitRemainingSecs: 12.3, minBriefingWaitSecs: 60, status: 'NOT_STARTED' }, 12.3],
     ['a negative remaining figure', { briefingWaitRemainingSecs: -4, status: 'NOT_STARTED' }, 0],
-    ['a null remaining figure', { briefingWaitRemainingSecs: null, minBriefingWaitSecs: 300, status: 'NOT_STARTED' }, 0],
+    [
+      'a null remaining figure',
+      { briefingWaitRemainingSecs: null, minBriefingWaitSecs: 300, status: 'NOT_STARTED' },
+      0,
+    ],
     ['absent remaining, not started, huge configured wait', { minBriefingWaitSecs: 5000, status: 'NOT_STARTED' }, 1800],
     ['absent remaining, ACTIVE', { minBriefingWaitSecs: 5000, status: 'ACTIVE' }, 0],
     ['absent remaining, PAUSED', { minBriefingWaitSecs: 90, status: 'PAUSED' }, 0],
@@ -31,9 +35,17 @@ describe('briefing wait from the session reply', () => {
   });
 
   it.each([
-    ['a later error with the reason', { graphQLErrors: [{ message: 'x' }, { message: 'wait', extensions: { reason: 'BRIEFING_WAIT', waitSecs: 17 } }] }, 17],
+    [
+      'a later error with the reason',
+      { graphQLErrors: [{ message: 'x' }, { message: 'wait', extensions: { reason: 'BRIEFING_WAIT', waitSecs: 17 } }] },
+      17,
+    ],
     ['waitSecs missing', { graphQLErrors: [{ message: 'wait', extensions: { reason: 'BRIEFING_WAIT' } }] }, 0],
-    ['waitSecs not a number', { graphQLErrors: [{ message: 'wait', extensions: { reason: 'BRIEFING_WAIT', waitSecs: '9' } }] }, 0],
+    [
+      'waitSecs not a number',
+      { graphQLErrors: [{ message: 'wait', extensions: { reason: 'BRIEFING_WAIT', waitSecs: '9' } }] },
+      0,
+    ],
     ['another refusal', { graphQLErrors: [{ message: 'no', extensions: { code: 'CONFLICT' } }] }, null],
     ['a transport failure', new Error('Failed to fetch'), null],
   ])('begin refusal: %s → %s', (_name, error, expected) => {
@@ -90,11 +102,31 @@ describe('rules and display settings', () => {
   });
 
   it.each([
-    ['violations flagged, plural', { security: { maxViolations: 3 } }, null, ['After 3 violations, your exam will be flagged for review.']],
+    [
+      'violations flagged, plural',
+      { security: { maxViolations: 3 } },
+      null,
+      ['After 3 violations, your exam will be flagged for review.'],
+    ],
     ['maxViolations 0', { security: { maxViolations: 0 } }, null, []],
-    ['no going back, whole sections', { behavior: { allowBackNavigation: false, showOneQuestionAtATime: false } }, null, ['You cannot go back to a previous section.']],
-    ['paper type allows going back over an exam-wide ban', { behavior: { allowBackNavigation: false } }, { navigation: { allowBackNavigation: true } }, []],
-    ['paper type bans going back', { behavior: { allowBackNavigation: true } }, { navigation: { allowBackNavigation: false } }, ['You cannot go back to a previous question.']],
+    [
+      'no going back, whole sections',
+      { behavior: { allowBackNavigation: false, showOneQuestionAtATime: false } },
+      null,
+      ['You cannot go back to a previous section.'],
+    ],
+    [
+      'paper type allows going back over an exam-wide ban',
+      { behavior: { allowBackNavigation: false } },
+      { navigation: { allowBackNavigation: true } },
+      [],
+    ],
+    [
+      'paper type bans going back',
+      { behavior: { allowBackNavigation: true } },
+      { navigation: { allowBackNavigation: false } },
+      ['You cannot go back to a previous question.'],
+    ],
   ])('%s', (_name, settings, typeSettings, expected) => {
     expect(briefingRules({ settings, typeSettings })).toEqual(expected);
   });
@@ -102,9 +134,21 @@ describe('rules and display settings', () => {
   it.each([
     [{}, null, { noGoingBack: false, wholeSection: false, autoSubmit: true }],
     [{ timing: { autoSubmitOnEnd: false } }, null, { noGoingBack: false, wholeSection: false, autoSubmit: false }],
-    [{ timing: { autoSubmitOnEnd: false } }, { submission: { autoSubmitOnTimeUp: null } }, { noGoingBack: false, wholeSection: false, autoSubmit: false }],
-    [{ timing: { autoSubmitOnEnd: false } }, { submission: { autoSubmitOnTimeUp: true } }, { noGoingBack: false, wholeSection: false, autoSubmit: true }],
-    [{ behavior: { showOneQuestionAtATime: true } }, { navigation: { showOneQuestionAtATime: false } }, { noGoingBack: false, wholeSection: true, autoSubmit: true }],
+    [
+      { timing: { autoSubmitOnEnd: false } },
+      { submission: { autoSubmitOnTimeUp: null } },
+      { noGoingBack: false, wholeSection: false, autoSubmit: false },
+    ],
+    [
+      { timing: { autoSubmitOnEnd: false } },
+      { submission: { autoSubmitOnTimeUp: true } },
+      { noGoingBack: false, wholeSection: false, autoSubmit: true },
+    ],
+    [
+      { behavior: { showOneQuestionAtATime: true } },
+      { navigation: { showOneQuestionAtATime: false } },
+      { noGoingBack: false, wholeSection: true, autoSubmit: true },
+    ],
   ])('settings %j with paper type %j', (settings, typeSettings, expected) => {
     expect(briefingDisplaySettings({ settings, typeSettings })).toEqual(expected);
   });
@@ -113,8 +157,21 @@ describe('rules and display settings', () => {
 describe('paper rows', () => {
   it('names the paper unless it is the general paper and counts questions across sections', () => {
     const rows = paperRows([
-      { id: 'a', paper: 'general paper', subject: { id: 's', name: 'Mathematics' }, sections: [{ id: 'x', questions: [{}, {}] as any }] },
-      { id: 'b', paper: 'Paper 2', subject: { id: 't', name: 'English' }, sections: [{ id: 'y', questions: [{}] as any }, { id: 'z', questions: [] }] },
+      {
+        id: 'a',
+        paper: 'general paper',
+        subject: { id: 's', name: 'Mathematics' },
+        sections: [{ id: 'x', questions: [{}, {}] as any }],
+      },
+      {
+        id: 'b',
+        paper: 'Paper 2',
+        subject: { id: 't', name: 'English' },
+        sections: [
+          { id: 'y', questions: [{}] as any },
+          { id: 'z', questions: [] },
+        ],
+      },
       { id: 'c', subject: null as any, sections: [] },
     ]);
     expect(rows).toEqual([
@@ -126,7 +183,11 @@ describe('paper rows', () => {
 });
 
 describe('starting the session', () => {
-  const permanent = { message: 'You have used all your attempts.', graphQLErrors: [{ message: 'x', extensions: { code: 'FORBIDDEN' } }], networkError: null };
+  const permanent = {
+    message: 'You have used all your attempts.',
+    graphQLErrors: [{ message: 'x', extensions: { code: 'FORBIDDEN' } }],
+    networkError: null,
+  };
   const transient = Object.assign(new Error('Failed to fetch'), { graphQLErrors: [] });
 
   function run(replies: Array<() => Promise<any>>, stillWanted = () => true) {
@@ -137,13 +198,17 @@ describe('starting the session', () => {
   }
 
   it('retries two transient failures 1 s and 2 s apart, then succeeds', async () => {
-    const r = run([() => Promise.reject(transient), () => Promise.reject(transient), () => Promise.resolve({ sessionId: 's1' })]);
+    const r = run([
+      () => Promise.reject(transient),
+      () => Promise.reject(transient),
+      () => Promise.resolve({ sessionId: 's1' }),
+    ]);
     await expect(r.promise).resolves.toEqual({ sessionId: 's1' });
     expect(r.waits).toEqual([1000, 2000]);
     expect(r.sent()).toBe(3);
   });
 
-  it('gives up at once on a permanent refusal with the server\'s words', async () => {
+  it("gives up at once on a permanent refusal with the server's words", async () => {
     const r = run([() => Promise.reject(permanent), () => Promise.resolve({ sessionId: 'never' })]);
     const failure = await r.promise.catch((e) => e);
     expect(r.sent()).toBe(1);
@@ -168,6 +233,11 @@ describe('starting the session', () => {
     [{ school: { id: 'sch1', name: 'A' } }, 'sch1'],
     [{ school: 'sch2' }, 'sch2'],
   ])('takes the school id from %j', (studentExtra, school) => {
-    expect(startSessionInput({ examId: 'e', examTypeId: 't' }, { id: 'st', ...studentExtra })).toEqual({ exam: 'e', examType: 't', student: 'st', school });
+    expect(startSessionInput({ examId: 'e', examTypeId: 't' }, { id: 'st', ...studentExtra })).toEqual({
+      exam: 'e',
+      examType: 't',
+      student: 'st',
+      school,
+    });
   });
 });

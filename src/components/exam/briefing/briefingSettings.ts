@@ -43,7 +43,9 @@ export function briefingRules(exam: ExamRecord | null | undefined): string[] {
     );
   }
   if (noGoingBack) {
-    rules.push(wholeSection ? 'You cannot go back to a previous section.' : 'You cannot go back to a previous question.');
+    rules.push(
+      wholeSection ? 'You cannot go back to a previous section.' : 'You cannot go back to a previous question.',
+    );
   }
   return rules;
 }

@@ -34,7 +34,10 @@ export class StartAbandoned extends Error {}
  * Starts (or resumes) the session with up to three attempts. A reply without a session id is
  * a transient failure; a permanent refusal ends at once. Rejects with the last failure.
  */
-export async function startWithRetries(send: () => Promise<StartedSession | null | undefined>, { wait, stillWanted }: StartOptions) {
+export async function startWithRetries(
+  send: () => Promise<StartedSession | null | undefined>,
+  { wait, stillWanted }: StartOptions,
+) {
   for (let attempt = 1; ; attempt++) {
     try {
       const session = await send();

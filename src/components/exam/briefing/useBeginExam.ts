@@ -17,7 +17,11 @@ export const BEGIN_FAILED_MESSAGE = 'Could not begin exam';
  * (extra time granted while the student read is picked up) and `onBegun` starts the countdown.
  * A refusal because the briefing wait has not run out restarts the wait, without a notice.
  */
-export function useBeginExam(onScreen: MutableRefObject<boolean>, startWait: (secs: number) => void, onBegun: () => void) {
+export function useBeginExam(
+  onScreen: MutableRefObject<boolean>,
+  startWait: (secs: number) => void,
+  onBegun: () => void,
+) {
   const dispatch = useAppDispatch();
   const store = useAppStore();
   const navigate = useNavigate();
@@ -42,7 +46,14 @@ export function useBeginExam(onScreen: MutableRefObject<boolean>, startWait: (se
       if (!session?.sessionId) throw new Error(BEGIN_FAILED_MESSAGE);
       if (!onScreen.current) return;
       const remaining = timeLeftSecs(session);
-      dispatch(setExam({ ...store.getState().exam.exam, time: remaining, initialTime: remaining, sessionId: session.sessionId }));
+      dispatch(
+        setExam({
+          ...store.getState().exam.exam,
+          time: remaining,
+          initialTime: remaining,
+          sessionId: session.sessionId,
+        }),
+      );
       onBegun();
     } catch (failure) {
       if (!onScreen.current) return;
@@ -50,7 +61,11 @@ export function useBeginExam(onScreen: MutableRefObject<boolean>, startWait: (se
       if (wait !== null) startWait(wait);
       else {
         const message = (failure as { message?: unknown })?.message;
-        dispatch(setNotification(newNotification('error', typeof message === 'string' && message ? message : BEGIN_FAILED_MESSAGE)));
+        dispatch(
+          setNotification(
+            newNotification('error', typeof message === 'string' && message ? message : BEGIN_FAILED_MESSAGE),
+          ),
+        );
       }
     } finally {
       inFlight.current = false;

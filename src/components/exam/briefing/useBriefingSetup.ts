@@ -9,7 +9,13 @@ import { resetNotification, setNotification } from '../../../store/NotificationS
 import type { SubjectBlock } from '../../../store/types';
 import { restoredResponses, shuffleContent, shuffleSeedFor, shuffleSwitchesFor } from '../shuffle';
 import { briefingWaitSecs, DEFAULT_BRIEFING_WAIT_SECS } from './briefingWait';
-import { StartAbandoned, startFailureMessage, startSessionInput, startWithRetries, type StartedSession } from './startSession';
+import {
+  StartAbandoned,
+  startFailureMessage,
+  startSessionInput,
+  startWithRetries,
+  type StartedSession,
+} from './startSession';
 import { timeLeftSecs } from './timeLeft';
 
 export const NOT_REGISTERED_MESSAGE =
@@ -51,7 +57,10 @@ export function useBriefingSetup(onScreen: MutableRefObject<boolean>, startWait:
       try {
         session = await startWithRetries(
           async () => {
-            const reply = await client.mutate({ mutation: START_EXAM_SESSION, variables: { input: startSessionInput(exam, student) } });
+            const reply = await client.mutate({
+              mutation: START_EXAM_SESSION,
+              variables: { input: startSessionInput(exam, student) },
+            });
             const s = reply.data?.startExamSession;
             if (s?.sessionId && onScreen.current) dispatch(resetNotification());
             return s;

@@ -20,7 +20,10 @@ export function useNavigation(core: ExamCore) {
   rulesRef.current = rules;
   const afterObjectiveAnswerRef = useRef<AfterObjectiveAnswer | null>(null);
 
-  const blocked = useCallback((destination: Target) => isBlocked(destination, mirrors.target.current, rulesRef.current), [mirrors.target]);
+  const blocked = useCallback(
+    (destination: Target) => isBlocked(destination, mirrors.target.current, rulesRef.current),
+    [mirrors.target],
+  );
 
   const moveTo = useCallback(
     (destination: Target) => {
@@ -51,7 +54,9 @@ export function useNavigation(core: ExamCore) {
       if (!rulesRef.current.oneAtATime) {
         // Wait a frame so a newly chosen section has been drawn before scrolling to the question.
         requestAnimationFrame(() =>
-          document.getElementById(questionElementId(questionId))?.scrollIntoView({ behavior: 'smooth', block: 'start' }),
+          document
+            .getElementById(questionElementId(questionId))
+            ?.scrollIntoView({ behavior: 'smooth', block: 'start' }),
         );
       }
     },
@@ -81,7 +86,10 @@ export function useNavigation(core: ExamCore) {
     [answerAt],
   );
   const handleClearAnswer = useCallback((position: Target) => answerAt(position, ''), [answerAt]);
-  const handleTextEditorAnswerChange = useCallback((position: Target, html: string) => answerAt(position, html), [answerAt]);
+  const handleTextEditorAnswerChange = useCallback(
+    (position: Target, html: string) => answerAt(position, html),
+    [answerAt],
+  );
 
   return {
     blocked,

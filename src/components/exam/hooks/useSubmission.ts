@@ -23,7 +23,6 @@ import {
 import { checkUnansweredQuestions, unansweredWarning } from '../logic/unanswered';
 import type { ExamCore } from './useExamCore';
 
-
 /**
  * The hand-in: the Submit button's checks, the single submission entry with its three roads,
  * and the retries of a real exam's hand-in. `submittingRef` is the only guard against a second one.
@@ -141,7 +140,8 @@ export function useSubmission(
       dispatch(resetStatus());
       navigate('/practice-result');
     } catch (error) {
-      if (activeRef.current) dispatch(setStatus({ message: serverMessage(error) || PRACTICE_SCORE_FAILED, type: 'error' }));
+      if (activeRef.current)
+        dispatch(setStatus({ message: serverMessage(error) || PRACTICE_SCORE_FAILED, type: 'error' }));
     } finally {
       scoringRef.current = false;
     }

@@ -48,12 +48,27 @@ afterEach(() => localStorage.clear());
 describe('extra time against the baseline', () => {
   it.each([
     // extraTimeSecs in order, seconds added at each step
-    [[0, 0, 300, 300, 200, 500], [0, 0, 300, 0, 0, 300]],
+    [
+      [0, 0, 300, 300, 200, 500],
+      [0, 0, 300, 0, 0, 300],
+    ],
     [[300], [0]],
-    [[120, 240], [0, 120]],
-    [[null, 0, 60], [0, 0, 60]],
-    [[0, undefined, 90], [0, 0, 90]],
-    [[600, 0, 30], [0, 0, 30]],
+    [
+      [120, 240],
+      [0, 120],
+    ],
+    [
+      [null, 0, 60],
+      [0, 0, 60],
+    ],
+    [
+      [0, undefined, 90],
+      [0, 0, 90],
+    ],
+    [
+      [600, 0, 30],
+      [0, 0, 30],
+    ],
   ])('%j adds %j', (sequence, added) => {
     const { store, apply, notices } = screenWith(1000, 3600);
     const seen: number[] = [];
@@ -67,7 +82,9 @@ describe('extra time against the baseline', () => {
     // remaining and initial time rise together, so the time used stays the same
     expect(store.getState().exam.exam).toMatchObject({ time: 1000 + total, initialTime: 3600 + total });
     expect(JSON.parse(localStorage.getItem('time')!)).toBe(1000 + total);
-    expect(notices.filter((n) => n === 'The invigilator has extended your exam time.')).toHaveLength(added.filter(Boolean).length);
+    expect(notices.filter((n) => n === 'The invigilator has extended your exam time.')).toHaveLength(
+      added.filter(Boolean).length,
+    );
   });
 
   it('adds to the store time as it is now, and takes 0 for a missing initial time', () => {

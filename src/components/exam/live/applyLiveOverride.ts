@@ -42,7 +42,10 @@ const known = (value: unknown) => value !== null && value !== undefined && value
 const differs = (a: unknown, b: unknown) => known(a) && known(b) && String(a) !== String(b);
 
 /** True when the snapshot is about another student or another session. */
-export function isForeignSnapshot(snapshot: SessionSnapshot, ctx: Pick<LiveOverrideContext, 'studentId' | 'sessionId'>) {
+export function isForeignSnapshot(
+  snapshot: SessionSnapshot,
+  ctx: Pick<LiveOverrideContext, 'studentId' | 'sessionId'>,
+) {
   return differs(snapshot.studentId, ctx.studentId) || differs(snapshot.sessionId, ctx.sessionId);
 }
 
@@ -86,7 +89,11 @@ export function applyLiveOverride(snapshot: SessionSnapshot | null | undefined, 
   // The same snapshot may come again (a catch-up, or the channel repeating the last one):
   // while a hand-in is on its way nothing more is sent.
   if ((status === 'SUBMITTED' || status === 'FLAGGED') && !ctx.submitting.current) {
-    dispatch(setNotification(newNotification('error', status === 'FLAGGED' ? FLAGGED_BY_INVIGILATOR : SUBMITTED_BY_INVIGILATOR)));
+    dispatch(
+      setNotification(
+        newNotification('error', status === 'FLAGGED' ? FLAGGED_BY_INVIGILATOR : SUBMITTED_BY_INVIGILATOR),
+      ),
+    );
     void ctx.doSave();
     void ctx.submitExam();
     dispatch(setPaused(false));

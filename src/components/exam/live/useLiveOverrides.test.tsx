@@ -34,8 +34,17 @@ vi.mock('../../hooks/useStudentExamSession', () => {
 function Screen({ resync, exam }: { resync: SessionResync; exam: Record<string, unknown> }) {
   const ticker = { current: true };
   const screen = {
-    core: { exam, settings: { sessionId: exam.sessionId ?? null }, mirrors: { exam: { current: exam }, student: { current: null } } },
-    sync: { doSave: vi.fn(async () => undefined), stopSaveTicker: () => void (ticker.current = false), startSaveTicker: () => void (ticker.current = true), isSaveTickerRunning: () => ticker.current },
+    core: {
+      exam,
+      settings: { sessionId: exam.sessionId ?? null },
+      mirrors: { exam: { current: exam }, student: { current: null } },
+    },
+    sync: {
+      doSave: vi.fn(async () => undefined),
+      stopSaveTicker: () => void (ticker.current = false),
+      startSaveTicker: () => void (ticker.current = true),
+      isSaveTickerRunning: () => ticker.current,
+    },
     submission: { submitExam: vi.fn(async () => undefined), submittingRef: { current: false } },
   } as unknown as ExamScreen;
   useLiveOverrides(screen, resync);
@@ -100,7 +109,10 @@ describe('catching up after the channel comes back', () => {
   });
 
   it('takes the first reply as the baseline, then grants a later rise', async () => {
-    const replies = [{ sessionId: 'sess-1', status: 'ACTIVE', extraTimeSecs: 300 }, { sessionId: 'sess-1', status: 'ACTIVE', extraTimeSecs: 420 }];
+    const replies = [
+      { sessionId: 'sess-1', status: 'ACTIVE', extraTimeSecs: 300 },
+      { sessionId: 'sess-1', status: 'ACTIVE', extraTimeSecs: 420 },
+    ];
     const resync = vi.fn<SessionResync>(async () => replies.shift() ?? null);
     const { store } = mount(resync);
     await act(async () => channel.set('connected'));

@@ -106,7 +106,8 @@ export function useLiveOverrides(screen: ExamScreen, resync: SessionResync = fet
       (snapshot) => {
         if (snapshot && activeRef.current) applyLiveOverride(snapshot, contextRef.current!());
       },
-      (error: unknown) => console.warn('Resync after reconnect failed:', error instanceof Error ? error.message : error),
+      (error: unknown) =>
+        console.warn('Resync after reconnect failed:', error instanceof Error ? error.message : error),
     );
   }, [connection, sessionId, store]);
 }

@@ -13,25 +13,44 @@ describe('deriveExamSettings', () => {
     ['defaults with no settings at all', {}, { allowBack: true, oneAtATime: true, autoSubmitAtEnd: true }],
     [
       'exam-wide false values',
-      { settings: { behavior: { allowBackNavigation: false, showOneQuestionAtATime: false }, timing: { autoSubmitOnEnd: false } } },
+      {
+        settings: {
+          behavior: { allowBackNavigation: false, showOneQuestionAtATime: false },
+          timing: { autoSubmitOnEnd: false },
+        },
+      },
       { allowBack: false, oneAtATime: false, autoSubmitAtEnd: false },
     ],
     [
       'a present paper setting wins over the exam setting',
       {
-        settings: { behavior: { allowBackNavigation: false, showOneQuestionAtATime: true }, timing: { autoSubmitOnEnd: true } },
-        typeSettings: { navigation: { allowBackNavigation: true, showOneQuestionAtATime: false }, submission: { autoSubmitOnTimeUp: false } },
+        settings: {
+          behavior: { allowBackNavigation: false, showOneQuestionAtATime: true },
+          timing: { autoSubmitOnEnd: true },
+        },
+        typeSettings: {
+          navigation: { allowBackNavigation: true, showOneQuestionAtATime: false },
+          submission: { autoSubmitOnTimeUp: false },
+        },
       },
       { allowBack: true, oneAtATime: false, autoSubmitAtEnd: false },
     ],
     [
       'a null paper setting falls through to the exam setting',
-      { settings: { behavior: { allowBackNavigation: false } }, typeSettings: { navigation: { allowBackNavigation: null } } },
+      {
+        settings: { behavior: { allowBackNavigation: false } },
+        typeSettings: { navigation: { allowBackNavigation: null } },
+      },
       { allowBack: false, oneAtATime: true, autoSubmitAtEnd: true },
     ],
     [
       'only exactly false switches off ("false", 0 and null do not)',
-      { settings: { behavior: { allowBackNavigation: 'false', showOneQuestionAtATime: 0 }, timing: { autoSubmitOnEnd: null } } },
+      {
+        settings: {
+          behavior: { allowBackNavigation: 'false', showOneQuestionAtATime: 0 },
+          timing: { autoSubmitOnEnd: null },
+        },
+      },
       { allowBack: true, oneAtATime: true, autoSubmitAtEnd: true },
     ],
   ])('%s', (_name, exam, expected) => {
@@ -145,7 +164,13 @@ describe('save payload and hand-in input', () => {
 
   it('flattens in paper order and counts non-blank texts, markup included', () => {
     const exam = { sessionId: 'sess-1', initialTime: 1800, cass: { id: 'c1' }, term: { id: 't1' } };
-    const payload = buildSavePayload({ exam, questions, responses, time: 1500, target: { subject: 1, section: 0, question: 0 } });
+    const payload = buildSavePayload({
+      exam,
+      questions,
+      responses,
+      time: 1500,
+      target: { subject: 1, section: 0, question: 0 },
+    });
     expect(payload).toEqual({
       sessionId: 'sess-1',
       responses: [
@@ -161,18 +186,37 @@ describe('save payload and hand-in input', () => {
   });
 
   it('takes a missing initialTime as 0', () => {
-    expect(buildSavePayload({ exam: { sessionId: 's' }, questions, responses, time: 40, target: { subject: 0, section: 0, question: 0 } }).timeUsedSecs).toBe(-40);
+    expect(
+      buildSavePayload({
+        exam: { sessionId: 's' },
+        questions,
+        responses,
+        time: 40,
+        target: { subject: 0, section: 0, question: 0 },
+      }).timeUsedSecs,
+    ).toBe(-40);
   });
 
   it('nests the hand-in answers per paper and leaves out a missing cass or term', () => {
-    const input = buildSubmitInput({ exam: { sessionId: 'x', initialTime: 100, cass: { id: 'c1' } }, questions, responses, time: 60, student: { id: 'st' } });
+    const input = buildSubmitInput({
+      exam: { sessionId: 'x', initialTime: 100, cass: { id: 'c1' } },
+      questions,
+      responses,
+      time: 60,
+      student: { id: 'st' },
+    });
     expect(input.responses.map((r) => [r.question, r.answers.map((sec) => sec.length)])).toEqual([
       ['p0', [2, 0]],
       ['p1', [1]],
     ]);
     expect(input).toMatchObject({ cass: 'c1', student: 'st', timeTaken: 40, sessionId: 'x' });
     expect('term' in input).toBe(false);
-    expect(input.responses[1].answers[0][0]).toEqual({ subjectId: 'p1', sectionId: 's1-0', id: 'q1-0-0', answer: '   ' });
+    expect(input.responses[1].answers[0][0]).toEqual({
+      subjectId: 'p1',
+      sectionId: 's1-0',
+      id: 'q1-0-0',
+      answer: '   ',
+    });
   });
 });
 

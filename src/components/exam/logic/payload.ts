@@ -1,4 +1,11 @@
-import type { ExamRecord, ResponseEntry, ResponseList, StudentRecord, SubjectBlock, Target } from '../../../store/types';
+import type {
+  ExamRecord,
+  ResponseEntry,
+  ResponseList,
+  StudentRecord,
+  SubjectBlock,
+  Target,
+} from '../../../store/types';
 
 export interface SavePayload {
   sessionId: string;
@@ -28,7 +35,8 @@ const entry = (e: ResponseEntry): ResponseEntry => ({
 /** Every response entry as one list, in paper order (subject, section, question). */
 export function flattenResponses(responses: ResponseList): ResponseEntry[] {
   const list: ResponseEntry[] = [];
-  for (const subject of responses ?? []) for (const section of subject ?? []) for (const e of section ?? []) if (e) list.push(entry(e));
+  for (const subject of responses ?? [])
+    for (const section of subject ?? []) for (const e of section ?? []) if (e) list.push(entry(e));
   return list;
 }
 

@@ -27,9 +27,24 @@ function flag(paperGroup: Group, paperKey: string, examGroup: Group, examKey: st
 export function deriveExamSettings(exam: ExamRecord | null | undefined): ExamSettings {
   const paper = exam?.typeSettings;
   const wide = exam?.settings;
-  const allowBack = flag(group(paper, 'navigation'), 'allowBackNavigation', group(wide, 'behavior'), 'allowBackNavigation');
-  const oneAtATime = flag(group(paper, 'navigation'), 'showOneQuestionAtATime', group(wide, 'behavior'), 'showOneQuestionAtATime');
-  const autoSubmitAtEnd = flag(group(paper, 'submission'), 'autoSubmitOnTimeUp', group(wide, 'timing'), 'autoSubmitOnEnd');
+  const allowBack = flag(
+    group(paper, 'navigation'),
+    'allowBackNavigation',
+    group(wide, 'behavior'),
+    'allowBackNavigation',
+  );
+  const oneAtATime = flag(
+    group(paper, 'navigation'),
+    'showOneQuestionAtATime',
+    group(wide, 'behavior'),
+    'showOneQuestionAtATime',
+  );
+  const autoSubmitAtEnd = flag(
+    group(paper, 'submission'),
+    'autoSubmitOnTimeUp',
+    group(wide, 'timing'),
+    'autoSubmitOnEnd',
+  );
   const sessionId = exam?.sessionId ? String(exam.sessionId) : null;
   return { allowBack, noGoingBack: !allowBack, oneAtATime, autoSubmitAtEnd, sessionId };
 }

@@ -21,7 +21,8 @@ export function requestPageFullscreen(doc: Document = document): void {
   const root = doc.documentElement as PrefixedElement;
   try {
     const pending = root.requestFullscreen ? root.requestFullscreen() : root.webkitRequestFullscreen?.();
-    if (pending && typeof (pending as Promise<void>).catch === 'function') (pending as Promise<void>).catch(() => undefined);
+    if (pending && typeof (pending as Promise<void>).catch === 'function')
+      (pending as Promise<void>).catch(() => undefined);
   } catch {
     // Refused outright; the next exit from full screen is still recorded.
   }

@@ -4,7 +4,8 @@ import type { AppDispatch } from '../../../store/Store';
 
 export const AUTO_SUBMITTED_NOTICE = 'Maximum violations reached. Exam auto-submitted.';
 
-export const violationNotice = (type: string, count: number) => `Security violation detected: ${type}. Violation #${count}`;
+export const violationNotice = (type: string, count: number) =>
+  `Security violation detected: ${type}. Violation #${count}`;
 
 export interface ViolationReply {
   autoSubmitted?: boolean | null;

@@ -46,7 +46,10 @@ function hidePage() {
 
 /** Dispatches a cancellable event on `target` and tells whether anything cancelled it. */
 function cancelled(target: EventTarget, type: string, init: EventInit = {}) {
-  const event = type === 'contextmenu' ? new MouseEvent(type, { bubbles: true, cancelable: true, ...init }) : new Event(type, { bubbles: true, cancelable: true, ...init });
+  const event =
+    type === 'contextmenu'
+      ? new MouseEvent(type, { bubbles: true, cancelable: true, ...init })
+      : new Event(type, { bubbles: true, cancelable: true, ...init });
   target.dispatchEvent(event);
   return event.defaultPrevented;
 }
@@ -81,7 +84,9 @@ describe('which setting records what', () => {
       else wasCancelled = cancelled(view.getByLabelText('notes'), what);
     });
     expect(wasCancelled).toBe(expectCancelled);
-    expect((report as any).mock.calls.map(([input]: any) => input)).toEqual(types.map((type) => ({ sessionId: 'sess-1', type })));
+    expect((report as any).mock.calls.map(([input]: any) => input)).toEqual(
+      types.map((type) => ({ sessionId: 'sess-1', type })),
+    );
     expect(notice(store).message).toBe(types.length ? `Security violation detected: ${types[0]}. Violation #1` : '');
   });
 
@@ -120,10 +125,16 @@ describe('recording', () => {
   });
 
   it('leaves for the result screen with its notice when the server handed the paper in', async () => {
-    const { store } = mount(examWith({ preventTabSwitch: true }), vi.fn(async () => ({ autoSubmitted: true })));
+    const { store } = mount(
+      examWith({ preventTabSwitch: true }),
+      vi.fn(async () => ({ autoSubmitted: true })),
+    );
     await act(async () => hidePage());
     expect(view.getByText('result screen')).toBeInTheDocument();
-    expect(notice(store)).toMatchObject({ result: 'error', message: 'Maximum violations reached. Exam auto-submitted.' });
+    expect(notice(store)).toMatchObject({
+      result: 'error',
+      message: 'Maximum violations reached. Exam auto-submitted.',
+    });
     expect(store.getState().exam.result).toEqual([]); // nothing stored on this road
   });
 
@@ -206,7 +217,13 @@ describe('inspector shortcut and leaving the screen', () => {
     const target = document.body;
     expect(cancelled(target, 'paste')).toBe(false);
     expect(cancelled(target, 'contextmenu')).toBe(false);
-    const key = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, key: 'I', ctrlKey: true, shiftKey: true });
+    const key = new KeyboardEvent('keydown', {
+      bubbles: true,
+      cancelable: true,
+      key: 'I',
+      ctrlKey: true,
+      shiftKey: true,
+    });
     document.body.dispatchEvent(key);
     expect(key.defaultPrevented).toBe(false);
     expect(report).not.toHaveBeenCalled();

@@ -7,7 +7,10 @@ import { reportViolation as sendViolation } from './reportViolation';
 import { fullscreenChangeEvent, fullscreenElement, requestPageFullscreen } from './fullscreen';
 import { VIOLATION_TYPES, hiddenPageViolation, isInspectorShortcut, readSecuritySettings } from './securitySettings';
 
-export type ViolationReporter = (input: { sessionId: string; type: string }) => Promise<ViolationReply | null | undefined>;
+export type ViolationReporter = (input: {
+  sessionId: string;
+  type: string;
+}) => Promise<ViolationReply | null | undefined>;
 
 /**
  * Watches the paper's security rules while the exam screen is shown: hiding the page,

@@ -40,7 +40,8 @@ describe('shuffleContent', () => {
     const withOptions = shuffleContent(CONTENT, ALL_ON, 7);
     const withoutOptions = shuffleContent(CONTENT, { ...ALL_ON, options: false }, 7);
     expect(questionOrder(withoutOptions)).toEqual(questionOrder(withOptions));
-    const optionOrders = (c: SubjectBlock[]) => c.flatMap((p) => p.sections.flatMap((s) => s.questions.map((x) => x.options.join(''))));
+    const optionOrders = (c: SubjectBlock[]) =>
+      c.flatMap((p) => p.sections.flatMap((s) => s.questions.map((x) => x.options.join(''))));
     expect(optionOrders(withoutOptions).every((o) => o === 'abcd')).toBe(true);
     expect(optionOrders(withOptions).some((o) => o !== 'abcd')).toBe(true);
   });
@@ -53,7 +54,7 @@ describe('shuffleContent', () => {
     expect(byPaper(off)).not.toEqual(byPaper(on));
   });
 
-  it('draws for papers, then each paper\'s sections and their questions in turn; empty sections draw nothing', () => {
+  it("draws for papers, then each paper's sections and their questions in turn; empty sections draw nothing", () => {
     const content = [paper('P', [2, 0, 3]), paper('Q', [2])];
     const lists = (c: SubjectBlock[]) => ({
       papers: c.map((p) => p.id).join(),
@@ -81,7 +82,12 @@ describe('shuffleContent', () => {
     content[0].sections[0].questions[1].options = ['1', '2', 'None of the above'];
     let questionDraws = 0;
     let optionDraws = 0;
-    shuffleContentWith(content, ALL_ON, () => (questionDraws++, 0.5), () => (optionDraws++, 0.5));
+    shuffleContentWith(
+      content,
+      ALL_ON,
+      () => (questionDraws++, 0.5),
+      () => (optionDraws++, 0.5),
+    );
     expect(questionDraws).toBe(2);
     expect(optionDraws).toBe(6);
   });
@@ -105,7 +111,14 @@ describe('shuffle switches and seed', () => {
     [
       'paper type wins, false counts as set, null falls through',
       {
-        typeSettings: { randomization: { shuffleSubjects: true, shuffleSections: null, shuffleQuestions: true, shuffleOptions: false } },
+        typeSettings: {
+          randomization: {
+            shuffleSubjects: true,
+            shuffleSections: null,
+            shuffleQuestions: true,
+            shuffleOptions: false,
+          },
+        },
         settings: { behavior: { randomizePerStudent: false, shuffleQuestions: false, shuffleOptions: true } },
       },
       { subjects: true, sections: false, questions: true, options: false },
@@ -126,7 +139,9 @@ describe('shuffle switches and seed', () => {
 
 describe('response records', () => {
   it('mirrors the content with null answers', () => {
-    expect(freshResponses([paper('P', [1, 0])])).toEqual([[[{ subjectId: 'P', sectionId: 'Ps0', id: 'Ps0q0', answer: null }], []]]);
+    expect(freshResponses([paper('P', [1, 0])])).toEqual([
+      [[{ subjectId: 'P', sectionId: 'Ps0', id: 'Ps0q0', answer: null }], []],
+    ]);
   });
 
   it('puts saved answers back on the same questions after a reshuffle', () => {
@@ -138,14 +153,20 @@ describe('response records', () => {
       { id: 'Rs0q0', answer: '' },
     ];
     const answersById = (content: SubjectBlock[]) =>
-      Object.fromEntries(restoredResponses(content, saved).flat(2).map((e) => [e.id, e.answer]));
+      Object.fromEntries(
+        restoredResponses(content, saved)
+          .flat(2)
+          .map((e) => [e.id, e.answer]),
+      );
     const first = answersById(shuffleContent(CONTENT, ALL_ON, 11));
     const second = answersById(shuffleContent(CONTENT, ALL_ON, 12));
     expect(second).toEqual(first);
     expect(first).toMatchObject({ Qs0q3: 'later wins', Ps1q2: '<p>essay</p>', Rs0q0: '', Ps0q0: null });
     expect(first).not.toHaveProperty('gone');
     // Each entry names the paper and section that now hold it, not what was saved.
-    const entry = restoredResponses(CONTENT, saved).flat(2).find((e) => e.id === 'Qs0q3');
+    const entry = restoredResponses(CONTENT, saved)
+      .flat(2)
+      .find((e) => e.id === 'Qs0q3');
     expect(entry).toMatchObject({ subjectId: 'Q', sectionId: 'Qs0' });
   });
 

@@ -10,7 +10,7 @@ export interface ShuffleSwitches {
   options: boolean;
 }
 
-const list = <T,>(value: T[] | null | undefined): T[] => (Array.isArray(value) ? value : []);
+const list = <T>(value: T[] | null | undefined): T[] => (Array.isArray(value) ? value : []);
 
 /**
  * Reorders papers, sections, questions and options from one seed. The question source is drawn
@@ -35,7 +35,9 @@ export function shuffleContentWith(
   questionSource: RandomSource,
   optionSource: RandomSource,
 ): SubjectBlock[] {
-  const papers = switches.subjects ? shuffleList(list(content as SubjectBlock[]), questionSource) : list(content as SubjectBlock[]);
+  const papers = switches.subjects
+    ? shuffleList(list(content as SubjectBlock[]), questionSource)
+    : list(content as SubjectBlock[]);
   return papers.map((paper) => {
     if (!Array.isArray(paper.sections)) return { ...paper };
     const sections = switches.sections ? shuffleList(paper.sections, questionSource) : paper.sections;

@@ -20,7 +20,10 @@ export function shuffleSwitchesFor(exam: ExamRecord | null | undefined): Shuffle
 }
 
 /** The session's seed, or the current time when the server gave none. */
-export function shuffleSeedFor(session: { shuffleSeed?: unknown } | null | undefined, now: () => number = Date.now): number {
+export function shuffleSeedFor(
+  session: { shuffleSeed?: unknown } | null | undefined,
+  now: () => number = Date.now,
+): number {
   const seed = session?.shuffleSeed;
   return typeof seed === 'number' && Number.isFinite(seed) ? seed : now();
 }

@@ -94,14 +94,28 @@ export function EditorToolbar({ editor, onOpenMath }: EditorToolbarProps) {
   ];
 
   const tableButtons = [
-    { tooltip: 'Add column before', icon: <BetweenVerticalStart size={ICON} />, act: () => run().addColumnBefore().run() },
+    {
+      tooltip: 'Add column before',
+      icon: <BetweenVerticalStart size={ICON} />,
+      act: () => run().addColumnBefore().run(),
+    },
     { tooltip: 'Add column after', icon: <BetweenVerticalEnd size={ICON} />, act: () => run().addColumnAfter().run() },
     { tooltip: 'Delete column', icon: <DeleteColumnIcon size={ICON} />, act: () => run().deleteColumn().run() },
     { tooltip: 'Add row before', icon: <BetweenHorizontalStart size={ICON} />, act: () => run().addRowBefore().run() },
     { tooltip: 'Add row after', icon: <BetweenHorizontalEnd size={ICON} />, act: () => run().addRowAfter().run() },
     { tooltip: 'Delete row', icon: <DeleteRowIcon size={ICON} />, act: () => run().deleteRow().run() },
-    { tooltip: 'Merge cells', icon: <TableCellsMerge size={ICON} />, act: () => run().mergeCells().run(), disabled: !state.canMerge },
-    { tooltip: 'Split cell', icon: <TableCellsSplit size={ICON} />, act: () => run().splitCell().run(), disabled: !state.canSplit },
+    {
+      tooltip: 'Merge cells',
+      icon: <TableCellsMerge size={ICON} />,
+      act: () => run().mergeCells().run(),
+      disabled: !state.canMerge,
+    },
+    {
+      tooltip: 'Split cell',
+      icon: <TableCellsSplit size={ICON} />,
+      act: () => run().splitCell().run(),
+      disabled: !state.canSplit,
+    },
     { tooltip: 'Delete table', icon: <Trash size={ICON} />, act: () => run().deleteTable().run() },
   ];
 
@@ -156,16 +170,31 @@ export function EditorToolbar({ editor, onOpenMath }: EditorToolbarProps) {
         <ToolbarButton tooltip="Italic" toggle active={state.italic} onPress={() => run().toggleItalic().run()}>
           <Italic size={ICON} />
         </ToolbarButton>
-        <ToolbarButton tooltip="Underline" toggle active={state.underline} onPress={() => run().toggleUnderline().run()}>
+        <ToolbarButton
+          tooltip="Underline"
+          toggle
+          active={state.underline}
+          onPress={() => run().toggleUnderline().run()}
+        >
           <Underline size={ICON} />
         </ToolbarButton>
         <ToolbarButton tooltip="Strikethrough" toggle active={state.strike} onPress={() => run().toggleStrike().run()}>
           <Strikethrough size={ICON} />
         </ToolbarButton>
-        <ToolbarButton tooltip="Subscript" toggle active={state.subscript} onPress={() => run().toggleSubscript().run()}>
+        <ToolbarButton
+          tooltip="Subscript"
+          toggle
+          active={state.subscript}
+          onPress={() => run().toggleSubscript().run()}
+        >
           <Subscript size={ICON} />
         </ToolbarButton>
-        <ToolbarButton tooltip="Superscript" toggle active={state.superscript} onPress={() => run().toggleSuperscript().run()}>
+        <ToolbarButton
+          tooltip="Superscript"
+          toggle
+          active={state.superscript}
+          onPress={() => run().toggleSuperscript().run()}
+        >
           <Superscript size={ICON} />
         </ToolbarButton>
         <ColourMenu
@@ -193,23 +222,44 @@ export function EditorToolbar({ editor, onOpenMath }: EditorToolbarProps) {
       <span className="rich-editor-sep" aria-hidden="true" />
       <div className="rich-editor-group">
         {alignButtons.map(({ value, tooltip, icon }) => (
-          <ToolbarButton key={value} tooltip={tooltip} toggle active={state.align[value]} onPress={() => run().setTextAlign(value).run()}>
+          <ToolbarButton
+            key={value}
+            tooltip={tooltip}
+            toggle
+            active={state.align[value]}
+            onPress={() => run().setTextAlign(value).run()}
+          >
             {icon}
           </ToolbarButton>
         ))}
       </div>
       <span className="rich-editor-sep" aria-hidden="true" />
       <div className="rich-editor-group">
-        <ToolbarButton tooltip="Bullet list" toggle active={state.bulletList} onPress={() => run().toggleBulletList().run()}>
+        <ToolbarButton
+          tooltip="Bullet list"
+          toggle
+          active={state.bulletList}
+          onPress={() => run().toggleBulletList().run()}
+        >
           <List size={ICON} />
         </ToolbarButton>
-        <ToolbarButton tooltip="Numbered list" toggle active={state.orderedList} onPress={() => run().toggleOrderedList().run()}>
+        <ToolbarButton
+          tooltip="Numbered list"
+          toggle
+          active={state.orderedList}
+          onPress={() => run().toggleOrderedList().run()}
+        >
           <ListOrdered size={ICON} />
         </ToolbarButton>
         <ToolbarButton tooltip="Quote" toggle active={state.blockquote} onPress={() => run().toggleBlockquote().run()}>
           <Quote size={ICON} />
         </ToolbarButton>
-        <ToolbarButton tooltip="Code block" toggle active={state.codeBlock} onPress={() => run().toggleCodeBlock().run()}>
+        <ToolbarButton
+          tooltip="Code block"
+          toggle
+          active={state.codeBlock}
+          onPress={() => run().toggleCodeBlock().run()}
+        >
           <SquareCode size={ICON} />
         </ToolbarButton>
         <ToolbarButton tooltip="Divider" onPress={() => run().setHorizontalRule().run()}>
@@ -226,7 +276,11 @@ export function EditorToolbar({ editor, onOpenMath }: EditorToolbarProps) {
             {glyph}
           </ToolbarButton>
         ))}
-        <ToolbarButton tooltip="All maths symbols" className="rich-editor-more" onPress={() => onOpenMath('structures')}>
+        <ToolbarButton
+          tooltip="All maths symbols"
+          className="rich-editor-more"
+          onPress={() => onOpenMath('structures')}
+        >
           Ω More
         </ToolbarButton>
       </div>

@@ -8,7 +8,9 @@ function open(props: Partial<MathDialogProps> = {}) {
   const onInsertHtml = vi.fn();
   const onClose = vi.fn();
   const utils = render(<MathDialog onInsert={onInsert} onInsertHtml={onInsertHtml} onClose={onClose} {...props} />);
-  const formula = screen.getByLabelText('Formula (LaTeX; built by the buttons above, or type it)') as HTMLTextAreaElement;
+  const formula = screen.getByLabelText(
+    'Formula (LaTeX; built by the buttons above, or type it)',
+  ) as HTMLTextAreaElement;
   return { ...utils, onInsert, onInsertHtml, onClose, formula, user: userEvent.setup() };
 }
 
@@ -125,7 +127,10 @@ describe('MathDialog formula, preview and insertion', () => {
   it.each([
     ['the close button', () => fireEvent.click(screen.getByRole('button', { name: 'Close' }))],
     ['Cancel', () => fireEvent.click(screen.getByRole('button', { name: 'Cancel' }))],
-    ['Escape in the formula box', () => fireEvent.keyDown(screen.getByRole('textbox', { name: /^Formula/ }), { key: 'Escape' })],
+    [
+      'Escape in the formula box',
+      () => fireEvent.keyDown(screen.getByRole('textbox', { name: /^Formula/ }), { key: 'Escape' }),
+    ],
     ['a press on the backdrop', () => fireEvent.mouseDown(screen.getByRole('dialog').parentElement as HTMLElement)],
   ])('closes with %s', (_name, act) => {
     const { onClose, onInsert } = open({ initialLatex: 'x' });
@@ -182,7 +187,12 @@ describe('MathDialog builders', () => {
     const values = (row: Element) => Array.from(row.querySelectorAll('td')).map((cell) => cell.textContent);
     expect(values(rows[1])).toEqual(['T', 'T', 'T', '']);
     expect(values(rows[8])).toEqual(['F', 'F', 'F', '']);
-    expect(Array.from(rows[0].querySelectorAll('th span')).map((span) => span.getAttribute('data-latex'))).toEqual(['p', 'q', 'r', 'p \\land q']);
+    expect(Array.from(rows[0].querySelectorAll('th span')).map((span) => span.getAttribute('data-latex'))).toEqual([
+      'p',
+      'q',
+      'r',
+      'p \\land q',
+    ]);
   });
 
   it('uses only five of six variables and switches the value labels', async () => {
@@ -204,7 +214,9 @@ describe('MathDialog builders', () => {
     const { user } = open({ defaultTab: 'logic' });
     await user.clear(screen.getByPlaceholderText('p, q, r'));
     expect(screen.getByText('0 variables, 1 rows (up to 5)')).toBeInTheDocument();
-    expect(within(screen.getByRole('dialog')).getByRole('button', { name: 'Insert table into the text' })).toBeDisabled();
+    expect(
+      within(screen.getByRole('dialog')).getByRole('button', { name: 'Insert table into the text' }),
+    ).toBeDisabled();
   });
 });
 

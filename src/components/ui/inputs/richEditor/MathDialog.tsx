@@ -1,4 +1,13 @@
-import { useId, useLayoutEffect, useMemo, useRef, useState, type KeyboardEvent, type MouseEvent, type SyntheticEvent } from 'react';
+import {
+  useId,
+  useLayoutEffect,
+  useMemo,
+  useRef,
+  useState,
+  type KeyboardEvent,
+  type MouseEvent,
+  type SyntheticEvent,
+} from 'react';
 import katex from 'katex';
 import 'katex/dist/katex.min.css';
 import '../../../styles/ui/inputs/richEditor/MathDialog.css';
@@ -90,7 +99,10 @@ export function MathDialog({
 
   const remember = (key: string, event: SyntheticEvent<HTMLInputElement | HTMLTextAreaElement>) => {
     const element = event.currentTarget;
-    lastSelection.current.set(key, { start: element.selectionStart ?? element.value.length, end: element.selectionEnd ?? element.value.length });
+    lastSelection.current.set(key, {
+      start: element.selectionStart ?? element.value.length,
+      end: element.selectionEnd ?? element.value.length,
+    });
   };
 
   const selectionOf = (key: string, text: string): Selection => {
@@ -116,7 +128,9 @@ export function MathDialog({
       const text = grid[target.row][target.column];
       const { start, end } = selectionOf(key, text);
       const edit = insertAt(text, start, end, entry);
-      setGrid((was) => was.map((row, r) => row.map((cell, c) => (r === target.row && c === target.column ? edit.text : cell))));
+      setGrid((was) =>
+        was.map((row, r) => row.map((cell, c) => (r === target.row && c === target.column ? edit.text : cell))),
+      );
       pendingCaret.current = { key, caret: edit.caret };
       return;
     }
@@ -173,7 +187,9 @@ export function MathDialog({
     // Tab stays inside the dialog while it is open.
     if (event.key === 'Tab') {
       const focusable = Array.from(
-        event.currentTarget.querySelectorAll<HTMLElement>('button:not(:disabled), input, textarea, [tabindex]:not([tabindex="-1"])'),
+        event.currentTarget.querySelectorAll<HTMLElement>(
+          'button:not(:disabled), input, textarea, [tabindex]:not([tabindex="-1"])',
+        ),
       );
       if (focusable.length === 0) return;
       const first = focusable[0];
@@ -248,7 +264,9 @@ export function MathDialog({
               onResize={(rows, columns) => setGrid((was) => resizeGrid(was, rows, columns))}
               onStyle={setMatrixStyle}
               onCellChange={(row, column, text) =>
-                setGrid((was) => was.map((cells, r) => cells.map((cell, c) => (r === row && c === column ? text : cell))))
+                setGrid((was) =>
+                  was.map((cells, r) => cells.map((cell, c) => (r === row && c === column ? text : cell))),
+                )
               }
               onCellFocus={(row, column) => setTarget({ kind: 'cell', row, column })}
               onCellSelect={(row, column, event) => remember(cellKey(row, column), event)}
@@ -266,7 +284,9 @@ export function MathDialog({
               labels={labels}
               onLabels={setLabels}
               extras={extras}
-              onExtraChange={(index, text) => setExtras((was) => was.map((heading, i) => (i === index ? text : heading)))}
+              onExtraChange={(index, text) =>
+                setExtras((was) => was.map((heading, i) => (i === index ? text : heading)))
+              }
               onExtraFocus={(index) => setTarget({ kind: 'extra', index })}
               onExtraSelect={(index, event) => remember(extraKey(index), event)}
               extraRef={(index, element) => {

@@ -17,7 +17,13 @@ function Stepper({ label, value, onStep }: { label: string; value: number; onSte
   return (
     <div className="math-dialog-stepper">
       <span className="math-dialog-stepper-label">{label}</span>
-      <button type="button" className="math-dialog-chip" aria-label={`Fewer ${label}`} disabled={value <= 1} onClick={() => onStep(value - 1)}>
+      <button
+        type="button"
+        className="math-dialog-chip"
+        aria-label={`Fewer ${label}`}
+        disabled={value <= 1}
+        onClick={() => onStep(value - 1)}
+      >
         −
       </button>
       <span className="math-dialog-stepper-value" aria-live="polite">

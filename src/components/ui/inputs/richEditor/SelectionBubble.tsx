@@ -39,7 +39,12 @@ export function SelectionBubble({ editor, onMakeMaths }: SelectionBubbleProps) {
       <ToolbarButton tooltip="Subscript" toggle active={state.subscript} onPress={() => run().toggleSubscript().run()}>
         <Subscript size={13} />
       </ToolbarButton>
-      <ToolbarButton tooltip="Superscript" toggle active={state.superscript} onPress={() => run().toggleSuperscript().run()}>
+      <ToolbarButton
+        tooltip="Superscript"
+        toggle
+        active={state.superscript}
+        onPress={() => run().toggleSuperscript().run()}
+      >
         <Superscript size={13} />
       </ToolbarButton>
       <ToolbarButton tooltip="Turn the selection into maths" onPress={onMakeMaths}>

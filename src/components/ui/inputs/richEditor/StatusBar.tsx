@@ -21,7 +21,9 @@ export function StatusBar({ counts, max }: StatusBarProps) {
       </span>
       <span className="rich-editor-tip">Tip: click a formula to change it</span>
       {hasLimit ? (
-        <span className={`rich-editor-remaining${atLimit ? ' rich-editor-warn' : ''}`}>{`${max - counts.char} remaining`}</span>
+        <span
+          className={`rich-editor-remaining${atLimit ? ' rich-editor-warn' : ''}`}
+        >{`${max - counts.char} remaining`}</span>
       ) : (
         <span />
       )}

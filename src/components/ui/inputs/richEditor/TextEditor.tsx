@@ -20,7 +20,10 @@ export function TextEditor({ value, state, placeholder, ...rest }: TextEditorPro
     (limit: number) => dispatch(setNotification(newNotification('error', limitExceededMessage(limit)))),
     [dispatch],
   );
-  const onNotice = useCallback((message: string) => dispatch(setNotification(newNotification('info', message))), [dispatch]);
+  const onNotice = useCallback(
+    (message: string) => dispatch(setNotification(newNotification('info', message))),
+    [dispatch],
+  );
   return (
     <RichEditorCore
       {...rest}

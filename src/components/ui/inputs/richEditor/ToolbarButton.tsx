@@ -17,7 +17,15 @@ interface ToolbarButtonProps {
  * keeps its focus and selection. A click without a pointer (Enter or Space) acts as well. A disabled
  * button is only marked so (not the native attribute), so pressing it still keeps the selection.
  */
-export function ToolbarButton({ tooltip, onPress, active = false, toggle = false, disabled = false, className = '', children }: ToolbarButtonProps) {
+export function ToolbarButton({
+  tooltip,
+  onPress,
+  active = false,
+  toggle = false,
+  disabled = false,
+  className = '',
+  children,
+}: ToolbarButtonProps) {
   const onMouseDown = (event: MouseEvent) => {
     event.preventDefault();
     if (event.button !== 0 || disabled) return;

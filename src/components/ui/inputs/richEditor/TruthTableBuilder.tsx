@@ -27,7 +27,17 @@ interface TruthTableBuilderProps {
 
 /** Builds a truth table to insert into the text, with empty extra columns to fill in. */
 export function TruthTableBuilder(props: TruthTableBuilderProps) {
-  const { variablesText, onVariablesText, labels, onLabels, extras, onExtraChange, onExtraFocus, onExtraSelect, extraRef } = props;
+  const {
+    variablesText,
+    onVariablesText,
+    labels,
+    onLabels,
+    extras,
+    onExtraChange,
+    onExtraFocus,
+    onExtraSelect,
+    extraRef,
+  } = props;
   const count = parseVariables(variablesText).length;
   return (
     <section className="math-dialog-builder" aria-label="Truth table builder">
@@ -75,7 +85,12 @@ export function TruthTableBuilder(props: TruthTableBuilderProps) {
             onFocus={(event) => onExtraFocus(index, event)}
             onSelect={(event) => onExtraSelect(index, event)}
           />
-          <button type="button" className="math-dialog-chip" aria-label="Remove column" onClick={() => props.onRemoveExtra(index)}>
+          <button
+            type="button"
+            className="math-dialog-chip"
+            aria-label="Remove column"
+            onClick={() => props.onRemoveExtra(index)}
+          >
             ×
           </button>
         </div>
@@ -84,7 +99,12 @@ export function TruthTableBuilder(props: TruthTableBuilderProps) {
         <button type="button" className="math-dialog-chip" onClick={props.onAddExtra}>
           + Column
         </button>
-        <button type="button" className="math-dialog-green" disabled={count === 0 || !props.canInsertHtml} onClick={props.onInsertTable}>
+        <button
+          type="button"
+          className="math-dialog-green"
+          disabled={count === 0 || !props.canInsertHtml}
+          onClick={props.onInsertTable}
+        >
           Insert table into the text
         </button>
       </div>

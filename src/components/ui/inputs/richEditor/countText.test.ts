@@ -22,7 +22,11 @@ describe('countText on the editor document', () => {
     ['table cells', '<table><tbody><tr><td><p>p</p></td><td><p>q</p></td></tr></tbody></table>', { char: 2, words: 2 }],
     ['loaded runs of spaces (collapsed) and a non-breaking space', '<p>  a   b&nbsp;c </p>', { char: 5, words: 3 }],
     ['a formula only', '<p><span data-type="inline-math" data-latex="x^2"></span></p>', { char: 0, words: 0 }],
-    ['a block formula and a rule', '<div data-type="block-math" data-latex="\\sqrt{2}"></div><hr>', { char: 0, words: 0 }],
+    [
+      'a block formula and a rule',
+      '<div data-type="block-math" data-latex="\\sqrt{2}"></div><hr>',
+      { char: 0, words: 0 },
+    ],
     ['characters outside the basic plane', '<p>😀 é</p>', { char: 3, words: 2 }],
   ])('%s', (_name, html, expected) => {
     expect(countsOf(html).counts).toEqual(expected);

@@ -1,4 +1,11 @@
-import { buildMatrixLatex, buildTruthTableHtml, insertAt, parseVariables, resizeGrid, truthTableRows } from './mathBuilders';
+import {
+  buildMatrixLatex,
+  buildTruthTableHtml,
+  insertAt,
+  parseVariables,
+  resizeGrid,
+  truthTableRows,
+} from './mathBuilders';
 import { MATH_TABS, paletteTooltip } from './mathPalette';
 
 const find = (tab: string, label: string) => {
@@ -12,10 +19,26 @@ describe('insertAt', () => {
     ['wrapping item around a selection', 'a+1', 0, 3, find('structures', 'Fraction'), '\\frac{a+1}{b}', 13],
     ['wrapping item with nothing selected', 'y=', 2, 2, find('structures', 'Fraction'), 'y=\\frac{x}{b}', 13],
     ['wrapping item with only spaces selected', 'y=   ', 2, 5, find('structures', 'Square root'), 'y=\\sqrt{x}', 10],
-    ['wrapping item trims the selection', 'k ab  +', 1, 5, find('structures', 'Brackets that grow'), 'k\\left( ab \\right) +', 18],
+    [
+      'wrapping item trims the selection',
+      'k ab  +',
+      1,
+      5,
+      find('structures', 'Brackets that grow'),
+      'k\\left( ab \\right) +',
+      18,
+    ],
     ['plain item replaces the selection', 'a+1', 0, 3, find('structures', 'Sum'), '\\sum_{i=1}^{n} ', 15],
     ['plain item at the caret in the middle', 'ab', 1, 1, find('greek', 'alpha'), 'a\\alpha b', 8],
-    ['template whose text has replacement patterns', '$&', 0, 2, find('science', 'Formula (subscript)'), '\\mathrm{$&}_{2}', 15],
+    [
+      'template whose text has replacement patterns',
+      '$&',
+      0,
+      2,
+      find('science', 'Formula (subscript)'),
+      '\\mathrm{$&}_{2}',
+      15,
+    ],
     ['out-of-range selection is clamped to the text', 'ab', 5, 9, find('sets', 'Union'), 'ab\\cup ', 7],
   ])('%s', (_name, text, start, end, entry, expected, caret) => {
     expect(insertAt(text, start, end, entry)).toEqual({ text: expected, caret });
@@ -48,14 +71,42 @@ describe('palette', () => {
 
 describe('buildMatrixLatex', () => {
   it.each([
-    ['pmatrix', [['1', '2'], ['3', '4']], '\\begin{pmatrix} 1 & 2 \\\\ 3 & 4 \\end{pmatrix}'],
-    ['vmatrix', [[' a ', 'b'], ['c', '']], '\\begin{vmatrix} a & b \\\\ c &  \\end{vmatrix}'],
+    [
+      'pmatrix',
+      [
+        ['1', '2'],
+        ['3', '4'],
+      ],
+      '\\begin{pmatrix} 1 & 2 \\\\ 3 & 4 \\end{pmatrix}',
+    ],
+    [
+      'vmatrix',
+      [
+        [' a ', 'b'],
+        ['c', ''],
+      ],
+      '\\begin{vmatrix} a & b \\\\ c &  \\end{vmatrix}',
+    ],
     ['Bmatrix', [['x']], '\\begin{Bmatrix} x \\end{Bmatrix}'],
     ['matrix', [['1', '0']], '\\begin{matrix} 1 & 0 \\end{matrix}'],
     ['no such style', [['1']], '\\begin{pmatrix} 1 \\end{pmatrix}'],
-    ['cases', [['2x + y = 3', ''], ['x - y = 0', '']], '\\begin{cases} 2x + y = 3 \\\\ x - y = 0 \\end{cases}'],
+    [
+      'cases',
+      [
+        ['2x + y = 3', ''],
+        ['x - y = 0', ''],
+      ],
+      '\\begin{cases} 2x + y = 3 \\\\ x - y = 0 \\end{cases}',
+    ],
     ['cases', [['x', ' = ', '1']], '\\begin{cases} x = 1 \\end{cases}'],
-    ['augmented', [['1', '2', '5'], ['3', '4', '6']], '\\left[\\begin{array}{cc|c} 1 & 2 & 5 \\\\ 3 & 4 & 6 \\end{array}\\right]'],
+    [
+      'augmented',
+      [
+        ['1', '2', '5'],
+        ['3', '4', '6'],
+      ],
+      '\\left[\\begin{array}{cc|c} 1 & 2 & 5 \\\\ 3 & 4 & 6 \\end{array}\\right]',
+    ],
     ['augmented', [['7'], ['8']], '\\left[\\begin{array}{c} 7 \\\\ 8 \\end{array}\\right]'],
     ['bmatrix', [], ''],
   ])('%s of %j', (style, grid, expected) => {
@@ -69,7 +120,15 @@ describe('resizeGrid', () => {
     ['c', 'd'],
   ];
   it.each([
-    [3, 3, [['a', 'b', ''], ['c', 'd', ''], ['', '', '']]],
+    [
+      3,
+      3,
+      [
+        ['a', 'b', ''],
+        ['c', 'd', ''],
+        ['', '', ''],
+      ],
+    ],
     [1, 2, [['a', 'b']]],
     [2, 1, [['a'], ['c']]],
     [0, -4, [['a']]],
@@ -135,7 +194,10 @@ describe('buildTruthTableHtml', () => {
     const holder = document.createElement('div');
     holder.innerHTML = html;
     const headings = Array.from(holder.querySelectorAll('th span'));
-    expect(headings.map((span) => span.getAttribute('data-latex'))).toEqual(['a', 'x < y & "z" > w" onmouseover="alert(1)']);
+    expect(headings.map((span) => span.getAttribute('data-latex'))).toEqual([
+      'a',
+      'x < y & "z" > w" onmouseover="alert(1)',
+    ]);
     expect(headings.every((span) => span.getAttributeNames().sort().join() === 'data-latex,data-type')).toBe(true);
   });
 

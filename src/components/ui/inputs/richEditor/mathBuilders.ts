@@ -8,7 +8,12 @@ export interface BoxEdit {
 }
 
 /** Inserts a palette item into a box's text at its selection, replacing what is selected. */
-export function insertAt(text: string, start: number, end: number, entry: Pick<PaletteItem, 'latex' | 'template'>): BoxEdit {
+export function insertAt(
+  text: string,
+  start: number,
+  end: number,
+  entry: Pick<PaletteItem, 'latex' | 'template'>,
+): BoxEdit {
   const from = Math.max(0, Math.min(start, text.length));
   const to = Math.max(from, Math.min(end, text.length));
   const selected = text.slice(from, to).trim();
@@ -71,16 +76,24 @@ function escapeText(text: string): string {
   return text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 }
 
-const headingCell = (latex: string) => `<th><span data-type="inline-math" data-latex="${escapeAttribute(latex)}"></span></th>`;
+const headingCell = (latex: string) =>
+  `<th><span data-type="inline-math" data-latex="${escapeAttribute(latex)}"></span></th>`;
 
 /** A truth table with formula headings, value cells and empty extra columns, followed by an empty paragraph. */
-export function buildTruthTableHtml(variables: readonly string[], extraHeadings: readonly string[], labels: readonly [string, string]): string {
+export function buildTruthTableHtml(
+  variables: readonly string[],
+  extraHeadings: readonly string[],
+  labels: readonly [string, string],
+): string {
   const used = variables.slice(0, MAX_TRUTH_VARIABLES);
   if (used.length === 0) return '';
   const extras = extraHeadings.map((heading) => heading.trim()).filter((heading) => heading !== '');
   const head = `<tr>${[...used, ...extras].map(headingCell).join('')}</tr>`;
   const body = truthTableRows(used.length, labels)
-    .map((row) => `<tr>${row.map((value) => `<td><p>${escapeText(value)}</p></td>`).join('')}${extras.map(() => '<td><p></p></td>').join('')}</tr>`)
+    .map(
+      (row) =>
+        `<tr>${row.map((value) => `<td><p>${escapeText(value)}</p></td>`).join('')}${extras.map(() => '<td><p></p></td>').join('')}</tr>`,
+    )
     .join('');
   return `<table><tbody>${head}${body}</tbody></table><p></p>`;
 }

@@ -2,7 +2,15 @@ export type MathMode = 'inline' | 'block';
 
 export type MathTabId = 'structures' | 'matrix' | 'logic' | 'sets' | 'relations' | 'greek' | 'science';
 
-export const MATH_TAB_IDS: readonly MathTabId[] = ['structures', 'matrix', 'logic', 'sets', 'relations', 'greek', 'science'];
+export const MATH_TAB_IDS: readonly MathTabId[] = [
+  'structures',
+  'matrix',
+  'logic',
+  'sets',
+  'relations',
+  'greek',
+  'science',
+];
 
 export interface MathDialogProps {
   onInsert: (latex: string, mode: MathMode) => void;

@@ -19,7 +19,12 @@ export interface MathTab {
 }
 
 const item = (label: string, glyph: string, latex: string): PaletteItem => ({ glyph, label, latex });
-const wraps = (label: string, glyph: string, template: string): PaletteItem => ({ glyph, label, latex: template, template });
+const wraps = (label: string, glyph: string, template: string): PaletteItem => ({
+  glyph,
+  label,
+  latex: template,
+  template,
+});
 
 const STRUCTURES: readonly PaletteItem[] = [
   wraps('Fraction', 'a/b', '\\frac{x}{b}'),
@@ -140,12 +145,39 @@ const OPERATORS: readonly PaletteItem[] = [
 ];
 
 const GREEK_LETTERS: ReadonlyArray<[string, string]> = [
-  ['α', 'alpha'], ['β', 'beta'], ['γ', 'gamma'], ['δ', 'delta'], ['ε', 'epsilon'], ['ζ', 'zeta'],
-  ['η', 'eta'], ['θ', 'theta'], ['ι', 'iota'], ['κ', 'kappa'], ['λ', 'lambda'], ['μ', 'mu'],
-  ['ν', 'nu'], ['ξ', 'xi'], ['π', 'pi'], ['ρ', 'rho'], ['σ', 'sigma'], ['τ', 'tau'],
-  ['υ', 'upsilon'], ['φ', 'phi'], ['χ', 'chi'], ['ψ', 'psi'], ['ω', 'omega'],
-  ['Γ', 'Gamma'], ['Δ', 'Delta'], ['Θ', 'Theta'], ['Λ', 'Lambda'], ['Ξ', 'Xi'],
-  ['Π', 'Pi'], ['Σ', 'Sigma'], ['Φ', 'Phi'], ['Ψ', 'Psi'], ['Ω', 'Omega'],
+  ['α', 'alpha'],
+  ['β', 'beta'],
+  ['γ', 'gamma'],
+  ['δ', 'delta'],
+  ['ε', 'epsilon'],
+  ['ζ', 'zeta'],
+  ['η', 'eta'],
+  ['θ', 'theta'],
+  ['ι', 'iota'],
+  ['κ', 'kappa'],
+  ['λ', 'lambda'],
+  ['μ', 'mu'],
+  ['ν', 'nu'],
+  ['ξ', 'xi'],
+  ['π', 'pi'],
+  ['ρ', 'rho'],
+  ['σ', 'sigma'],
+  ['τ', 'tau'],
+  ['υ', 'upsilon'],
+  ['φ', 'phi'],
+  ['χ', 'chi'],
+  ['ψ', 'psi'],
+  ['ω', 'omega'],
+  ['Γ', 'Gamma'],
+  ['Δ', 'Delta'],
+  ['Θ', 'Theta'],
+  ['Λ', 'Lambda'],
+  ['Ξ', 'Xi'],
+  ['Π', 'Pi'],
+  ['Σ', 'Sigma'],
+  ['Φ', 'Phi'],
+  ['Ψ', 'Psi'],
+  ['Ω', 'Omega'],
 ];
 
 const GREEK: readonly PaletteItem[] = GREEK_LETTERS.map(([glyph, name]) => item(name, glyph, `\\${name} `));

@@ -67,7 +67,11 @@ describe('cleanStyle', () => {
     // weights, styles and decorations that say nothing
     ['font-weight:normal;font-style:normal;text-decoration:none', 'span', ''],
     ['font-weight:400', 'span', ''],
-    ['font-weight:700;font-style:italic;text-decoration:underline', 'span', 'font-weight: 700; font-style: italic; text-decoration: underline'],
+    [
+      'font-weight:700;font-style:italic;text-decoration:underline',
+      'span',
+      'font-weight: 700; font-style: italic; text-decoration: underline',
+    ],
     ['vertical-align:super;margin-left:36pt;line-height:107%', 'span', 'vertical-align: super'],
     // malformed pieces are skipped
     [';;color:;:red;nonsense;color:#c00000', 'span', 'color: #c00000'],
@@ -94,7 +98,9 @@ describe('cleanPastedHtml on Word clipboard HTML', () => {
   });
 
   it('keeps text formatting that differs from body text and drops office leftovers', () => {
-    expect(html).toContain('<p><b><span style="font-size: 21.333333333333332px; color: #C00000">Photosynthesis</span></b></p>');
+    expect(html).toContain(
+      '<p><b><span style="font-size: 21.333333333333332px; color: #C00000">Photosynthesis</span></b></p>',
+    );
     expect(html).toContain('<p>Green plants need three things:</p>');
     expect(html).toContain('<p style="text-align: center"></p>');
     expect(html).not.toMatch(/class=|lang=|<o:p|<style|<meta|<link|<xml|Mso|mso-|StartFragment/);
@@ -116,23 +122,41 @@ describe('cleanPastedHtml list conversion', () => {
     }${text}</p>`;
 
   it.each([
-    ['three numbered items', [item('1.', 'a'), item('2.', 'b'), item('3.', 'c')], '<ol><li><p>a</p></li><li><p>b</p></li><li><p>c</p></li></ol>'],
+    [
+      'three numbered items',
+      [item('1.', 'a'), item('2.', 'b'), item('3.', 'c')],
+      '<ol><li><p>a</p></li><li><p>b</p></li><li><p>c</p></li></ol>',
+    ],
     [
       'levels 1, 2, 2, 1 with bullets',
       [item('·', 'a'), item('o', 'b', 2), item('o', 'c', 2), item('·', 'd')],
       '<ul><li><p>a</p><ul><li><p>b</p></li><li><p>c</p></li></ul></li><li><p>d</p></li></ul>',
     ],
-    ['a number then a bullet at one level', [item('1.', 'a'), item('•', 'b')], '<ol><li><p>a</p></li></ol><ul><li><p>b</p></li></ul>'],
+    [
+      'a number then a bullet at one level',
+      [item('1.', 'a'), item('•', 'b')],
+      '<ol><li><p>a</p></li></ol><ul><li><p>b</p></li></ul>',
+    ],
     ['an item without a marker', [item(null, 'plain')], '<ul><li><p>plain</p></li></ul>'],
-    ['markers such as (b), 10) and A)', [item('(b)', 'x'), item('10)', 'y'), item('A)', 'z')], '<ol><li><p>x</p></li><li><p>y</p></li><li><p>z</p></li></ol>'],
-    ['a deeper first item', [item('o', 'deep', 2), item('·', 'top')], '<ul><li><p>deep</p></li></ul><ul><li><p>top</p></li></ul>'],
+    [
+      'markers such as (b), 10) and A)',
+      [item('(b)', 'x'), item('10)', 'y'), item('A)', 'z')],
+      '<ol><li><p>x</p></li><li><p>y</p></li><li><p>z</p></li></ol>',
+    ],
+    [
+      'a deeper first item',
+      [item('o', 'deep', 2), item('·', 'top')],
+      '<ul><li><p>deep</p></li></ul><ul><li><p>top</p></li></ul>',
+    ],
     [
       'a class-only list paragraph counts as level 1',
       [`<p class=MsoListParagraphCxSpFirst><span style='mso-list:Ignore'>1.</span>one</p>`, item('2.', 'two')],
       '<ol><li><p>one</p></li><li><p>two</p></li></ol>',
     ],
   ])('%s', (_name, paragraphs, expected) => {
-    const { html } = cleanPastedHtml(`<html xmlns:o="urn:schemas-microsoft-com:office:office"><body>${paragraphs.join('\n')}</body></html>`);
+    const { html } = cleanPastedHtml(
+      `<html xmlns:o="urn:schemas-microsoft-com:office:office"><body>${paragraphs.join('\n')}</body></html>`,
+    );
     expect(tidy(html)).toBe(expected);
   });
 
@@ -160,7 +184,10 @@ describe('cleanPastedHtml pictures and office elements', () => {
     ['<img src="https://example.org/pic.png">', 0],
     ['<v:shape id="s1"><v:imagedata src="file:///x.png"></v:imagedata></v:shape>', 1],
     ['<v:group><v:shape id="a"></v:shape><v:shape id="b"></v:shape></v:group>', 2],
-    ['<!--[if gte vml 1]><v:shape id="s1"><v:imagedata src="file:///x.png"/></v:shape><![endif]--><![if !vml]><img src="file:///x.png"><![endif]>', 1],
+    [
+      '<!--[if gte vml 1]><v:shape id="s1"><v:imagedata src="file:///x.png"/></v:shape><![endif]--><![if !vml]><img src="file:///x.png"><![endif]>',
+      1,
+    ],
   ])('%s drops %i picture(s)', (fragment, count) => {
     const result = cleanPastedHtml(`<p class=MsoNormal>before ${fragment} after</p>`);
     expect(result.droppedImages).toBe(count);
@@ -169,12 +196,16 @@ describe('cleanPastedHtml pictures and office elements', () => {
   });
 
   it('replaces o:p by its text only when it holds some', () => {
-    const { html } = cleanPastedHtml('<p class=MsoNormal>a<o:p>&nbsp;</o:p></p><p class=MsoNormal>b<o:p> kept</o:p></p>');
+    const { html } = cleanPastedHtml(
+      '<p class=MsoNormal>a<o:p>&nbsp;</o:p></p><p class=MsoNormal>b<o:p> kept</o:p></p>',
+    );
     expect(tidy(html)).toBe('<p>a</p><p>b kept</p>');
   });
 
   it('removes w: elements with their content and unwraps other prefixed elements', () => {
-    const { html } = cleanPastedHtml('<p class=MsoNormal><w:Sdt>hidden</w:Sdt><st1:City><st1:place>Abuja</st1:place></st1:City></p>');
+    const { html } = cleanPastedHtml(
+      '<p class=MsoNormal><w:Sdt>hidden</w:Sdt><st1:City><st1:place>Abuja</st1:place></st1:City></p>',
+    );
     expect(tidy(html)).toBe('<p>Abuja</p>');
   });
 
@@ -199,7 +230,10 @@ describe('cleanPastedHtml on Google Docs clipboard HTML', () => {
   });
 
   it('keeps only the formatting that differs from body text', () => {
-    const spans = Array.from(root.querySelectorAll('span')).map((span) => [span.textContent, span.getAttribute('style')]);
+    const spans = Array.from(root.querySelectorAll('span')).map((span) => [
+      span.textContent,
+      span.getAttribute('style'),
+    ]);
     expect(spans).toEqual([
       ['Osmosis is the movement of ', 'vertical-align: baseline'],
       ['water', 'font-weight: 700; vertical-align: baseline'],
@@ -212,7 +246,9 @@ describe('cleanPastedHtml on Google Docs clipboard HTML', () => {
 
   it('keeps a web picture and the list as it came', () => {
     expect(droppedImages).toBe(0);
-    expect(root.querySelector('img')?.getAttribute('src')).toBe('https://lh7-rt.googleusercontent.com/docsz/AD_4nXe0example');
+    expect(root.querySelector('img')?.getAttribute('src')).toBe(
+      'https://lh7-rt.googleusercontent.com/docsz/AD_4nXe0example',
+    );
     expect(root.querySelector('img')?.hasAttribute('width')).toBe(false);
     expect(root.querySelector('ul > li > p > span')?.textContent).toBe('partially permeable');
   });

@@ -85,7 +85,8 @@ export function cleanStyle(style: string, tag: string): string {
     const lower = value.toLowerCase();
     if (name === 'color' && (DEFAULT_COLOURS.has(lower) || BLACK_RGB.test(value))) continue;
     if (name === 'background-color' && BLANK_BACKGROUNDS.has(lower)) continue;
-    if (name === 'text-align' && tagName !== 'p' && (lower === 'left' || lower === 'start' || lower === 'justify')) continue;
+    if (name === 'text-align' && tagName !== 'p' && (lower === 'left' || lower === 'start' || lower === 'justify'))
+      continue;
     if (name === 'font-weight' && (lower === 'normal' || lower === '400')) continue;
     if (name === 'font-style' && lower === 'normal') continue;
     if (name === 'text-decoration' && lower === 'none') continue;
@@ -140,7 +141,8 @@ function takeMarker(paragraph: Element): string {
   } else {
     const comments = commentsIn(paragraph);
     const start = comments.findIndex((comment) => comment.data.includes('supportLists'));
-    const end = start < 0 ? -1 : comments.findIndex((comment, index) => index > start && comment.data.includes('endif'));
+    const end =
+      start < 0 ? -1 : comments.findIndex((comment, index) => index > start && comment.data.includes('endif'));
     if (start >= 0 && end >= 0) {
       const range = paragraph.ownerDocument.createRange();
       range.setStartAfter(comments[start]);
@@ -181,7 +183,9 @@ function convertRun(run: Element[]): void {
     if (!top || top.level < level) {
       const list = doc.createElement(ordered ? 'ol' : 'ul');
       if (top) {
-        let lastItem = Array.from(top.element.children).filter((child) => child.localName === 'li').pop();
+        let lastItem = Array.from(top.element.children)
+          .filter((child) => child.localName === 'li')
+          .pop();
         if (!lastItem) {
           lastItem = doc.createElement('li');
           top.element.append(lastItem);
@@ -235,7 +239,9 @@ function removeOfficeElements(body: HTMLElement): number {
     if (!tag.includes(':') || !body.contains(element)) continue;
     if (tag.startsWith('v:') || tag.startsWith('w:')) {
       if (tag === 'v:shape') dropped += 1;
-      dropped += Array.from(element.querySelectorAll('*')).filter((inner) => inner.localName.toLowerCase() === 'v:shape').length;
+      dropped += Array.from(element.querySelectorAll('*')).filter(
+        (inner) => inner.localName.toLowerCase() === 'v:shape',
+      ).length;
       element.remove();
     } else if (tag === 'o:p') {
       const text = element.textContent ?? '';
