@@ -1,8 +1,10 @@
 #!/usr/bin/env bash
 # Configures and builds the native host from dist/ into host/build (or $HOST_BUILD_DIR).
-# Extra CMake settings can be passed in HOST_CMAKE_ARGS.
+# Extra CMake settings can be passed in HOST_CMAKE_ARGS; HOST_BUILD_TESTS=ON adds the unit tests.
+# CMake rebuilds only what changed: an unchanged dist/ and host leave the executable as it is.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${HOST_BUILD_DIR:-host/build}
-cmake -S host -B "$dir" -DCMAKE_BUILD_TYPE=${HOST_BUILD_TYPE:-Release} -DZAMA_DIST_DIR="$PWD/dist" ${HOST_CMAKE_ARGS:-} >/dev/null
-cmake --build "$dir" -j"$(nproc)"
+cmake -S host -B "$dir" -DCMAKE_BUILD_TYPE=${HOST_BUILD_TYPE:-Release} -DZAMA_DIST_DIR="$PWD/dist" \
+  -DZAMA_BUILD_TESTS=${HOST_BUILD_TESTS:-OFF} ${HOST_CMAKE_ARGS:-} >/dev/null
+cmake --build "$dir" -j"$(nproc)" -- --no-print-directory

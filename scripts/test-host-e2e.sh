@@ -5,7 +5,7 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-[ -f dist/index.html ] || scripts/build-page.sh
+scripts/build-page.sh
 dir=host/build-e2e
 cmake -S host -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DZAMA_DIST_DIR="$PWD/dist" \
   -DZAMA_TEST_AUTOMATION=ON -DZAMA_BUILD_TESTS=OFF >/dev/null

@@ -9,8 +9,9 @@ for layer in "${layers[@]}"; do
   echo "== test layer: $layer"
   case "$layer" in
     host)
-      HOST_BUILD_DIR=host/build-test HOST_BUILD_TYPE=Debug HOST_CMAKE_ARGS="-DZAMA_WERROR=ON" scripts/build-page.sh
-      HOST_BUILD_DIR=host/build-test HOST_BUILD_TYPE=Debug HOST_CMAKE_ARGS="-DZAMA_WERROR=ON" scripts/build-host.sh
+      scripts/build-page.sh
+      HOST_BUILD_DIR=host/build-test HOST_BUILD_TYPE=Debug HOST_BUILD_TESTS=ON HOST_CMAKE_ARGS="-DZAMA_WERROR=ON" \
+        scripts/build-host.sh
       ctest --test-dir host/build-test --output-on-failure -L unit
       ;;
     page)   npx vitest run --project page ;;
