@@ -1,8 +1,12 @@
-// Invigilator and test-control HTTP API under /admin, behind a bearer admin token.
-import { safeEqual } from './auth.js';
+// Routes of the invigilator and test-control API under /admin (the token and the body are
+// checked by adminHttp.js before a route runs).
 import { parseJson } from './db.js';
+import { AdminError } from './errors.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
-import { AdminError, announce, getSession, handInClosedPapers, invigilate, liveRow } from './sessions.js';
+import { invigilate } from './sessions/invigilation.js';
+import { handInClosedPapers } from './sessions/lifecycle.js';
+import { getSession } from './sessions/rows.js';
+import { announce, liveRow } from './sessions/views.js';
 
 function findSessions(db, query) {
   const where = [];
@@ -222,10 +226,6 @@ export function createAdmin(app) {
   ];
 
   return {
-    authorised(req) {
-      const match = /^Bearer\s+(\S+)$/i.exec(req.headers.authorization ?? '');
-      return Boolean(app.config.adminToken && match && safeEqual(match[1], app.config.adminToken));
-    },
     handle(method, url, body) {
       const pathMatches = routes.filter(([, re]) => re.test(url.pathname));
       if (pathMatches.length === 0) return [404, { error: 'Not found' }];

@@ -1,5 +1,5 @@
-// Errors the server sends to students. Codes are the five the client treats as
-// permanent; anything else it treats as a passing failure and retries.
+// Errors the server answers with. GraphQL errors for students carry one of the five codes the
+// client treats as permanent; anything else it treats as a passing failure and retries.
 import { GraphQLError } from 'graphql';
 
 export const CODES = Object.freeze({
@@ -23,3 +23,20 @@ export const unauthenticated = () =>
 
 /** An error for the operator, not the student: logged, and replaced by a generic message. */
 export const INTERNAL_MESSAGE = 'Something went wrong on the exam server. Please try again in a moment.';
+
+/** A request refused before GraphQL runs: an HTTP status with a code in the errors list. */
+export class HttpError extends Error {
+  constructor(status, message, code) {
+    super(message);
+    this.status = status;
+    this.code = code;
+  }
+}
+
+/** An admin API refusal: the HTTP status and `{ error: message }`. */
+export class AdminError extends Error {
+  constructor(status, message) {
+    super(message);
+    this.status = status;
+  }
+}

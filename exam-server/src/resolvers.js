@@ -20,17 +20,13 @@ import {
   studentView,
 } from './model.js';
 import { generatePracticeExam, scorePracticeExam } from './practice.js';
-import {
-  beginSession,
-  getSession,
-  isReleased,
-  presentSessionResult,
-  reportViolation,
-  saveSession,
-  sessionView,
-  startSession,
-  submitSession,
-} from './sessions.js';
+import { saveSession } from './sessions/answers.js';
+import { submitSession } from './sessions/handIn.js';
+import { beginSession, startSession } from './sessions/lifecycle.js';
+import { isReleased, presentSessionResult } from './sessions/marking.js';
+import { getSession, latestSession } from './sessions/rows.js';
+import { sessionView } from './sessions/views.js';
+import { reportViolation } from './sessions/violations.js';
 
 const LOGIN_REFUSED = 'Incorrect student ID or password.';
 const MAX_FIELD = 200;
@@ -126,9 +122,7 @@ function exam({ input }, ctx) {
 function existingSession({ examType, student }, ctx) {
   const me = ctx.me();
   if (student !== me.id) throw forbidden('You can only look up your own exam sessions.');
-  const row = ctx.app.db
-    .prepare('SELECT * FROM sessions WHERE student_id = ? AND exam_type_id = ? ORDER BY attempt_number DESC LIMIT 1')
-    .get(me.id, examType);
+  const row = latestSession(ctx.app.db, me.id, examType);
   return row ? sessionView(ctx.app, row) : null;
 }
 

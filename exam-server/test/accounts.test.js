@@ -7,7 +7,7 @@ import {
   UPDATE_MY_EXAM_PREFERENCES,
   CANONICAL_CLASS_NAMES,
 } from '../../src/components/query/operations.ts';
-import { DEMO, firstError, startTestServer, tokenFor } from './helpers.js';
+import { ADMIN_TOKEN, DEMO, firstError, startTestServer, tokenFor } from './helpers.js';
 
 let server;
 beforeAll(async () => {
@@ -229,6 +229,25 @@ describe('HTTP surface', () => {
       expect(res.headers.get('access-control-allow-headers')).toMatch(/authorization/);
       expect(res.headers.get('access-control-allow-headers')).toMatch(/content-type/);
     }
+  });
+
+  it.each([
+    ['a GET of /graphql', '/graphql', { method: 'GET' }, 405, 'METHOD_NOT_ALLOWED'],
+    ['an admin body that is not JSON', '/admin/sweep', { method: 'POST', body: '{"secs": ' }, 400, 'BAD_REQUEST'],
+    [
+      'an admin body over 64 KiB',
+      '/admin/clock/advance',
+      { method: 'POST', body: JSON.stringify({ secs: 0, pad: 'x'.repeat(70_000) }) },
+      413,
+      'PAYLOAD_TOO_LARGE',
+    ],
+  ])('refuses %s before any route runs', async (_what, route, init, status, code) => {
+    const res = await fetch(`${server.url}${route}`, {
+      ...init,
+      headers: { authorization: `Bearer ${ADMIN_TOKEN}`, 'content-type': 'application/json' },
+    });
+    expect(res.status).toBe(status);
+    expect((await res.json()).errors[0].extensions.code).toBe(code);
   });
 
   it('guards the admin API with its token, and has none without a setting', async () => {

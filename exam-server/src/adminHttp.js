@@ -1,0 +1,32 @@
+// The admin API's HTTP door: off without a configured token, the bearer token, the JSON body
+// and the reply of the admin routes.
+import { createAdmin } from './admin.js';
+import { safeEqual } from './auth.js';
+import { readJsonBody, sendJson } from './http.js';
+
+const MAX_ADMIN_BODY_BYTES = 64 * 1024;
+
+export const isAdminPath = (pathname) => pathname === '/admin' || pathname.startsWith('/admin/');
+
+function authorised(req, token) {
+  const match = /^Bearer\s+(\S+)$/i.exec(req.headers.authorization ?? '');
+  return Boolean(token && match && safeEqual(match[1], token));
+}
+
+/** An admin request's body: none for GET and DELETE, null when blank, otherwise JSON. */
+export function readAdminBody(req) {
+  if (req.method === 'GET' || req.method === 'DELETE') return Promise.resolve(null);
+  return readJsonBody(req, MAX_ADMIN_BODY_BYTES, { allowEmpty: true });
+}
+
+export function createAdminHttp(app) {
+  const admin = createAdmin(app);
+  return async function serveAdmin(req, res, url) {
+    const token = app.config.adminToken;
+    if (!token) return sendJson(res, 404, { error: 'Not found' });
+    if (!authorised(req, token)) return sendJson(res, 401, { error: 'Admin token required' });
+    const body = await readAdminBody(req);
+    const [status, reply] = admin.handle(req.method, url, body);
+    sendJson(res, status, reply);
+  };
+}

@@ -1,0 +1,73 @@
+// Saving answers: checking them, merging them into what is saved, and counting time used.
+import { parseJson } from '../db.js';
+import { badInput, conflict } from '../errors.js';
+import { ownSession } from './access.js';
+import { getSession } from './rows.js';
+import { changeSession } from './views.js';
+
+const MAX_RESPONSES = 5000;
+const MAX_ANSWER_CHARS = 200_000;
+
+export function checkResponses(responses) {
+  if (!Array.isArray(responses)) throw badInput('The answers could not be read.');
+  if (responses.length > MAX_RESPONSES) throw badInput('Too many answers in one request.');
+  for (const r of responses) {
+    if (typeof r.answer === 'string' && r.answer.length > MAX_ANSWER_CHARS) {
+      throw badInput('One of your answers is too long to save. Please shorten it.');
+    }
+  }
+}
+
+/** Saved answers merged with newer ones; a null never wipes an answer already saved. */
+export function mergeAnswers(saved, incoming) {
+  const byId = new Map(saved.map((r) => [r.id, r]));
+  for (const r of incoming) {
+    const old = byId.get(r.id);
+    const entry = {
+      subjectId: r.subjectId ?? old?.subjectId ?? null,
+      sectionId: r.sectionId ?? old?.sectionId ?? null,
+      id: r.id,
+      answer: r.answer ?? old?.answer ?? null,
+    };
+    byId.set(r.id, entry);
+  }
+  // Keep the client's order for the entries it sent, then any older ones it left out.
+  const order = [...incoming.map((r) => r.id), ...saved.map((r) => r.id)];
+  return [...new Set(order)].map((id) => byId.get(id));
+}
+
+const clampInt = (v, min, max) => Math.min(max, Math.max(min, Math.round(v)));
+
+/** Time used: what was used before the last begin plus the client's count since then. */
+export function timeUsedFrom(row, clientSecs) {
+  if (typeof clientSecs !== 'number' || !Number.isFinite(clientSecs)) return row.time_used_secs;
+  return clampInt(row.used_at_begin + Math.max(0, clientSecs), 0, row.time_allowed_secs + row.extra_time_secs);
+}
+
+export function saveSession(app, student, input) {
+  const { db, clock } = app;
+  checkResponses(input.responses);
+  const row = ownSession(app, student, input.sessionId);
+  changeSession(app, row.id, () => {
+    const current = getSession(db, row.id);
+    if (current.finalized === 1) {
+      throw conflict('This exam has already been handed in, so your answers can no longer be changed.');
+    }
+    const responses = mergeAnswers(parseJson(current.responses_json, []), input.responses);
+    const used = timeUsedFrom(current, input.timeUsedSecs);
+    const target = input.lastTarget ?? parseJson(current.last_target_json, null);
+    db.prepare(
+      `UPDATE sessions SET responses_json = ?, time_used_secs = MAX(time_used_secs, ?), last_target_json = ?,
+         questions_answered = ?, total_questions = ?, updated_at = ? WHERE id = ?`,
+    ).run(
+      JSON.stringify(responses),
+      used,
+      target ? JSON.stringify(target) : null,
+      clampInt(input.questionsAnswered ?? current.questions_answered, 0, MAX_RESPONSES),
+      clampInt(input.totalQuestions ?? current.total_questions, 0, MAX_RESPONSES),
+      clock.now(),
+      row.id,
+    );
+  });
+  return { id: row.id };
+}
