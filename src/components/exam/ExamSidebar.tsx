@@ -4,9 +4,8 @@ import { selectExam, selectStudent, selectTimeLeft } from '../../store/selectors
 import { useExamScreen } from './ExamContext';
 import QuestionGrid from './QuestionGrid';
 import Time from './Time';
+import { isLittleTimeLeft } from './logic/labels';
 import '../styles/exam/ExamSidebar.css';
-
-export const LITTLE_TIME_SECS = 600;
 
 /** Student strip, countdown, question grid and the Submit button. */
 export function ExamSidebar() {
@@ -14,7 +13,7 @@ export function ExamSidebar() {
   const student = useAppSelector(selectStudent);
   const time = useAppSelector(selectTimeLeft);
   const exam = useAppSelector(selectExam);
-  const littleTime = (Number(time) || 0) / 60 <= 10;
+  const littleTime = isLittleTimeLeft(time);
   const realExamSending = submission.submitting && !exam?.practiceMode;
   return (
     <aside className="exam-sidebar">
