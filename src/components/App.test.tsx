@@ -1,7 +1,7 @@
-import { act, render, screen } from '@testing-library/react';
-import { Provider } from 'react-redux';
+import { act, screen } from '@testing-library/react';
 import { useNavigate } from 'react-router-dom';
 import { useEffect, useRef } from 'react';
+import { renderWithStore } from '../test/renderWithProviders';
 import { makeStore, type RootState } from '../store/Store';
 import { STORAGE_KEYS } from '../store/storageKeys';
 import { App } from './App';
@@ -20,7 +20,11 @@ vi.mock('./practice/PracticeExamEntry', () => stand('PracticeExamEntry'));
 vi.mock('./practice/PracticeExamSetup', () => stand('PracticeExamSetup'));
 vi.mock('./result/MyResults', async () => {
   const { useParams } = await import('react-router-dom');
-  return { default: () => <p>screen: MyResults {useParams().sessionId ?? '(none)'}</p> };
+  return {
+    default: function MyResults() {
+      return <p>screen: MyResults {useParams().sessionId ?? '(none)'}</p>;
+    },
+  };
 });
 const mounts = { update: 0 };
 vi.mock('./ui/update/UpdateNotification', () => ({
@@ -49,11 +53,7 @@ async function openAt(path: string, preloaded: Partial<RootState> = {}, token: s
   if (token !== null) localStorage.setItem(STORAGE_KEYS.token, token);
   window.history.replaceState(null, '', path);
   const store = makeStore(preloaded);
-  render(
-    <Provider store={store}>
-      <App />
-    </Provider>,
-  );
+  renderWithStore(<App />, store);
   await screen.findByText(/^screen:/);
   return store;
 }

@@ -1,14 +1,14 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import { EXAM_KEYS, STORAGE_KEYS } from './storageKeys';
-import type { ExamRecord, ResponseList, ResultRecord, SubjectBlock } from './types';
+import type { ExamRecord, ResponseList, ResultRecord, StoredResult, SubjectBlock } from './types';
 
 export interface ExamState {
   exam: ExamRecord | null;
   questions: SubjectBlock[];
   responses: ResponseList;
   time: number | undefined;
-  result: ResultRecord;
+  result: StoredResult;
   paused: boolean;
   isDirty: boolean;
   lastSyncedAt: number | null;
@@ -20,7 +20,7 @@ export function loadExamState(): ExamState {
     questions: safeParseLocalStorage<SubjectBlock[]>(STORAGE_KEYS.questions, []),
     responses: safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []),
     time: safeParseLocalStorage<number>(STORAGE_KEYS.time, 0),
-    result: safeParseLocalStorage<ResultRecord>(STORAGE_KEYS.result, []),
+    result: safeParseLocalStorage<StoredResult>(STORAGE_KEYS.result, []),
     paused: false,
     isDirty: false,
     lastSyncedAt: null,

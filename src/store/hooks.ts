@@ -1,3 +1,4 @@
+import { useCallback } from 'react';
 import { useDispatch, useSelector, useStore } from 'react-redux';
 import type { AppDispatch, AppStore, RootState } from './Store';
 
@@ -5,3 +6,16 @@ import type { AppDispatch, AppStore, RootState } from './Store';
 export const useAppDispatch = useDispatch.withTypes<AppDispatch>();
 export const useAppSelector = useSelector.withTypes<RootState>();
 export const useAppStore = useStore.withTypes<AppStore>();
+
+/** Applies a selector of store/selectors.ts to the store as it is now. */
+export type StoreReader = <T>(selector: (state: RootState) => T) => T;
+
+/**
+ * For timers and handlers that run after the render that set them up: `read(selectX)` gives the
+ * store's current value, where a value captured at render time could be stale. Stable for the
+ * store's life.
+ */
+export function useStoreReader(): StoreReader {
+  const store = useAppStore();
+  return useCallback(<T>(selector: (state: RootState) => T) => selector(store.getState()), [store]);
+}

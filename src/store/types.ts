@@ -1,24 +1,117 @@
-// Shapes of the records the store keeps. Server records carry more fields than the
-// client reads; the index signatures keep them whole.
+// Shapes of the records the store keeps, with the fields the server's selections give them
+// (components/query/operations.ts) and the fields the page itself adds. Server values that may
+// be missing are optional or nullable; nothing here is typed loosely.
 
+/** A position in the paper as the student sees it: three zero-based indexes. */
 export interface Target {
   subject: number;
   section: number;
   question: number;
 }
 
+/** An id with an optional display name (`cass`, `term`). */
+export interface NamedRef {
+  id: string;
+  name?: string | null;
+}
+
+export interface IdRef {
+  id: string;
+}
+
+// ---- Settings ------------------------------------------------------------------------------
+// Every flag may be absent or null: the readers apply the defaults.
+
+export interface TimingSettings {
+  durationMode?: string | null;
+  lateEntryAllowed?: boolean | null;
+  lateEntryGracePeriod?: number | null;
+  autoSubmitOnEnd?: boolean | null;
+  minBriefingWaitSecs?: number | null;
+}
+
+export interface AccessSettings {
+  maxAttempts?: number | null;
+  requireApproval?: boolean | null;
+  restrictIfFeesOwed?: boolean | null;
+  allowedClasses?: IdRef[] | null;
+  allowedStudents?: IdRef[] | null;
+  excludedStudents?: IdRef[] | null;
+}
+
+export interface BehaviorSettings {
+  shuffleQuestions?: boolean | null;
+  shuffleOptions?: boolean | null;
+  showOneQuestionAtATime?: boolean | null;
+  allowBackNavigation?: boolean | null;
+  randomizePerStudent?: boolean | null;
+}
+
+export interface GradingSettings {
+  releaseMode?: string | null;
+  showScore?: boolean | null;
+  showCorrectAnswers?: boolean | null;
+  showStudentAnswers?: boolean | null;
+}
+
+export interface SecuritySettings {
+  preventTabSwitch?: boolean | null;
+  preventCopyPaste?: boolean | null;
+  fullscreenMode?: boolean | null;
+  trackFocusLoss?: boolean | null;
+  maxViolations?: number | null;
+  autoSubmitOnViolation?: boolean | null;
+}
+
+export interface MonitoringSettings {
+  allowPause?: boolean | null;
+  allowResume?: boolean | null;
+  allowForceSubmit?: boolean | null;
+  allowTimeExtension?: boolean | null;
+}
+
+/** The exam-wide settings (`settings`). */
+export interface ExamWideSettings {
+  timing?: TimingSettings | null;
+  access?: AccessSettings | null;
+  behavior?: BehaviorSettings | null;
+  grading?: GradingSettings | null;
+  security?: SecuritySettings | null;
+  monitoring?: MonitoringSettings | null;
+}
+
+/** A paper type's own settings (`typeSettings`); a value that is set wins over the exam-wide one. */
+export interface PaperTypeSettings {
+  navigation?: { allowBackNavigation?: boolean | null; showOneQuestionAtATime?: boolean | null } | null;
+  randomization?: {
+    shuffleSubjects?: boolean | null;
+    shuffleSections?: boolean | null;
+    shuffleQuestions?: boolean | null;
+    shuffleOptions?: boolean | null;
+  } | null;
+  submission?: { autoSubmitOnTimeUp?: boolean | null } | null;
+}
+
+// ---- The exam slice ------------------------------------------------------------------------
+
+/**
+ * The exam record, built in stages: the dashboard's choice (or a code candidate's `examMeta`),
+ * then the briefing's session fields, then live time extensions; practice has its own form.
+ */
 export interface ExamRecord {
   name?: string;
-  instructions?: string;
+  instructions?: string | null;
   examId?: string;
   type?: string;
   examTypeId?: string;
-  typeSettings?: Record<string, any> | null;
-  cass?: any;
-  term?: any;
-  settings?: Record<string, any> | null;
+  typeSettings?: PaperTypeSettings | null;
+  cass?: NamedRef | null;
+  term?: NamedRef | null;
+  settings?: ExamWideSettings | null;
   questionIds?: string[];
+  /** Seconds remaining when the record was stored; the slice's `time` is the live figure. */
   time?: number;
+  /** The whole allowed duration: `initialTime - time` is the time used. */
   initialTime?: number;
   sessionId?: string;
   minBriefingWaitSecs?: number;
@@ -27,72 +120,162 @@ export interface ExamRecord {
   practiceKind?: string;
   subjectId?: string;
   timed?: boolean;
-  [key: string]: any;
 }
 
 export interface Question {
   id: string;
+  /** HTML. */
   question: string;
+  /** Option texts, HTML allowed; the chosen one is stored as the answer. */
   options: string[];
+  /** "MCQ" and "TRUE_FALSE" are objective; every other type is answered in writing. */
   questionType: string;
-  points?: number;
-  compulsory?: boolean;
-  section?: any;
-  difficulty?: any;
+  points?: number | null;
+  /** Exactly false marks an elective question. */
+  compulsory?: boolean | null;
+  /** The id of the section that holds the question. */
+  section?: string | null;
+  difficulty?: string | null;
   image?: string | null;
-  topic?: any;
+  topic?: string | null;
   video?: string | null;
-  [key: string]: any;
 }
 
 export interface Section {
   id: string;
-  name?: string;
-  instructions?: string;
+  name?: string | null;
+  instructions?: string | null;
   passage?: string | null;
   passageImage?: string | null;
-  type?: string;
+  type?: string | null;
   electiveAnswerCount?: number | null;
   questions: Question[];
-  [key: string]: any;
 }
 
+/** One paper entry of the question list: a subject's paper with its sections. */
 export interface SubjectBlock {
   id: string;
-  instructions?: string;
-  paper?: any;
-  subject: { id: string; name: string; [key: string]: any };
-  totalQuestions?: number;
+  instructions?: string | null;
+  paper?: string | null;
+  subject: { id: string; name: string };
+  totalQuestions?: number | null;
   sections: Section[];
-  [key: string]: any;
 }
 
 export interface ResponseEntry {
   subjectId: string;
   sectionId: string;
+  /** The question's id. */
   id: string;
+  /** Null until answered; the empty text after "Clear answer". */
   answer: string | null;
 }
 
+/** Parallel to the question list: subject, then section, then question. */
 export type ResponseList = ResponseEntry[][][];
 
+/** One subject's line of a hand-in's grades. */
+export interface GradeEntry {
+  /** The paper entry's id. */
+  id: string;
+  attempts?: number | null;
+  subject?: { name?: string | null } | null;
+  /** Null when the exam withholds scores or they are not released yet. */
+  percentage?: number | null;
+  totalPoints?: number | null;
+  totalQuestions?: number | null;
+}
+
+/** One question of a real exam's review. */
+export interface ReviewEntry {
+  id: string;
+  subjectName?: string | null;
+  paper?: string | null;
+  sectionName?: string | null;
+  number?: number | null;
+  question?: string | null;
+  questionType?: string | null;
+  options?: string[] | null;
+  studentAnswer?: string | null;
+  answered?: boolean | null;
+  correctAnswer?: string | null;
+  explanation?: string | null;
+  feedback?: string | null;
+  isCorrect?: boolean | null;
+  score?: number | null;
+  maxScore?: number | null;
+  pending?: boolean | null;
+}
+
+/** One question of a generated practice paper's marking. */
+export interface PracticeMarking {
+  id: string;
+  question?: string | null;
+  questionType?: string | null;
+  studentAnswer?: string | null;
+  correctAnswer?: string | null;
+  isCorrect?: boolean | null;
+  explanation?: string | null;
+  points?: number | null;
+}
+
+/** What a hand-in returned: `review` for a real exam, `responses` for a generated practice paper. */
+export interface ResultRecord {
+  grades?: GradeEntry[];
+  timeTaken?: number | null;
+  review?: ReviewEntry[];
+  responses?: PracticeMarking[];
+}
+
+/** Until a hand-in returns, the slice holds an empty list, which has no `grades`. */
+export type StoredResult = ResultRecord | [];
+
+// ---- The student slice ---------------------------------------------------------------------
+
+/** A paper type of the school's running exam, as sign-in lists it. */
+export interface ActiveExamType {
+  id: string;
+  timeAllowed?: number | null;
+  type?: string | null;
+}
+
+/** The exam the school runs now (sign-in's `activeExam` or `activeEntranceExam`). */
+export interface ActiveExam {
+  id: string;
+  instructions?: string | null;
+  targetClass?: string | null;
+  settings?: { access?: { allowedClasses?: IdRef[] | null } | null } | null;
+  types?: ActiveExamType[] | null;
+}
+
+export interface SchoolRecord {
+  id?: string;
+  name?: string | null;
+  branding?: { logo?: string | null } | null;
+  educationSystem?: { classes?: string[] | null } | null;
+  activeExam?: ActiveExam | null;
+  activeEntranceExam?: ActiveExam | null;
+}
+
+/** The student's class: `class.class` is an index into the school's class names. */
+export interface StudentClass {
+  section?: string | null;
+  class?: { id?: string | null; class?: number | null } | null;
+}
+
+/** The signed-in student, kept whole as sign-in or code redemption returned it. */
 export interface StudentRecord {
   id?: string;
   studentId?: string;
-  firstName?: string;
-  lastName?: string;
+  firstName?: string | null;
+  lastName?: string | null;
   image?: string | null;
   dob?: string | null;
   sex?: string | null;
   department?: string | null;
-  class?: any;
-  subjects?: any[];
-  isExternalCandidate?: boolean;
-  hasSeenExamGuide?: boolean;
-  school?: any;
-  [key: string]: any;
+  class?: StudentClass | null;
+  subjects?: Array<{ id: string; name?: string | null }> | null;
+  isExternalCandidate?: boolean | null;
+  hasSeenExamGuide?: boolean | null;
+  school?: SchoolRecord | null;
 }
-
-/** Until a hand-in returns, the result is an empty list; screens test for `grades`. */
-export type ResultRecord =
-  { grades?: any[]; timeTaken?: number; review?: any; responses?: any; [key: string]: any } | any[];

@@ -1,5 +1,5 @@
 import type { ReactElement, ReactNode } from 'react';
-import { render, type RenderOptions } from '@testing-library/react';
+import { render, renderHook, type RenderOptions } from '@testing-library/react';
 import { Provider } from 'react-redux';
 import { MemoryRouter } from 'react-router-dom';
 import { makeStore, type AppStore, type RootState } from '../store/Store';
@@ -24,4 +24,15 @@ export function renderWithProviders(
     </Provider>
   );
   return { store: theStore, ...render(ui, { wrapper: Wrapper, ...options }) };
+}
+
+/** Renders with the given store and no router: for a tree that brings its own (the root). */
+export function renderWithStore(ui: ReactElement, store: AppStore) {
+  return { store, ...render(<Provider store={store}>{ui}</Provider>) };
+}
+
+/** Runs a hook inside the given store's provider, without a router. */
+export function renderHookWithStore<Result>(hook: () => Result, store: AppStore = makeStore()) {
+  const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store}>{children}</Provider>;
+  return { store, ...renderHook(hook, { wrapper }) };
 }

@@ -3,13 +3,13 @@ import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import type { StudentRecord } from '../../store/types';
-import { fetchExamInfo, fetchExistingSession } from './dashboardApi';
+import type { DashboardApi } from './dashboardApi';
 import type { ExamInfo, ExistingSession } from './types';
 import Dashboard from './Dashboard';
 
-vi.mock('./dashboardApi', () => ({ fetchExamInfo: vi.fn(), fetchExistingSession: vi.fn() }));
-const examMock = vi.mocked(fetchExamInfo);
-const sessionMock = vi.mocked(fetchExistingSession);
+const examMock = vi.fn<DashboardApi['fetchExamInfo']>();
+const sessionMock = vi.fn<DashboardApi['fetchExistingSession']>();
+const api: DashboardApi = { fetchExamInfo: examMock, fetchExistingSession: sessionMock };
 
 const EXAM: ExamInfo = {
   id: 'e1',
@@ -60,7 +60,7 @@ function setup(student: StudentRecord = STUDENT, exam: ExamInfo = EXAM) {
   const view = renderWithProviders(
     <>
       <Routes>
-        <Route path="/dashboard" element={<Dashboard />} />
+        <Route path="/dashboard" element={<Dashboard api={api} />} />
         <Route path="*" element={null} />
       </Routes>
       <Where />
@@ -192,7 +192,7 @@ it('tells a walk-up candidate with no active exam so, in both boxes', async () =
     'student',
     JSON.stringify({ id: 'w1', firstName: 'Jo', lastName: 'Li', school: { id: 's', name: 'S' } }),
   );
-  const { store } = renderWithProviders(<Dashboard />, { route: '/dashboard' });
+  const { store } = renderWithProviders(<Dashboard api={api} />, { route: '/dashboard' });
   await waitFor(() => expect(store.getState().notification.message).toBe("Couldn't find any exam for your school."));
   expect(
     screen.getAllByText("Your school doesn't have an active exam. Contact your school administrator for more info."),

@@ -2,6 +2,7 @@ import { useEffect, useMemo, useRef, useState } from 'react';
 import { Link, useNavigate } from 'react-router-dom';
 import { ChartColumn, Settings } from 'lucide-react';
 import { useAppDispatch, useAppSelector } from '../../store/hooks';
+import { selectStudent } from '../../store/selectors';
 import { resetNotification, setNotification } from '../../store/NotificationStore';
 import { setExam } from '../../store/ExamStore';
 import { newNotification } from '../helpers/newNotification';
@@ -14,20 +15,25 @@ import ExamSummary from './ExamSummary';
 import ExamActionRow from './ExamActionRow';
 import { useExamInfo } from './useExamInfo';
 import { useBackNavigationLock } from './useBackNavigationLock';
-import { fetchExistingSession } from './dashboardApi';
+import dashboardApi, { type DashboardApi } from './dashboardApi';
 import { attemptState } from './attempts';
 import { ineligibleReason } from './eligibility';
 import { buildExamRecord, findType, paperTypes, questionIdsForType, startRefusal } from './examInfo';
 import type { ExistingSession } from './types';
 import '../styles/dashboard/Dashboard.css';
 
+interface DashboardProps {
+  /** The server calls; a stand-in only in tests. */
+  api?: DashboardApi;
+}
+
 /** Where a signed-in student picks a paper type and hands a small exam record to the briefing. */
-export function Dashboard() {
+export function Dashboard({ api = dashboardApi }: DashboardProps) {
   useBackNavigationLock();
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
-  const student = useAppSelector((state) => state.student.student);
-  const { exam, fetching, hasExam } = useExamInfo(student);
+  const student = useAppSelector(selectStudent);
+  const { exam, fetching, hasExam } = useExamInfo(student, api);
 
   const [type, setType] = useState<string | null>(null);
   const [existingSession, setExistingSession] = useState<ExistingSession | null>(null);
@@ -54,7 +60,8 @@ export function Dashboard() {
     setChecking(false);
     if (!typeId || !student?.id) return;
     setChecking(true);
-    fetchExistingSession(typeId, student.id)
+    api
+      .fetchExistingSession(typeId, student.id)
       .then(
         (session) => seq === checkSeq.current && setExistingSession(session),
         () => seq === checkSeq.current && setExistingSession(null),

@@ -72,15 +72,17 @@ describe('sign-out', () => {
         steps.push(action.type);
         return store.dispatch(action as any);
       }) as typeof store.dispatch,
-      handleLogout: () => {
-        steps.push('handleLogout');
-        localStorage.removeItem('token');
+      api: {
+        handleLogout: () => {
+          steps.push('handleLogout');
+          localStorage.removeItem('token');
+        },
+        resetApolloCache: () =>
+          new Promise<void>((resolve) => {
+            steps.push('resetApolloCache');
+            releaseCache = resolve;
+          }),
       },
-      resetApolloCache: () =>
-        new Promise<void>((resolve) => {
-          steps.push('resetApolloCache');
-          releaseCache = resolve;
-        }),
     });
     expect(steps).toEqual(['navigate /', 'handleLogout', 'student/logout', 'exam/resetExam', 'resetApolloCache']);
     expect(store.getState().notification.result).toBe('');
@@ -99,8 +101,7 @@ describe('sign-out', () => {
     await signOut({
       navigate: () => {},
       dispatch: store.dispatch,
-      handleLogout: () => {},
-      resetApolloCache: () => Promise.reject(new Error('boom')),
+      api: { handleLogout: () => {}, resetApolloCache: () => Promise.reject(new Error('boom')) },
     });
     expect(store.getState().notification.message).toBe('Logged out successfully');
     log.mockRestore();

@@ -1,5 +1,6 @@
 import { useNavigate } from 'react-router-dom';
 import { useAppDispatch, useAppSelector } from '../../store/hooks';
+import { selectStudent } from '../../store/selectors';
 import { FullName } from '../helpers/FullName';
 import { useGetClass } from '../helpers/useGetClass';
 import Button from '../ui/Button';
@@ -9,7 +10,7 @@ import '../styles/dashboard/StudentDetails.css';
 
 /** The student panel: who is signed in, and the application's only sign-out. */
 export function StudentDetails() {
-  const student = useAppSelector((state) => state.student.student);
+  const student = useAppSelector(selectStudent);
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const className = useGetClass(student?.class?.class?.class);

@@ -1,5 +1,6 @@
 import { buildExamRecord, examInfoInput, examReference, questionIdsForType, startRefusal, timeText } from './examInfo';
 import type { ExamInfo } from './types';
+import type { StudentRecord } from '../../store/types';
 
 const examInfo = (category = 'INTERNAL'): ExamInfo => ({
   id: 'e1',
@@ -34,7 +35,7 @@ describe('examReference and examInfoInput', () => {
     ['walk-up candidate has none', { school: { id: 'sc1', name: 'S' } }, undefined],
     ['school kept as a bare id', { school: 'sc1' }, undefined],
   ])('%s', (_, student, id) => {
-    expect(examReference(student)?.id).toBe(id);
+    expect(examReference(student as StudentRecord)?.id).toBe(id);
   });
 
   it('sends class index 0 and leaves absent members out', () => {

@@ -1,11 +1,11 @@
-import type { ExamRecord, StudentRecord } from '../../store/types';
+import type { ActiveExam, ExamRecord, StudentRecord } from '../../store/types';
 import { exhaustedMessage } from './attempts';
 import type { ExamInfo, ExamPaperType } from './types';
 
 // Which exam the dashboard shows, what it lists, and what it hands to the briefing.
 
 /** An entrance exam wins whenever one runs; an external candidate has only that one. */
-export function examReference(student: StudentRecord | null): { id?: string; [key: string]: any } | null {
+export function examReference(student: StudentRecord | null): ActiveExam | null {
   const school = student?.school;
   if (!school || typeof school !== 'object') return null;
   return school.activeEntranceExam ?? school.activeExam ?? null;
@@ -71,7 +71,7 @@ export function questionIdsForType(
   if (!type) return [];
   const papers = type.questions ?? [];
   if (student?.isExternalCandidate || exam?.examCategory === 'ENTRANCE') return papers.map((p) => p.id);
-  const subjectIds = new Set((student?.subjects ?? []).map((s: any) => s?.id).filter((id: unknown) => id != null));
+  const subjectIds = new Set((student?.subjects ?? []).map((s) => s?.id).filter((id) => id != null));
   return papers.filter((p) => p.subject?.id != null && subjectIds.has(p.subject.id)).map((p) => p.id);
 }
 

@@ -1,9 +1,7 @@
 // Shapes of the two dashboard replies, as far as the dashboard reads them.
+import type { AccessSettings, ExamWideSettings, IdRef, NamedRef, PaperTypeSettings } from '../../store/types';
 
-export interface IdRecord {
-  id: string;
-  [key: string]: any;
-}
+export type IdRecord = IdRef;
 
 export interface ExamPaper {
   id: string;
@@ -18,33 +16,41 @@ export interface ExamPaperType {
   timeAllowed?: number | null;
   type?: string | null;
   questions?: ExamPaper[] | null;
-  settings?: Record<string, any> | null;
+  settings?: PaperTypeSettings | null;
 }
 
-export interface ExamAccess {
-  maxAttempts?: number | null;
-  allowedClasses?: IdRecord[] | null;
-  allowedStudents?: IdRecord[] | null;
-  excludedStudents?: IdRecord[] | null;
-  [key: string]: any;
-}
+export type ExamAccess = AccessSettings;
 
+/** The exam query's reply. */
 export interface ExamInfo {
   id: string;
   name?: string | null;
   instructions?: string | null;
+  isFinalized?: boolean | null;
+  acceptResponses?: boolean | null;
+  /** "INTERNAL" or "ENTRANCE". */
   examCategory?: string | null;
-  cass?: any;
-  term?: any;
-  settings?: ({ access?: ExamAccess | null } & Record<string, any>) | null;
+  targetClass?: string | null;
+  cass?: NamedRef | null;
+  term?: NamedRef | null;
+  settings?: ExamWideSettings | null;
   types?: ExamPaperType[] | null;
-  [key: string]: any;
 }
 
+/** The dashboard's form of existingSession: everything needed to judge the attempts left. */
 export interface ExistingSession {
   sessionId?: string;
   status?: string | null;
   attemptNumber?: number | null;
-  override?: { attemptLimit?: number | null; [key: string]: any } | null;
-  [key: string]: any;
+  timeAllowedSecs?: number | null;
+  extraTimeSecs?: number | null;
+  timeUsedSecs?: number | null;
+  responses?: Array<{
+    subjectId?: string | null;
+    sectionId?: string | null;
+    id: string;
+    answer?: string | null;
+  }> | null;
+  lastTarget?: { subject: number; section: number; question: number } | null;
+  override?: { extraTime?: number | null; attemptLimit?: number | null; allowAccess?: boolean | null } | null;
 }

@@ -1,14 +1,13 @@
-import type { ReactNode } from 'react';
-import { act, renderHook } from '@testing-library/react';
-import { Provider } from 'react-redux';
+import { act } from '@testing-library/react';
+import { renderHookWithStore } from '../../test/renderWithProviders';
 import { makeStore } from '../../store/Store';
 import { setNotification } from '../../store/NotificationStore';
 import type { StudentRecord } from '../../store/types';
-import { fetchExamInfo } from './dashboardApi';
+import type { DashboardApi } from './dashboardApi';
 import { EXAM_INFO_MESSAGES as M, useExamInfo } from './useExamInfo';
 
-vi.mock('./dashboardApi', () => ({ fetchExamInfo: vi.fn(), fetchExistingSession: vi.fn() }));
-const fetchMock = vi.mocked(fetchExamInfo);
+const fetchMock = vi.fn<DashboardApi['fetchExamInfo']>();
+const api: DashboardApi = { fetchExamInfo: fetchMock, fetchExistingSession: vi.fn() };
 
 const pupil: StudentRecord = { id: 'st1', school: { activeExam: { id: 'e1' } }, class: { class: { class: 1 } } };
 const walkUp: StudentRecord = { id: 'st9', school: { id: 'sc1', name: 'School' } };
@@ -33,8 +32,7 @@ function setup(student: StudentRecord, carried?: { result: string; message: stri
     const line = `${result}: ${message}`;
     if (result && notices[notices.length - 1] !== line) notices.push(line);
   });
-  const wrapper = ({ children }: { children: ReactNode }) => <Provider store={store}>{children}</Provider>;
-  const hook = renderHook(() => useExamInfo(student), { wrapper });
+  const hook = renderHookWithStore(() => useExamInfo(student, api), store);
   return { store, notices, hook };
 }
 

@@ -1,9 +1,10 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
-import { useAppDispatch, useAppStore } from '../../store/hooks';
+import { useAppDispatch, useStoreReader } from '../../store/hooks';
+import { selectNotification } from '../../store/selectors';
 import { setNotification } from '../../store/NotificationStore';
 import { newNotification } from '../helpers/newNotification';
 import type { StudentRecord } from '../../store/types';
-import { fetchExamInfo } from './dashboardApi';
+import type { DashboardApi } from './dashboardApi';
 import { examInfoInput, examReference } from './examInfo';
 import type { ExamInfo } from './types';
 
@@ -37,9 +38,9 @@ export interface ExamInfoState {
  * failure; a first fetch still unanswered after 10 s gets a re-fetch beside it.
  * Replies that arrive after the screen is left change nothing.
  */
-export function useExamInfo(student: StudentRecord | null): ExamInfoState {
+export function useExamInfo(student: StudentRecord | null, api: DashboardApi): ExamInfoState {
   const dispatch = useAppDispatch();
-  const store = useAppStore();
+  const read = useStoreReader();
   const examId = examReference(student)?.id;
   const input = useMemo(() => examInfoInput(student), [student]);
 
@@ -54,6 +55,8 @@ export function useExamInfo(student: StudentRecord | null): ExamInfoState {
   const retriesRef = useRef(0);
   const inputRef = useRef(input);
   inputRef.current = input;
+  const apiRef = useRef(api);
+  apiRef.current = api;
 
   useEffect(() => {
     mounted.current = true;
@@ -70,14 +73,14 @@ export function useExamInfo(student: StudentRecord | null): ExamInfoState {
   // An error notice brought here from another screen (a refused briefing, an exam handed
   // in for too many violations) is the reason the student is back on the dashboard: the
   // first "loaded" notice must not wipe it away before it can be read.
-  const carriedError = useRef(store.getState().notification);
+  const carriedError = useRef(read(selectNotification));
   const received = useCallback(
     (info: ExamInfo) => {
       examHeld.current = true;
       setExam(info);
       const carried = carriedError.current;
       carriedError.current = { result: '', message: '', notify: false };
-      const current = store.getState().notification;
+      const current = read(selectNotification);
       const stillShowing =
         carried.notify &&
         carried.result === 'error' &&
@@ -85,13 +88,13 @@ export function useExamInfo(student: StudentRecord | null): ExamInfoState {
         current.message === carried.message;
       if (!stillShowing) notify('success', EXAM_INFO_MESSAGES.loaded);
     },
-    [notify, store],
+    [notify, read],
   );
 
   // The first fetch.
   useEffect(() => {
     let active = true;
-    fetchExamInfo(inputRef.current).then(
+    apiRef.current.fetchExamInfo(inputRef.current).then(
       (info) => {
         if (!active) return;
         setFirstInFlight(false);
@@ -121,7 +124,7 @@ export function useExamInfo(student: StudentRecord | null): ExamInfoState {
     setRetries(retriesRef.current);
     setRefetching(true);
     notify('loading', EXAM_INFO_MESSAGES.refetching);
-    fetchExamInfo(inputRef.current).then(
+    apiRef.current.fetchExamInfo(inputRef.current).then(
       (info) => {
         if (!mounted.current) return;
         setRefetching(false);

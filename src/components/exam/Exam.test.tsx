@@ -1,8 +1,8 @@
 import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setExam, setPaused } from '../../store/ExamStore';
-import { paper } from './logic/fixtures';
-import { fakeApi, mountExam, permanent, storeExam, transient, wait } from './examTestKit';
+import { paper } from '../../test/fixtures';
+import { fakeApi, mountExam, permanent, storeExam, transient, wait } from '../../test/examTestKit';
 
 /** Clicks the index-th radio button on screen (two options per question in these papers). */
 const choose = (_option: string, index: number) => fireEvent.click(screen.getAllByRole('radio')[index]);

@@ -11,8 +11,11 @@ import TimeUpOverlay from './TimeUpOverlay';
 import { SectionTabs, SubjectTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
+import { useAppSelector } from '../../store/hooks';
+import { selectQuestions } from '../../store/selectors';
 import { useExamCore } from './hooks/useExamCore';
 import { useNavigation } from './hooks/useNavigation';
+import { useAnswerRecorder } from './hooks/useAnswerRecorder';
 import { useAnswerSync } from './hooks/useAnswerSync';
 import { useSubmission } from './hooks/useSubmission';
 import { scoreTutorialPractice, type PracticeScorer } from './tutorialPractice';
@@ -33,13 +36,14 @@ interface ExamProps {
 
 /** The exam screen: reading and answering the paper, the saves, the hand-in and the countdown. */
 export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: ExamProps) {
+  const questions = useAppSelector(selectQuestions);
   const core = useExamCore();
   const nav = useNavigation(core);
+  const answers = useAnswerRecorder(core);
   const sync = useAnswerSync(core, api);
-  const submission = useSubmission(core, api, sync.doSave, scorePractice);
+  const submission = useSubmission(api, sync.doSave, scorePractice);
   const flag = useFlagPanel(core, api);
   const { timeUpWaiting } = useTimeUp({
-    time: core.time,
     submitting: submission.submitting,
     autoSubmitAtEnd: core.settings.autoSubmitAtEnd,
     doSave: sync.doSave,
@@ -48,12 +52,12 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
   useArrowKeys(core.settings.oneAtATime, nav.navigateQuestion);
   useBackGuard();
 
-  const screen: ExamScreen = { core, nav, sync, submission, flag, timeUpWaiting, isAnswered };
-  useProctoring(screen);
-  useLiveOverrides(screen);
-  // Proctoring, live invigilator overrides and moving on after an answer attach here, each as a
-  // hook given `screen`.
-  const paper = core.questions[core.target.subject];
+  const screen: ExamScreen = { core, nav, answers, sync, submission, flag, timeUpWaiting, isAnswered };
+  // Proctoring and live invigilator overrides attach here, each given the server door (and the
+  // screen's entries where it acts on them); moving on after an answer hooks into `answers`.
+  useProctoring(api);
+  useLiveOverrides(screen, api);
+  const paper = questions[core.target.subject];
   const busy = submission.submitting;
 
   return (

@@ -1,27 +1,34 @@
 import { createContext, useContext } from 'react';
 import type { ExamCore } from './hooks/useExamCore';
 import type { ExamNavigation } from './hooks/useNavigation';
+import type { AnswerRecorder } from './hooks/useAnswerRecorder';
 import type { AnswerSync } from './hooks/useAnswerSync';
 import type { Submission } from './hooks/useSubmission';
 import type { FlagPanelState } from './hooks/useFlagPanel';
 import type { isAnswered } from './logic/isAnswered';
 
 /**
- * Everything the exam screen's pieces share. Proctoring, live overrides and moving on after an
- * answer plug in through this value; timers and handlers read `core.mirrors`, never render values.
+ * What the exam screen's pieces share besides the store. Store values (exam record, questions,
+ * responses, time, paused, student) are not in here: every piece reads them through the
+ * selectors of store/selectors.ts, `useAppSelector(selectX)` when drawing and
+ * `read(selectX)` (useStoreReader) in timers and handlers.
  *
- * - `core`: store values, derived `settings` (with `sessionId`), `target`/`setTarget`, `mirrors`.
- * - `nav`: `navigateQuestion`, `jumpToQuestion`, `changeSubject`/`changeSection`, `blocked`,
- *   `handleAnswerChange` and `afterObjectiveAnswerRef` (called after a first objective answer
- *   with the position and the answer it replaced).
+ * - `core`: the screen's own state: `target`/`setTarget`, its mirror `targetRef`, and the
+ *   derived `settings` (with `sessionId`).
+ * - `nav`: `navigateQuestion`, `jumpToQuestion`, `changeSubject`/`changeSection`, `blocked`.
+ * - `answers`: `handleAnswerChange`, `handleClearAnswer`, `handleTextEditorAnswerChange`, and
+ *   `afterObjectiveAnswerRef` (called after a first objective answer with the position and the
+ *   answer it replaced: where moving on after an answer hooks in).
  * - `sync`: `doSave`, `startSaveTicker`, `stopSaveTicker`, `isSaveTickerRunning`.
  * - `submission`: `submitExam`, `forceSubmit`, `cancel`, `submitting` and `submittingRef`
  *   (the only guard against a second hand-in).
+ * - `flag`: the broken-question report panel.
  * - `timeUpWaiting`: the time's-up overlay is shown.
  */
 export interface ExamScreen {
   core: ExamCore;
   nav: ExamNavigation;
+  answers: AnswerRecorder;
   sync: AnswerSync;
   submission: Submission;
   flag: FlagPanelState;

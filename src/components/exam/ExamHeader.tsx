@@ -1,11 +1,12 @@
 import NameCase from '../helpers/NameCase';
-import { useExamScreen } from './ExamContext';
+import { useAppSelector } from '../../store/hooks';
+import { selectExam, selectStudent } from '../../store/selectors';
 import '../styles/exam/ExamHeader.css';
 
 /** The dark header: school, the tool dock (calculator and notes) and the paper's name. */
 export function ExamHeader() {
-  const { core } = useExamScreen();
-  const school = core.student?.school;
+  const exam = useAppSelector(selectExam);
+  const school = useAppSelector(selectStudent)?.school;
   const logo = school?.branding?.logo;
   return (
     <header className="exam-header">
@@ -17,8 +18,8 @@ export function ExamHeader() {
       <span className="exam-header-school">{NameCase(school?.name)}</span>
       <div className="exam-header-tools" data-dock="exam-tools" />
       <div className="exam-header-paper">
-        <span className="exam-header-name">{NameCase(core.exam?.name)}</span>
-        <span className="exam-header-type">{NameCase(core.exam?.type)}</span>
+        <span className="exam-header-name">{NameCase(exam?.name)}</span>
+        <span className="exam-header-type">{NameCase(exam?.type)}</span>
       </div>
     </header>
   );

@@ -1,16 +1,19 @@
 import NameCase from '../helpers/NameCase';
+import { useAppSelector } from '../../store/hooks';
+import { selectExam, selectStudent, selectTimeLeft } from '../../store/selectors';
 import { useExamScreen } from './ExamContext';
 import QuestionGrid from './QuestionGrid';
 import Time from './Time';
+import { isLittleTimeLeft } from './logic/labels';
 import '../styles/exam/ExamSidebar.css';
-
-export const LITTLE_TIME_SECS = 600;
 
 /** Student strip, countdown, question grid and the Submit button. */
 export function ExamSidebar() {
-  const { core, submission } = useExamScreen();
-  const { student, time, exam } = core;
-  const littleTime = (Number(time) || 0) / 60 <= 10;
+  const { submission } = useExamScreen();
+  const student = useAppSelector(selectStudent);
+  const time = useAppSelector(selectTimeLeft);
+  const exam = useAppSelector(selectExam);
+  const littleTime = isLittleTimeLeft(time);
   const realExamSending = submission.submitting && !exam?.practiceMode;
   return (
     <aside className="exam-sidebar">

@@ -1,3 +1,5 @@
+import { useAppSelector } from '../../store/hooks';
+import { selectQuestions } from '../../store/selectors';
 import { useExamScreen } from './ExamContext';
 import { sectionLabel, subjectTabLabel } from './logic/labels';
 import '../styles/exam/ExamTabs.css';
@@ -5,7 +7,8 @@ import '../styles/exam/ExamTabs.css';
 /** Subject tabs; under no-going-back, earlier subjects are disabled (never the current one). */
 export function SubjectTabs() {
   const { core, nav } = useExamScreen();
-  const { questions, target } = core;
+  const questions = useAppSelector(selectQuestions);
+  const { target } = core;
   return (
     <nav className="exam-tabs exam-tabs-subjects" aria-label="Subjects">
       {questions.map((paper, i) => {
@@ -30,7 +33,8 @@ export function SubjectTabs() {
 
 export function SectionTabs() {
   const { core, nav } = useExamScreen();
-  const { questions, target } = core;
+  const questions = useAppSelector(selectQuestions);
+  const { target } = core;
   const sections = questions[target.subject]?.sections ?? [];
   if (sections.length === 0) return null;
   return (

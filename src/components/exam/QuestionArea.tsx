@@ -1,13 +1,17 @@
+import { useAppSelector } from '../../store/hooks';
+import { selectQuestions, selectResponses } from '../../store/selectors';
 import { useExamScreen } from './ExamContext';
 import QuestionView from './QuestionView';
 import SectionFurniture from './SectionFurniture';
-import { questionElementId } from './hooks/useNavigation';
+import { questionElementId } from './logic/navigation';
 import '../styles/exam/QuestionArea.css';
 
 /** The scrolling middle: section furniture, then one question or the whole section. */
 export function QuestionArea() {
   const { core } = useExamScreen();
-  const { questions, responses, target, settings } = core;
+  const questions = useAppSelector(selectQuestions);
+  const responses = useAppSelector(selectResponses);
+  const { target, settings } = core;
   const paperSections = questions[target.subject]?.sections ?? [];
   const sectionHere = paperSections[target.section];
   const list = sectionHere?.questions ?? [];

@@ -1,3 +1,5 @@
+import { useAppSelector } from '../../store/hooks';
+import { selectQuestions, selectResponses } from '../../store/selectors';
 import { useExamScreen } from './ExamContext';
 import { isAnswered } from './logic/isAnswered';
 import { gridHeading, sectionLabel } from './logic/labels';
@@ -6,7 +8,9 @@ import '../styles/exam/QuestionGrid.css';
 /** Every question of the paper as a numbered button: current, answered and blocked marks. */
 export function QuestionGrid() {
   const { core, nav } = useExamScreen();
-  const { questions, responses, target } = core;
+  const questions = useAppSelector(selectQuestions);
+  const responses = useAppSelector(selectResponses);
+  const { target } = core;
   return (
     <div className="question-grid" aria-label="Questions">
       {questions.map((paper, s) => (

@@ -6,13 +6,11 @@ import Button from '../ui/Button';
 import type { Question, ResponseEntry, Target } from '../../store/types';
 import { useExamScreen } from './ExamContext';
 import FlagPanel from './FlagPanel';
+import { isObjective } from './logic/questionTypes';
 import '../styles/exam/QuestionView.css';
 
 // The editor and its formula tools stay out of the first chunk.
 const TextEditor = lazy(() => import('../ui/inputs/richEditor/TextEditor'));
-
-export const OBJECTIVE_TYPES = ['MCQ', 'TRUE_FALSE'];
-export const isObjective = (question: Question) => OBJECTIVE_TYPES.includes(question?.questionType);
 
 interface QuestionViewProps {
   question: Question | undefined;
@@ -22,7 +20,7 @@ interface QuestionViewProps {
 
 /** One question: header, flag panel, text with its image, then options or the answer editor. */
 export function QuestionView({ question, position, response }: QuestionViewProps) {
-  const { nav, flag } = useExamScreen();
+  const { answers: recorder, flag } = useExamScreen();
   if (!question) return null;
   const answer = response?.answer ?? null;
   const flagIsOpen = flag.flagOpen === question.id;
@@ -65,12 +63,12 @@ export function QuestionView({ question, position, response }: QuestionViewProps
               id={`${question.id}-${i}`}
               value={option}
               checked={answer === option}
-              onChange={() => nav.handleAnswerChange(position, option)}
+              onChange={() => recorder.handleAnswerChange(position, option)}
               label={option}
             />
           ))}
           {answer ? (
-            <Button className="question-view-clear" onClick={() => nav.handleClearAnswer(position)}>
+            <Button className="question-view-clear" onClick={() => recorder.handleClearAnswer(position)}>
               Clear answer
             </Button>
           ) : null}
@@ -81,7 +79,7 @@ export function QuestionView({ question, position, response }: QuestionViewProps
             <TextEditor
               key={positionKey}
               value={answer ?? ''}
-              onChange={(html: string) => nav.handleTextEditorAnswerChange(position, html)}
+              onChange={(html: string) => recorder.handleTextEditorAnswerChange(position, html)}
             />
           </Suspense>
         </div>

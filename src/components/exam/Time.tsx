@@ -2,6 +2,7 @@ import { useEffect, useRef, useState, type CSSProperties } from 'react';
 import { Timer } from 'lucide-react';
 import { useAppDispatch, useAppSelector } from '../../store/hooks';
 import { setTimeLeft } from '../../store/ExamStore';
+import { selectPaused, selectTimeLeft } from '../../store/selectors';
 import { formatTimeLeft } from './logic/labels';
 import '../styles/exam/Time.css';
 
@@ -24,8 +25,8 @@ const whole = (value: unknown) => Math.max(0, Math.floor(Number(value) || 0));
  */
 export function Time({ stopped = false, textClassName = '', className = '', style }: TimeProps) {
   const dispatch = useAppDispatch();
-  const storeTime = useAppSelector((s) => s.exam.time);
-  const paused = useAppSelector((s) => s.exam.paused);
+  const storeTime = useAppSelector(selectTimeLeft);
+  const paused = useAppSelector(selectPaused);
   const [count, setCount] = useState(() => whole(storeTime));
   const lastKnownGlobalTimeRef = useRef(whole(storeTime));
 

@@ -1,12 +1,25 @@
-// The exam screen's only door to the server: every call the screen makes, in one object,
-// so the hooks can be driven by a stand-in in tests.
-import { client, isPermanentGraphQLError, sendKeepAliveSave } from '../query/client';
-import { FLAG_QUESTION, SAVE_EXAM_SESSION, SCORE_PRACTICE_EXAM, SUBMIT_RESPONSE } from '../query/operations';
-import type { ResultRecord } from '../../store/types';
-import type { SavePayload, SubmitInput } from './logic/payload';
+// The exam screen's only door to the server: every call the screen makes (saves, the hand-in,
+// practice scoring, question flags, violations, the live catch-up and the keep-alive save) in one
+// object, so the screen's hooks can be driven by a stand-in in tests.
+import type { DocumentNode } from 'graphql';
+import { client, sendKeepAliveSave } from '../query/client';
+import {
+  EXISTING_SESSION_RESYNC,
+  EXISTING_SESSION_RESYNC_OPTIONS,
+  FLAG_QUESTION,
+  REPORT_VIOLATION,
+  SAVE_EXAM_SESSION,
+  SCORE_PRACTICE_EXAM,
+  SUBMIT_RESPONSE,
+} from '../query/operations';
+import type { SaveExamSessionInput } from '../query/saveInput';
+import type { ResponseEntry, ResultRecord } from '../../store/types';
+import type { SubmitInput } from './logic/payload';
+import type { SessionSnapshot } from './live/applyLiveOverride';
+import type { ViolationReply } from './proctoring/recordViolation';
 
 export interface ScorePracticeInput {
-  responses: SavePayload['responses'];
+  responses: ResponseEntry[];
   subjectId?: string;
   timeTaken: number;
 }
@@ -18,38 +31,57 @@ export interface FlagInput {
   sessionId?: string;
 }
 
-export interface ExamApi {
-  saveExamSession(input: SavePayload): Promise<unknown>;
-  submitResponse(input: SubmitInput): Promise<ResultRecord>;
-  scorePracticeExam(input: ScorePracticeInput): Promise<ResultRecord>;
-  flagQuestion(input: FlagInput): Promise<unknown>;
-  sendKeepAliveSave(input: SavePayload): void;
-  isPermanentError(error: unknown): boolean;
+export interface ViolationInput {
+  sessionId: string;
+  /** One of VIOLATION_TYPES, sent exactly as written there. */
+  type: string;
 }
 
-async function mutate<T>(mutation: unknown, input: unknown, field: string): Promise<T> {
-  const { data } = await client.mutate({ mutation: mutation as any, variables: { input } });
-  const value = (data as Record<string, unknown> | null | undefined)?.[field];
+export interface ExamApi {
+  saveExamSession(input: SaveExamSessionInput): Promise<unknown>;
+  submitResponse(input: SubmitInput): Promise<ResultRecord>;
+  scorePracticeExam(input: ScorePracticeInput): Promise<ResultRecord>;
+  /** Any reply without errors is a success; its fields are not read. */
+  flagQuestion(input: FlagInput): Promise<unknown>;
+  /** The reply says whether the server handed the paper in for this violation. */
+  reportViolation(input: ViolationInput): Promise<ViolationReply | null>;
+  /** The server's current account of the student's session of one paper type, from the network. */
+  resyncSession(examType: string, student: string): Promise<SessionSnapshot | null>;
+  /** Goes around the client and outlives the page; never reports anything. */
+  sendKeepAliveSave(input: SaveExamSessionInput): void;
+}
+
+/** Sends a mutation with `{ input }` and returns its root field, which must be present. */
+async function mutate<T>(mutation: DocumentNode, input: unknown, field: string): Promise<T> {
+  const { data } = await client.mutate<Record<string, T | null | undefined>>({ mutation, variables: { input } });
+  const value = data?.[field];
   if (value === undefined || value === null) throw new Error(`${field} returned no data`);
-  return value as T;
+  return value;
 }
 
 export const examApi: ExamApi = {
-  saveExamSession: (input) => mutate(SAVE_EXAM_SESSION, input, 'saveExamSession'),
+  saveExamSession: (input) => mutate<unknown>(SAVE_EXAM_SESSION, input, 'saveExamSession'),
   submitResponse: (input) => mutate<ResultRecord>(SUBMIT_RESPONSE, input, 'submitResponse'),
   scorePracticeExam: (input) => mutate<ResultRecord>(SCORE_PRACTICE_EXAM, input, 'scorePracticeExam'),
-  // Any reply without errors is a success; its fields are not read.
-  flagQuestion: async (input) => {
-    await client.mutate({ mutation: FLAG_QUESTION as any, variables: { input } });
+  async flagQuestion(input) {
+    await client.mutate({ mutation: FLAG_QUESTION, variables: { input } });
   },
-  sendKeepAliveSave: (input) => {
-    try {
-      void Promise.resolve(sendKeepAliveSave(input as any)).catch(() => undefined);
-    } catch {
-      // The page is going away; nothing can be done about a failed last save.
-    }
+  async reportViolation(input) {
+    const { data } = await client.mutate<{ reportViolation?: ViolationReply | null }>({
+      mutation: REPORT_VIOLATION,
+      variables: { input },
+    });
+    return data?.reportViolation ?? null;
   },
-  isPermanentError: (error) => isPermanentGraphQLError(error as any),
+  async resyncSession(examType, student) {
+    const { data } = await client.query<{ existingSession?: SessionSnapshot | null }>({
+      query: EXISTING_SESSION_RESYNC,
+      variables: { examType, student },
+      ...EXISTING_SESSION_RESYNC_OPTIONS,
+    });
+    return data?.existingSession ?? null;
+  },
+  sendKeepAliveSave,
 };
 
 export default examApi;

@@ -1,6 +1,4 @@
-import { renderHook } from '@testing-library/react';
-import type { ReactNode } from 'react';
-import { Provider } from 'react-redux';
+import { renderHookWithStore } from '../../test/renderWithProviders';
 import { makeStore } from '../../store/Store';
 import { SentenceCase } from './SentenceCase';
 import { NameCase } from './NameCase';
@@ -69,11 +67,7 @@ describe('GetAge', () => {
 
 describe('useGetClass', () => {
   const classes = ['jss1', 'basic seven', ''];
-  const wrapper = ({ children }: { children: ReactNode }) => (
-    <Provider store={makeStore({ student: { student: { school: { educationSystem: { classes } } } } })}>
-      {children}
-    </Provider>
-  );
+  const withClasses = () => makeStore({ student: { student: { school: { educationSystem: { classes } } } } });
   it.each([
     [0, 'JSS1'],
     ['1', 'Basic Seven'],
@@ -81,12 +75,11 @@ describe('useGetClass', () => {
     [7, ''],
     [null, ''],
   ])('index %j → %j', (index, expected) => {
-    expect(renderHook(() => useGetClass(index), { wrapper }).result.current).toBe(expected);
+    expect(renderHookWithStore(() => useGetClass(index), withClasses()).result.current).toBe(expected);
   });
 
   it('is empty when the student has no school', () => {
-    const bare = ({ children }: { children: ReactNode }) => <Provider store={makeStore()}>{children}</Provider>;
-    expect(renderHook(() => useGetClass(0), { wrapper: bare }).result.current).toBe('');
+    expect(renderHookWithStore(() => useGetClass(0), makeStore()).result.current).toBe('');
   });
 });
 

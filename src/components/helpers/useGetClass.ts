@@ -1,9 +1,10 @@
 import { useAppSelector } from '../../store/hooks';
+import { selectSchoolClasses } from '../../store/selectors';
 import { NameCase } from './NameCase';
 
 /** The signed-in student's school's class name at `index`, in class-name casing; "" when there is none. */
 export function useGetClass(index?: number | string | null): string {
-  const classes = useAppSelector((state) => state.student.student?.school?.educationSystem?.classes);
+  const classes = useAppSelector(selectSchoolClasses);
   if (index === undefined || index === null || !Array.isArray(classes)) return '';
   const name = classes[Number(index)];
   if (typeof name !== 'string' || name === '') return '';

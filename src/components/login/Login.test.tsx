@@ -2,12 +2,12 @@ import { act, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { renderWithProviders } from '../../test/renderWithProviders';
-import { redeemExamCode, studentLogin } from './loginApi';
+import type { LoginApi } from './loginApi';
 import Login from './Login';
 
-vi.mock('./loginApi', () => ({ studentLogin: vi.fn(), redeemExamCode: vi.fn() }));
-const loginMock = vi.mocked(studentLogin);
-const redeemMock = vi.mocked(redeemExamCode);
+const loginMock = vi.fn<LoginApi['studentLogin']>();
+const redeemMock = vi.fn<LoginApi['redeemExamCode']>();
+const api: LoginApi = { studentLogin: loginMock, redeemExamCode: redeemMock };
 
 function Where() {
   return <p data-testid="where">{useLocation().pathname}</p>;
@@ -18,7 +18,7 @@ function setup() {
   const view = renderWithProviders(
     <>
       <Routes>
-        <Route path="/" element={<Login />} />
+        <Route path="/" element={<Login api={api} />} />
         <Route path="*" element={null} />
       </Routes>
       <Where />

@@ -4,7 +4,7 @@ import { useAppDispatch } from '../../store/hooks';
 import { setNotification } from '../../store/NotificationStore';
 import { setStudent } from '../../store/StudentStore';
 import { setExam } from '../../store/ExamStore';
-import { STORAGE_KEYS } from '../../store/storageKeys';
+import { storeToken } from '../../store/token';
 import { newNotification } from '../helpers/newNotification';
 import Portal from '../portal/Portal';
 import logo from '../../assets/logo.png';
@@ -12,7 +12,7 @@ import background from '../../assets/signin-background.jpg';
 import StudentLoginForm from './StudentLoginForm';
 import ExamCodeForm from './ExamCodeForm';
 import { INVALID_CODE_MESSAGE, codeFormIsValid, formIsValid, type LoginMode } from './loginRules';
-import { redeemExamCode, studentLogin } from './loginApi';
+import loginApi, { type LoginApi } from './loginApi';
 import '../styles/login/Login.css';
 
 export const LOGIN_MESSAGES = {
@@ -27,8 +27,13 @@ const failureText = (error: unknown, fallback: string) => {
   return typeof message === 'string' && message ? message : fallback;
 };
 
+interface LoginProps {
+  /** The server calls; a stand-in only in tests. */
+  api?: LoginApi;
+}
+
 /** The sign-in screen: student ID and password, or a one-time exam code. */
-export function Login() {
+export function Login({ api = loginApi }: LoginProps) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const [mode, setMode] = useState<LoginMode>('student');
@@ -59,7 +64,7 @@ export function Login() {
 
   const enter = (token: string) => {
     live.current = false;
-    localStorage.setItem(STORAGE_KEYS.token, token);
+    storeToken(token);
   };
 
   const submitStudent = (event: FormEvent) => {
@@ -68,7 +73,7 @@ export function Login() {
     setPasswordIsTouched(true);
     if (!formIsValid({ studentId, password })) return;
     dispatch(setNotification(newNotification('loading', LOGIN_MESSAGES.loading)));
-    studentLogin(studentId.trim(), password.trim()).then(
+    api.studentLogin(studentId.trim(), password.trim()).then(
       (reply) => {
         if (!live.current) return;
         enter(reply.token);
@@ -90,25 +95,27 @@ export function Login() {
     setCodeLastNameIsTouched(true);
     if (redeeming || !codeFormIsValid({ code, codeFirstName, codeLastName })) return;
     setRedeeming(true);
-    redeemExamCode({
-      code: code.trim(),
-      firstName: codeFirstName.trim(),
-      lastName: codeLastName.trim(),
-      isResuming,
-    }).then(
-      (reply) => {
-        if (!live.current) return;
-        enter(reply.token);
-        dispatch(setStudent(reply.student));
-        dispatch(setExam(reply.examMeta));
-        navigate('/briefing');
-      },
-      (error: unknown) => {
-        if (!live.current) return;
-        setRedeeming(false);
-        dispatch(setNotification(newNotification('error', failureText(error, INVALID_CODE_MESSAGE))));
-      },
-    );
+    api
+      .redeemExamCode({
+        code: code.trim(),
+        firstName: codeFirstName.trim(),
+        lastName: codeLastName.trim(),
+        isResuming,
+      })
+      .then(
+        (reply) => {
+          if (!live.current) return;
+          enter(reply.token);
+          dispatch(setStudent(reply.student));
+          dispatch(setExam(reply.examMeta));
+          navigate('/briefing');
+        },
+        (error: unknown) => {
+          if (!live.current) return;
+          setRedeeming(false);
+          dispatch(setNotification(newNotification('error', failureText(error, INVALID_CODE_MESSAGE))));
+        },
+      );
   };
 
   return (

@@ -1,6 +1,7 @@
-// The sign-in screen's two server calls. Both ask for data and errors together and
-// still count any error as a failure; they resolve with the reply or reject with a
-// failure value whose `message` the screen shows as it is.
+// The sign-in screen's only door to the server: both calls in one object, so the screen can be
+// driven by a stand-in in tests. Both ask for data and errors together and still count any error
+// as a failure; they resolve with the reply or reject with a failure value whose `message` the
+// screen shows as it is.
 import { client, failureFromResult } from '../query/client';
 import { REDEEM_EXAM_CODE, REDEEM_EXAM_CODE_OPTIONS, STUDENT_LOGIN, STUDENT_LOGIN_OPTIONS } from '../query/operations';
 import type { ExamRecord, StudentRecord } from '../../store/types';
@@ -21,8 +22,13 @@ export interface RedeemExamCodeInput {
   isResuming: boolean;
 }
 
+export interface LoginApi {
+  studentLogin(studentId: string, password: string): Promise<StudentLoginReply>;
+  redeemExamCode(input: RedeemExamCodeInput): Promise<RedeemExamCodeReply>;
+}
+
 function replyOrFailure<T extends { token?: string }>(
-  result: { data?: any; errors?: ReadonlyArray<unknown> | null },
+  result: { data?: Record<string, unknown> | null; errors?: ReadonlyArray<unknown> | null },
   field: string,
 ): T {
   const failure = failureFromResult(result);
@@ -33,16 +39,23 @@ function replyOrFailure<T extends { token?: string }>(
   return reply;
 }
 
-export async function studentLogin(studentId: string, password: string): Promise<StudentLoginReply> {
-  const result = await client.mutate({
-    mutation: STUDENT_LOGIN,
-    variables: { studentId, password },
-    ...STUDENT_LOGIN_OPTIONS,
-  });
-  return replyOrFailure<StudentLoginReply>(result, 'studentLogin');
-}
+export const loginApi: LoginApi = {
+  async studentLogin(studentId, password) {
+    const result = await client.mutate({
+      mutation: STUDENT_LOGIN,
+      variables: { studentId, password },
+      ...STUDENT_LOGIN_OPTIONS,
+    });
+    return replyOrFailure<StudentLoginReply>(result, 'studentLogin');
+  },
+  async redeemExamCode(input) {
+    const result = await client.mutate({
+      mutation: REDEEM_EXAM_CODE,
+      variables: { input },
+      ...REDEEM_EXAM_CODE_OPTIONS,
+    });
+    return replyOrFailure<RedeemExamCodeReply>(result, 'redeemExamCode');
+  },
+};
 
-export async function redeemExamCode(input: RedeemExamCodeInput): Promise<RedeemExamCodeReply> {
-  const result = await client.mutate({ mutation: REDEEM_EXAM_CODE, variables: { input }, ...REDEEM_EXAM_CODE_OPTIONS });
-  return replyOrFailure<RedeemExamCodeReply>(result, 'redeemExamCode');
-}
+export default loginApi;

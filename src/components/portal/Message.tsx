@@ -1,5 +1,6 @@
 import type { MouseEventHandler } from 'react';
 import { useAppSelector } from '../../store/hooks';
+import { selectStatus } from '../../store/selectors';
 import { Button } from '../ui/Button';
 import { SentenceCase } from '../helpers/SentenceCase';
 import '../styles/portal/Message.css';
@@ -25,7 +26,7 @@ function retryNotice(retryTime: number | undefined): string {
 
 /** The blocking status dialog: a hand-in confirmation ("warning") or a hand-in failure with its retry. */
 export function Message({ retry, cancel, retryTime }: MessageProps) {
-  const { message, type, notify, retries } = useAppSelector((state) => state.status);
+  const { message, type, notify, retries } = useAppSelector(selectStatus);
   if (!notify) return null;
 
   const text = message ? SentenceCase(message) : retryNotice(retryTime);

@@ -1,6 +1,7 @@
 import { useEffect } from 'react';
 import { Check, X } from 'lucide-react';
 import { useAppDispatch, useAppSelector } from '../../store/hooks';
+import { selectNotification } from '../../store/selectors';
 import { resetNotification } from '../../store/NotificationStore';
 import { NOTICE_DISMISS_MS } from './noticeTimers';
 import '../styles/portal/NotificationPortal.css';
@@ -10,7 +11,7 @@ import '../styles/portal/NotificationPortal.css';
  * top for "success", "info" and "error"; nothing for any other kind.
  */
 export function NotificationPortal() {
-  const { result, message } = useAppSelector((state) => state.notification);
+  const { result, message } = useAppSelector(selectNotification);
   const dispatch = useAppDispatch();
 
   // Keyed on the kind only: a second notice of the same kind keeps the running timer.

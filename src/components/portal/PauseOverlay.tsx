@@ -2,6 +2,7 @@ import { useEffect, useState } from 'react';
 import { useLocation } from 'react-router-dom';
 import { TriangleAlert } from 'lucide-react';
 import { useAppSelector } from '../../store/hooks';
+import { selectPaused } from '../../store/selectors';
 import '../styles/portal/PauseOverlay.css';
 
 /** How long the overlay takes to leave once the pause ends. */
@@ -11,7 +12,7 @@ const onExamRoute = (path: string) => path.split('/').includes('exam');
 
 /** Covers the whole window while the invigilator has paused the exam. */
 export function PauseOverlay() {
-  const paused = useAppSelector((state) => state.exam.paused);
+  const paused = useAppSelector(selectPaused);
   const { pathname } = useLocation();
   const show = paused && onExamRoute(pathname);
   const [visible, setVisible] = useState(show);
@@ -30,8 +31,8 @@ export function PauseOverlay() {
       setExiting(false);
     }, PAUSE_EXIT_MS);
     return () => clearTimeout(timer);
-    // `visible` is read, not watched: the exit starts when `show` turns false.
-  }, [show]);
+    // The exit starts when `show` turns false; its own end (visible false) starts nothing.
+  }, [show, visible]);
 
   if (!visible) return null;
 

@@ -1,46 +1,20 @@
-// The page's one GraphQL client, its authorisation step, the permanent-or-transient
-// failure rule, the two cache-emptying operations and the keep-alive save.
+// The page's one GraphQL client, its authorisation step, the two cache-emptying operations
+// and the keep-alive save. Only the screens' *Api.ts modules (and the page entry) import it;
+// the failure rule lives in failure.ts and is re-exported here.
 import { ApolloClient, ApolloError, ApolloLink, HttpLink, InMemoryCache, Observable } from '@apollo/client';
 import type { FetchResult } from '@apollo/client';
 import { setContext } from '@apollo/client/link/context';
 import { muteDeprecations } from '@apollo/client/utilities';
 import { GRAPHQL_URL } from '../../config';
-import { STORAGE_KEYS } from '../../store/storageKeys';
+import { readToken, removeToken } from '../../store/token';
+import type { FailureValue } from './failure';
+import type { SaveExamSessionInput } from './saveInput';
 
-/** One GraphQL error as the server reports it. */
-export interface GraphQLErrorEntry {
-  readonly message: string;
-  readonly extensions?: { readonly [key: string]: unknown } | null;
-}
-
-/**
- * The failure value every server operation rejects with (an ApolloError fits it).
- * `message` is the GraphQL errors' messages followed by the transport failure's
- * message, one per line.
- */
-export interface FailureValue {
-  message: string;
-  graphQLErrors: ReadonlyArray<GraphQLErrorEntry>;
-  networkError: Error | null;
-}
-
-/** Error codes that mark a rejection no retry can mend. Compared exactly. */
-export const PERMANENT_ERROR_CODES: ReadonlySet<string> = new Set([
-  'FORBIDDEN',
-  'BAD_USER_INPUT',
-  'NOT_FOUND',
-  'UNAUTHENTICATED',
-  'CONFLICT',
-]);
+export { isPermanentGraphQLError, PERMANENT_ERROR_CODES, type FailureValue, type GraphQLErrorEntry } from './failure';
 
 /** `Bearer <token>`, or the empty text when no token is stored. Read afresh every call. */
 export function authorizationHeader(): string {
-  let token: string | null = null;
-  try {
-    token = localStorage.getItem(STORAGE_KEYS.token);
-  } catch {
-    token = null;
-  }
+  const token = readToken();
   return token ? `Bearer ${token}` : '';
 }
 
@@ -114,20 +88,6 @@ export const client = new ApolloClient({
 });
 
 /**
- * True when the failure's first GraphQL error carries one of the permanent codes.
- * Transport failures (no GraphQL errors), other codes, a missing code and anything
- * that is not a failure value are transient.
- */
-export function isPermanentGraphQLError(error: unknown): boolean {
-  if (!error || typeof error !== 'object') return false;
-  const list = (error as { graphQLErrors?: unknown }).graphQLErrors;
-  if (!Array.isArray(list) || list.length === 0) return false;
-  const first = list[0] as { extensions?: { code?: unknown } | null } | null;
-  const code = first?.extensions?.code;
-  return typeof code === 'string' && PERMANENT_ERROR_CODES.has(code);
-}
-
-/**
  * Brings anything a caller caught into the failure value's shape: an ApolloError
  * stays as it is, any other error becomes a failure with no GraphQL errors.
  */
@@ -168,11 +128,7 @@ export async function resetApolloCache(): Promise<void> {
 
 /** Removes the token and starts emptying the cache without re-running shown queries. */
 export function handleLogout(): void {
-  try {
-    localStorage.removeItem(STORAGE_KEYS.token);
-  } catch {
-    /* storage unavailable: nothing to remove */
-  }
+  removeToken();
   client.clearStore().catch((error: unknown) => console.error('Error resetting the cache:', error));
 }
 
@@ -182,17 +138,6 @@ export const KEEP_ALIVE_SAVE_QUERY =
 
 /** Browsers refuse keep-alive bodies above 64 KiB in flight; stay under it. */
 export const KEEP_ALIVE_BODY_LIMIT = 60 * 1024;
-
-/** The save input of saveExamSession, as the exam screen fills it. */
-export interface SaveExamSessionInput {
-  sessionId: string;
-  responses: ReadonlyArray<unknown>;
-  timeUsedSecs: number;
-  questionsAnswered: number;
-  totalQuestions: number;
-  lastTarget: { subject: number; section: number; question: number };
-  [key: string]: unknown;
-}
 
 /**
  * Saves the answers with a request allowed to outlive the page (sent while it is

@@ -19,12 +19,12 @@ export const MANAGER_STATE_EVENTS = {
 
 type Listener = (state: ConnectionState) => void;
 
-/* eslint-disable @typescript-eslint/no-explicit-any -- socket.io types its event names per emitter */
 interface EmitterLike {
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any -- socket.io types its event names per emitter
   on(event: any, fn: (...args: any[]) => void): unknown;
+  // eslint-disable-next-line @typescript-eslint/no-explicit-any -- socket.io types its event names per emitter
   off(event: any, fn?: (...args: any[]) => void): unknown;
 }
-/* eslint-enable @typescript-eslint/no-explicit-any */
 
 /** What the state machine needs of a socket.io-client Socket. */
 export interface TrackableSocket extends EmitterLike {

@@ -2,6 +2,7 @@ import { Navigate } from 'react-router-dom';
 import { StudentDetails } from '../dashboard/StudentDetails';
 import { useBackNavigationLock } from '../dashboard/useBackNavigationLock';
 import { useAppSelector } from '../../store/hooks';
+import { selectExam, selectResult } from '../../store/selectors';
 import { ResultReview } from './ResultReview';
 import { ResultTable } from './ResultTable';
 import { gradeList, showScoreFor } from './gradeMath';
@@ -13,8 +14,8 @@ export const SUBMITTED_TEXT =
 
 /** What the hand-in returned: grades (or a confirmation) and the question review. */
 export function Result() {
-  const result = useAppSelector((s) => s.exam.result);
-  const exam = useAppSelector((s) => s.exam.exam);
+  const result = useAppSelector(selectResult);
+  const exam = useAppSelector(selectExam);
   useBackNavigationLock();
 
   if (gradeList(result) === null) return <Navigate to="/dashboard" replace />;

@@ -1,6 +1,7 @@
 import { NameCase } from '../helpers/NameCase';
 import { useAppSelector } from '../../store/hooks';
-import type { ResultRecord } from '../../store/types';
+import { selectExam, selectResult } from '../../store/selectors';
+import type { StoredResult } from '../../store/types';
 import {
   barWidth,
   GRADE_COLOURS,
@@ -38,14 +39,14 @@ const shown = (v: unknown) => (v === null || v === undefined ? '—' : String(v)
 const percentText = (p: number) => `${Number(p.toFixed(2))}%`;
 
 interface Props {
-  result?: ResultRecord;
+  result?: StoredResult;
   showCorrectAnswers?: boolean;
 }
 
 /** The per-subject grades with the overall score and letter grade. */
 export function ResultTable({ result: given, showCorrectAnswers }: Props) {
-  const stored = useAppSelector((s) => s.exam.result);
-  const exam = useAppSelector((s) => s.exam.exam);
+  const stored = useAppSelector(selectResult);
+  const exam = useAppSelector(selectExam);
   const result = given ?? stored;
   const grades = gradeList(result) ?? [];
 

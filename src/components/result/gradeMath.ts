@@ -1,4 +1,4 @@
-import type { ExamRecord, ResultRecord } from '../../store/types';
+import type { ExamRecord, StoredResult } from '../../store/types';
 
 export interface GradeRecord {
   id?: string;
@@ -22,7 +22,7 @@ export const GRADE_COLOURS: Record<LetterGrade, string> = {
 const num = (v: unknown) => (typeof v === 'number' && Number.isFinite(v) ? v : 0);
 
 /** The result's grades as a list: a single record counts as a list of one; none gives null. */
-export function gradeList(result: ResultRecord | null | undefined): GradeRecord[] | null {
+export function gradeList(result: StoredResult | null | undefined): GradeRecord[] | null {
   const grades = (result as { grades?: unknown } | null | undefined)?.grades;
   if (grades === null || grades === undefined) return null;
   return Array.isArray(grades) ? grades : [grades as GradeRecord];

@@ -2,7 +2,7 @@ import { RenderHTML } from '../../ui/RenderHTML';
 import type { PaperRow } from './briefingSettings';
 
 /** The papers of the exam and the school's own instructions. */
-export function BriefingPapers({ rows, instructions }: { rows: PaperRow[]; instructions?: string }) {
+export function BriefingPapers({ rows, instructions }: { rows: PaperRow[]; instructions?: string | null }) {
   return (
     <div className="briefing-column">
       <section className="briefing-section">

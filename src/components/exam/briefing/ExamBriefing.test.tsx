@@ -1,16 +1,15 @@
 import { act, fireEvent, screen } from '@testing-library/react';
 import { Route, Routes, useNavigate } from 'react-router-dom';
-import { ApolloError } from '@apollo/client';
 import { renderWithProviders } from '../../../test/renderWithProviders';
-import { client } from '../../query/client';
+import { permanent } from '../../../test/failures';
+import type { BriefingApi } from './briefingApi';
 import { ExamBriefing } from './ExamBriefing';
 
-vi.mock('../../query/client', async (importOriginal) => {
-  const real = await importOriginal<typeof import('../../query/client')>();
-  return { ...real, client: { mutate: vi.fn(), query: vi.fn() } };
-});
-const mutate = vi.mocked(client.mutate);
-const query = vi.mocked(client.query);
+// The briefing's server door, replaced: each call is answered by the test.
+const start = vi.fn<BriefingApi['startExamSession']>();
+const download = vi.fn<BriefingApi['fetchExamQuestions']>();
+const begin = vi.fn<BriefingApi['beginExamSession']>();
+const api: BriefingApi = { startExamSession: start, fetchExamQuestions: download, beginExamSession: begin };
 
 const EXAM = {
   name: 'first term examination',
@@ -69,7 +68,7 @@ function renderBriefing(exam: Record<string, unknown>, extra: Record<string, unk
     <>
       <SignOutLink />
       <Routes>
-        <Route path="/briefing" element={<ExamBriefing />} />
+        <Route path="/briefing" element={<ExamBriefing api={api} />} />
         <Route path="/dashboard" element={<p>dashboard</p>} />
         <Route path="/exam" element={<p>exam screen</p>} />
         <Route path="/" element={<p>sign in</p>} />
@@ -96,8 +95,9 @@ function renderBriefing(exam: Record<string, unknown>, extra: Record<string, unk
 }
 
 beforeEach(() => {
-  mutate.mockReset();
-  query.mockReset();
+  start.mockReset();
+  download.mockReset();
+  begin.mockReset();
   vi.useFakeTimers({ toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'performance'] });
 });
 afterEach(() => vi.useRealTimers());
@@ -106,17 +106,15 @@ const flush = () => act(async () => {});
 
 describe('ExamBriefing', () => {
   it('sets up the session, stores the shuffled paper with restored answers, and counts the wait down', async () => {
-    mutate.mockResolvedValueOnce({ data: { startExamSession: SESSION } });
-    query.mockResolvedValueOnce({ data: { examQuestions: CONTENT } } as any);
+    start.mockResolvedValueOnce(SESSION);
+    download.mockResolvedValueOnce(CONTENT);
     const { store } = renderBriefing(EXAM);
     expect(screen.getByText('Preparing your exam…')).toBeInTheDocument();
     await flush();
     await flush();
 
-    expect(mutate.mock.calls[0][0].variables).toEqual({
-      input: { exam: 'e1', examType: 't1', student: 'st1', school: 'sch1' },
-    });
-    expect(query.mock.calls[0][0].variables).toEqual({ input: { questions: ['p1', 'p2'] } });
+    expect(start.mock.calls[0][0]).toEqual({ exam: 'e1', examType: 't1', student: 'st1', school: 'sch1' });
+    expect(download.mock.calls[0][0]).toEqual({ questions: ['p1', 'p2'] });
     const { exam, questions, responses } = store.getState().exam;
     expect(exam).toMatchObject({
       ...EXAM,
@@ -149,19 +147,12 @@ describe('ExamBriefing', () => {
     const stored = { ...EXAM, sessionId: 'sess1', time: 600, initialTime: 600 };
     const { store } = renderBriefing(stored, { questions: CONTENT });
     await flush();
-    expect(mutate).not.toHaveBeenCalled();
-    expect(query).not.toHaveBeenCalled();
+    expect(start).not.toHaveBeenCalled();
+    expect(download).not.toHaveBeenCalled();
 
     fireEvent.click(screen.getByRole('checkbox'));
-    mutate.mockRejectedValueOnce(
-      new ApolloError({
-        graphQLErrors: [
-          {
-            message: 'Please read the briefing',
-            extensions: { code: 'FORBIDDEN', reason: 'BRIEFING_WAIT', waitSecs: 7 },
-          } as any,
-        ],
-      }),
+    begin.mockRejectedValueOnce(
+      permanent('Please read the briefing', 'FORBIDDEN', { reason: 'BRIEFING_WAIT', waitSecs: 7 }),
     );
     fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
     await flush();
@@ -169,20 +160,16 @@ describe('ExamBriefing', () => {
     expect(store.getState().notification.message).toBe('');
 
     await act(async () => vi.advanceTimersByTime(7_000));
-    mutate.mockResolvedValueOnce({
-      data: {
-        beginExamSession: {
-          sessionId: 'sess1',
-          timeAllowedSecs: 3600,
-          extraTimeSecs: 300,
-          timeUsedSecs: 0,
-          closesInSecs: null,
-        },
-      },
+    begin.mockResolvedValueOnce({
+      sessionId: 'sess1',
+      timeAllowedSecs: 3600,
+      extraTimeSecs: 300,
+      timeUsedSecs: 0,
+      closesInSecs: null,
     });
     fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
     await flush();
-    expect(mutate.mock.calls[1][0].variables).toEqual({ input: { sessionId: 'sess1' } });
+    expect(begin.mock.calls[1][0]).toEqual({ sessionId: 'sess1' });
     expect(store.getState().exam.exam).toMatchObject({ time: 3900, initialTime: 3900, sessionId: 'sess1' });
     expect(screen.getByText('Get ready…')).toBeInTheDocument();
     expect(screen.getByText('3')).toBeInTheDocument();
@@ -200,13 +187,7 @@ describe('ExamBriefing', () => {
     const { store } = renderBriefing({ ...EXAM, sessionId: 'sess1' }, { questions: CONTENT });
     await flush();
     fireEvent.click(screen.getByRole('checkbox'));
-    mutate.mockRejectedValueOnce(
-      new ApolloError({
-        graphQLErrors: [
-          { message: 'This session has already been submitted.', extensions: { code: 'CONFLICT' } } as any,
-        ],
-      }),
-    );
+    begin.mockRejectedValueOnce(permanent('This session has already been submitted.', 'CONFLICT'));
     fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
     await flush();
     expect(screen.getByRole('button', { name: 'Begin Exam' })).toBeEnabled();
@@ -226,12 +207,12 @@ describe('ExamBriefing', () => {
       message:
         'You are not currently registered for any subjects under this paper type. Please contact your school administrator.',
     });
-    expect(mutate).not.toHaveBeenCalled();
+    expect(start).not.toHaveBeenCalled();
   });
 
   it('returns to the dashboard when the paper download comes back empty, leaving the store as it was', async () => {
-    mutate.mockResolvedValueOnce({ data: { startExamSession: SESSION } });
-    query.mockResolvedValueOnce({ data: { examQuestions: [] } } as any);
+    start.mockResolvedValueOnce(SESSION);
+    download.mockResolvedValueOnce([]);
     const { store } = renderBriefing(EXAM);
     await flush();
     await flush();
@@ -241,18 +222,18 @@ describe('ExamBriefing', () => {
   });
 
   it('drops late replies once the student has left', async () => {
-    const start = deferred<any>();
-    mutate.mockReturnValueOnce(start.promise);
-    query.mockResolvedValueOnce({ data: { examQuestions: CONTENT } } as any);
+    const started = deferred<any>();
+    start.mockReturnValueOnce(started.promise);
+    download.mockResolvedValueOnce(CONTENT);
     const { store } = renderBriefing(EXAM);
     await flush();
     const before = store.getState();
     fireEvent.click(screen.getByText('leave'));
     expect(screen.getByText('sign in')).toBeInTheDocument();
-    start.resolve({ data: { startExamSession: SESSION } });
+    started.resolve(SESSION);
     await flush();
     await flush();
-    expect(query).not.toHaveBeenCalled();
+    expect(download).not.toHaveBeenCalled();
     expect(store.getState()).toEqual(before);
     expect(screen.getByText('sign in')).toBeInTheDocument();
   });

@@ -2,6 +2,7 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Portal } from '../../portal/Portal';
 import { StudentDetails } from '../../dashboard/StudentDetails';
 import { useAppSelector } from '../../../store/hooks';
+import { selectExam, selectQuestions, selectStudent } from '../../../store/selectors';
 import { BriefingCountdown } from './BriefingCountdown';
 import { BriefingHeader } from './BriefingHeader';
 import { BriefingPapers } from './BriefingPapers';
@@ -10,19 +11,25 @@ import { BriefingStart } from './BriefingStart';
 import { BriefingSummary } from './BriefingSummary';
 import { briefingDisplaySettings, briefingRules, paperRows } from './briefingSettings';
 import { useBackNavigationLock } from '../../dashboard/useBackNavigationLock';
+import briefingApi, { type BriefingApi } from './briefingApi';
 import { useBeginExam } from './useBeginExam';
 import { useBriefingSetup } from './useBriefingSetup';
 import { useBriefingWait } from './useBriefingWait';
 import '../../styles/exam/briefing/ExamBriefing.css';
 
+interface ExamBriefingProps {
+  /** The server calls; a stand-in only in tests. */
+  api?: BriefingApi;
+}
+
 /**
  * Between choosing a paper and the first question: sets up the session and the paper, shows what
  * the student is about to sit, holds them for the school's briefing wait, and begins the exam.
  */
-export function ExamBriefing() {
-  const exam = useAppSelector((s) => s.exam.exam) ?? {};
-  const questions = useAppSelector((s) => s.exam.questions);
-  const student = useAppSelector((s) => s.student.student) ?? {};
+export function ExamBriefing({ api = briefingApi }: ExamBriefingProps) {
+  const exam = useAppSelector(selectExam) ?? {};
+  const questions = useAppSelector(selectQuestions);
+  const student = useAppSelector(selectStudent) ?? {};
 
   // False once the student has left the screen: late replies are then dropped.
   const onScreen = useRef(true);
@@ -36,9 +43,9 @@ export function ExamBriefing() {
   const [confirmedRules, setConfirmedRules] = useState(false);
   const [counting, setCounting] = useState(false);
   const { waitSecsRemaining, startWait } = useBriefingWait();
-  const settingUp = useBriefingSetup(onScreen, startWait);
+  const settingUp = useBriefingSetup(api, onScreen, startWait);
   const showCountdown = useCallback(() => setCounting(true), []);
-  const { begin, beginning } = useBeginExam(onScreen, startWait, showCountdown);
+  const { begin, beginning } = useBeginExam(api, onScreen, startWait, showCountdown);
   useBackNavigationLock();
 
   const rows = useMemo(() => paperRows(questions), [questions]);

@@ -3,6 +3,7 @@ import { timeLeftSecs } from './timeLeft';
 import { durationText } from './durationText';
 import { briefingDisplaySettings, briefingRules, paperRows } from './briefingSettings';
 import { START_FAILED_MESSAGE, startFailureMessage, startSessionInput, startWithRetries } from './startSession';
+import type { StudentRecord } from '../../../store/types';
 
 describe('briefing wait from the session reply', () => {
   it.each([
@@ -233,7 +234,9 @@ describe('starting the session', () => {
     [{ school: { id: 'sch1', name: 'A' } }, 'sch1'],
     [{ school: 'sch2' }, 'sch2'],
   ])('takes the school id from %j', (studentExtra, school) => {
-    expect(startSessionInput({ examId: 'e', examTypeId: 't' }, { id: 'st', ...studentExtra })).toEqual({
+    // A bare school id is not a valid record type, but a stored record may hold one.
+    const student = { id: 'st', ...studentExtra } as StudentRecord;
+    expect(startSessionInput({ examId: 'e', examTypeId: 't' }, student)).toEqual({
       exam: 'e',
       examType: 't',
       student: 'st',

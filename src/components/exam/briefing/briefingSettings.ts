@@ -61,7 +61,9 @@ export interface PaperRow {
 export function paperRows(questions: readonly SubjectBlock[] | null | undefined): PaperRow[] {
   return (questions ?? []).map((entry) => {
     const sections = Array.isArray(entry.sections) ? entry.sections : [];
-    const paper = typeof entry.paper === 'string' ? entry.paper : entry.paper?.name;
+    // A paper given as a record (rather than its name) is shown by its name.
+    const given: unknown = entry.paper;
+    const paper = typeof given === 'string' ? given : (given as { name?: string } | null | undefined)?.name;
     const subject = entry.subject?.name || 'Unknown Subject';
     const showPaper = paper && String(paper).trim().toLowerCase() !== 'general paper';
     return {

@@ -1,5 +1,5 @@
-import { isPermanentGraphQLError } from '../../query/client';
-import type { Target } from '../../../store/types';
+import { isPermanentGraphQLError } from '../../query/failure';
+import type { ExamRecord, StudentRecord, Target } from '../../../store/types';
 import type { SavedAnswer } from '../shuffle';
 import type { SessionWaitFigures } from './briefingWait';
 import type { SessionTimes } from './timeLeft';
@@ -12,12 +12,21 @@ export const NO_SESSION_MESSAGE = 'Server did not return a session.';
 export const START_FAILED_MESSAGE =
   'Could not start your exam session. Please check your internet connection and try again.';
 
+/** The reply of startExamSession (and of beginExamSession, which leaves out the briefing figures). */
 export interface StartedSession extends SessionWaitFigures, SessionTimes {
   sessionId: string;
   shuffleSeed?: number | null;
+  createdAt?: string | null;
   responses?: SavedAnswer[] | null;
   lastTarget?: Target | null;
-  [key: string]: any;
+}
+
+/** The input of startExamSession. */
+export interface StartExamSessionInput {
+  exam?: string;
+  examType?: string;
+  student?: string;
+  school?: string;
 }
 
 export interface StartOptions {
@@ -61,12 +70,16 @@ export function startFailureMessage(failure: unknown): string {
 }
 
 /** The startExamSession input from the exam and student records. */
-export function startSessionInput(exam: Record<string, any>, student: Record<string, any>) {
-  const school = student?.school;
+export function startSessionInput(
+  exam: ExamRecord | null | undefined,
+  student: StudentRecord | null | undefined,
+): StartExamSessionInput {
+  // A stored record may carry the school's id in place of the school itself: it is taken as it is.
+  const school: unknown = student?.school;
   return {
     exam: exam?.examId,
     examType: exam?.examTypeId,
     student: student?.id,
-    school: school && typeof school === 'object' ? school.id : school,
+    school: school && typeof school === 'object' ? (school as { id?: string }).id : (school as string | undefined),
   };
 }

@@ -1,11 +1,11 @@
 import { useCallback, useRef, useState, type MutableRefObject } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { client } from '../../query/client';
-import { BEGIN_EXAM_SESSION } from '../../query/operations';
 import { newNotification } from '../../helpers/newNotification';
-import { useAppDispatch, useAppStore } from '../../../store/hooks';
+import { useAppDispatch, useStoreReader } from '../../../store/hooks';
 import { setExam } from '../../../store/ExamStore';
 import { setNotification } from '../../../store/NotificationStore';
+import { selectExam } from '../../../store/selectors';
+import type { BriefingApi } from './briefingApi';
 import { briefingWaitFromRefusal } from './briefingWait';
 import { timeLeftSecs } from './timeLeft';
 
@@ -18,12 +18,13 @@ export const BEGIN_FAILED_MESSAGE = 'Could not begin exam';
  * A refusal because the briefing wait has not run out restarts the wait, without a notice.
  */
 export function useBeginExam(
+  api: BriefingApi,
   onScreen: MutableRefObject<boolean>,
   startWait: (secs: number) => void,
   onBegun: () => void,
 ) {
   const dispatch = useAppDispatch();
-  const store = useAppStore();
+  const read = useStoreReader();
   const navigate = useNavigate();
   const [beginning, setBeginning] = useState(false);
   // A second press before the button redraws as disabled must not send a second begin.
@@ -31,7 +32,7 @@ export function useBeginExam(
 
   const begin = useCallback(async () => {
     if (inFlight.current) return;
-    const sessionId = store.getState().exam.exam?.sessionId;
+    const sessionId = read(selectExam)?.sessionId;
     if (!sessionId) {
       dispatch(setNotification(newNotification('error', NO_SESSION_FOUND_MESSAGE)));
       navigate('/dashboard', { replace: true });
@@ -40,15 +41,14 @@ export function useBeginExam(
     inFlight.current = true;
     setBeginning(true);
     try {
-      const reply = await client.mutate({ mutation: BEGIN_EXAM_SESSION, variables: { input: { sessionId } } });
-      const session = reply.data?.beginExamSession;
+      const session = await api.beginExamSession({ sessionId });
       // A reply without the session would leave the exam with no server record: treat it as a failure.
       if (!session?.sessionId) throw new Error(BEGIN_FAILED_MESSAGE);
       if (!onScreen.current) return;
       const remaining = timeLeftSecs(session);
       dispatch(
         setExam({
-          ...store.getState().exam.exam,
+          ...read(selectExam),
           time: remaining,
           initialTime: remaining,
           sessionId: session.sessionId,
@@ -71,7 +71,7 @@ export function useBeginExam(
       inFlight.current = false;
       if (onScreen.current) setBeginning(false);
     }
-  }, [dispatch, navigate, onBegun, onScreen, startWait, store]);
+  }, [api, dispatch, navigate, onBegun, onScreen, read, startWait]);
 
   return { begin, beginning };
 }

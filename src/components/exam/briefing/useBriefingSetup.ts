@@ -1,13 +1,13 @@
 import { useEffect, useRef, useState, type MutableRefObject } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { client } from '../../query/client';
-import { EXAM_QUESTIONS, EXAM_QUESTIONS_OPTIONS, START_EXAM_SESSION } from '../../query/operations';
 import { newNotification } from '../../helpers/newNotification';
-import { useAppDispatch, useAppSelector, useAppStore } from '../../../store/hooks';
+import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
 import { setExam, setExamQuestions, setResponses } from '../../../store/ExamStore';
 import { resetNotification, setNotification } from '../../../store/NotificationStore';
+import { selectExam, selectQuestions, selectStudent } from '../../../store/selectors';
 import type { SubjectBlock } from '../../../store/types';
 import { restoredResponses, shuffleContent, shuffleSeedFor, shuffleSwitchesFor } from '../shuffle';
+import type { BriefingApi } from './briefingApi';
 import { briefingWaitSecs, DEFAULT_BRIEFING_WAIT_SECS } from './briefingWait';
 import {
   StartAbandoned,
@@ -28,23 +28,28 @@ const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve,
  * stores the records. Once the student has left (`onScreen` false) every late reply is dropped:
  * no store write, no notice, no navigation.
  */
-export function useBriefingSetup(onScreen: MutableRefObject<boolean>, startWait: (secs: number) => void) {
+export function useBriefingSetup(
+  api: BriefingApi,
+  onScreen: MutableRefObject<boolean>,
+  startWait: (secs: number) => void,
+) {
   const dispatch = useAppDispatch();
-  const store = useAppStore();
+  const read = useStoreReader();
   const navigate = useNavigate();
-  const examName = useAppSelector((s) => s.exam.exam?.name);
+  const examName = useAppSelector(selectExam)?.name;
   const started = useRef(false);
   const [settingUp, setSettingUp] = useState(true);
 
   useEffect(() => {
-    const { exam, questions } = store.getState().exam;
+    const exam = read(selectExam);
     const refuse = (message?: string) => {
       if (message) dispatch(setNotification(newNotification('error', message)));
       navigate('/dashboard', { replace: true });
     };
     if (!exam?.name) return refuse();
-    if (!Array.isArray(exam.questionIds) || exam.questionIds.length === 0) return refuse(NOT_REGISTERED_MESSAGE);
-    if (exam.sessionId && questions.length > 0) {
+    const questionIds = exam.questionIds;
+    if (!Array.isArray(questionIds) || questionIds.length === 0) return refuse(NOT_REGISTERED_MESSAGE);
+    if (exam.sessionId && read(selectQuestions).length > 0) {
       setSettingUp(false);
       return;
     }
@@ -52,16 +57,12 @@ export function useBriefingSetup(onScreen: MutableRefObject<boolean>, startWait:
     started.current = true;
 
     (async () => {
-      const student = store.getState().student.student ?? {};
+      const input = startSessionInput(exam, read(selectStudent) ?? {});
       let session: StartedSession;
       try {
         session = await startWithRetries(
           async () => {
-            const reply = await client.mutate({
-              mutation: START_EXAM_SESSION,
-              variables: { input: startSessionInput(exam, student) },
-            });
-            const s = reply.data?.startExamSession;
+            const s = await api.startExamSession(input);
             if (s?.sessionId && onScreen.current) dispatch(resetNotification());
             return s;
           },
@@ -77,12 +78,7 @@ export function useBriefingSetup(onScreen: MutableRefObject<boolean>, startWait:
 
       let content: SubjectBlock[] | null = null;
       try {
-        const reply = await client.query({
-          query: EXAM_QUESTIONS,
-          variables: { input: { questions: exam.questionIds } },
-          ...EXAM_QUESTIONS_OPTIONS,
-        });
-        content = reply.data?.examQuestions ?? null;
+        content = await api.fetchExamQuestions({ questions: questionIds });
       } catch (error) {
         console.error('Question download failed:', error);
       }

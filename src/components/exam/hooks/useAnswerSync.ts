@@ -1,8 +1,17 @@
 import { useCallback, useEffect, useRef } from 'react';
-import { useAppDispatch, useAppStore } from '../../../store/hooks';
+import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
 import { setDirty, setLastSyncedAt } from '../../../store/ExamStore';
 import { setNotification } from '../../../store/NotificationStore';
+import {
+  selectExam,
+  selectIsDirty,
+  selectQuestions,
+  selectResponses,
+  selectSessionId,
+  selectTimeLeft,
+} from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
+import { isPermanentGraphQLError } from '../../query/failure';
 import type { ExamApi } from '../examApi';
 import { buildSavePayload } from '../logic/payload';
 import { SAVE_DEBOUNCE_MS, SAVE_INTERVAL_MS, SESSION_INVALID, saveRetryDelay, serverMessage } from '../logic/retry';
@@ -14,8 +23,10 @@ import type { ExamCore } from './useExamCore';
  */
 export function useAnswerSync(core: ExamCore, api: ExamApi) {
   const dispatch = useAppDispatch();
-  const store = useAppStore();
-  const { mirrors } = core;
+  const read = useStoreReader();
+  const responses = useAppSelector(selectResponses);
+  const isDirty = useAppSelector(selectIsDirty);
+  const { targetRef } = core;
   const failuresRef = useRef(0);
   const retryTimerRef = useRef<ReturnType<typeof setTimeout> | null>(null);
   const debounceRef = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -30,34 +41,35 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
   };
 
   // The payload from the freshest values: the store itself, and the position's mirror.
-  const currentPayload = useCallback(() => {
-    const { exam } = store.getState();
-    return buildSavePayload({
-      exam: exam.exam,
-      questions: exam.questions,
-      responses: exam.responses,
-      time: exam.time,
-      target: mirrors.target.current,
-    });
-  }, [store, mirrors.target]);
+  const currentPayload = useCallback(
+    () =>
+      buildSavePayload({
+        exam: read(selectExam),
+        questions: read(selectQuestions),
+        responses: read(selectResponses),
+        time: read(selectTimeLeft),
+        target: targetRef.current,
+      }),
+    [read, targetRef],
+  );
 
-  const canSave = useCallback(() => {
-    const { exam } = store.getState();
-    return Boolean(exam.exam?.sessionId) && (exam.responses?.length ?? 0) > 0 && exam.isDirty;
-  }, [store]);
+  const canSave = useCallback(
+    () => Boolean(read(selectSessionId)) && read(selectResponses).length > 0 && read(selectIsDirty),
+    [read],
+  );
 
   const doSave = useCallback(async (): Promise<void> => {
     if (!activeRef.current || !canSave()) return;
-    const sent = store.getState().exam.responses;
+    const sent = read(selectResponses);
     try {
       await apiRef.current.saveExamSession(currentPayload());
       // An answer recorded while this save was on its way was not in it: it stays unsaved.
-      if (store.getState().exam.responses === sent) dispatch(setDirty(false));
+      if (read(selectResponses) === sent) dispatch(setDirty(false));
       dispatch(setLastSyncedAt(Date.now()));
       failuresRef.current = 0;
       clearRetry();
     } catch (error) {
-      if (apiRef.current.isPermanentError(error)) {
+      if (isPermanentGraphQLError(error)) {
         console.warn('saveExamSession error:', serverMessage(error));
         dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
         return;
@@ -69,10 +81,10 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
       failuresRef.current += 1;
       retryTimerRef.current = setTimeout(() => {
         retryTimerRef.current = null;
-        if (store.getState().exam.isDirty) void doSave();
+        if (read(selectIsDirty)) void doSave();
       }, delay);
     }
-  }, [canSave, currentPayload, dispatch, store]);
+  }, [canSave, currentPayload, dispatch, read]);
 
   const doSaveRef = useRef(doSave);
   doSaveRef.current = doSave;
@@ -115,13 +127,13 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
 
   // Four seconds after the last change, while anything is unsaved; every change restarts the wait.
   useEffect(() => {
-    if (!core.isDirty) return;
+    if (!isDirty) return;
     if (debounceRef.current) clearTimeout(debounceRef.current);
     debounceRef.current = setTimeout(() => {
       debounceRef.current = null;
       void doSaveRef.current();
     }, SAVE_DEBOUNCE_MS);
-  }, [core.responses, core.isDirty]);
+  }, [responses, isDirty]);
 
   return { doSave, startSaveTicker, stopSaveTicker, isSaveTickerRunning };
 }

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
-import { useAppDispatch } from '../../../store/hooks';
+import { useAppDispatch, useStoreReader } from '../../../store/hooks';
 import { setNotification } from '../../../store/NotificationStore';
+import { selectExam } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
 import type { ExamApi } from '../examApi';
 import { serverMessage } from '../logic/retry';
@@ -12,10 +13,11 @@ export const FLAG_FAILED = 'Could not flag this question.';
 /** The broken-question report: one panel at a time, never carried over to another question. */
 export function useFlagPanel(core: ExamCore, api: ExamApi) {
   const dispatch = useAppDispatch();
+  const read = useStoreReader();
   const [flagOpen, setFlagOpen] = useState<string | null>(null);
   const [flagComment, setFlagComment] = useState('');
   const [flagSending, setFlagSending] = useState(false);
-  const { target, settings, mirrors } = core;
+  const { target, settings } = core;
   const openRef = useRef(flagOpen);
   openRef.current = flagOpen;
 
@@ -37,7 +39,7 @@ export function useFlagPanel(core: ExamCore, api: ExamApi) {
     const questionId = openRef.current;
     const comment = flagComment.trim();
     if (!questionId || !comment || flagSending) return;
-    const exam = mirrors.exam.current;
+    const exam = read(selectExam);
     const practice = Boolean(exam?.practiceMode);
     setFlagSending(true);
     try {
@@ -54,7 +56,7 @@ export function useFlagPanel(core: ExamCore, api: ExamApi) {
     } finally {
       setFlagSending(false);
     }
-  }, [api, closeFlag, dispatch, flagComment, flagSending, mirrors.exam]);
+  }, [api, closeFlag, dispatch, flagComment, flagSending, read]);
 
   return { flagOpen, flagComment, setFlagComment, flagSending, toggleFlag, submitFlag };
 }

@@ -1,57 +1,50 @@
-import { useCallback, useRef } from 'react';
-import { useAppDispatch, useAppStore } from '../../../store/hooks';
-import { setResponse } from '../../../store/ExamStore';
+import { useCallback } from 'react';
+import { useStoreReader } from '../../../store/hooks';
+import { selectExam, selectQuestions } from '../../../store/selectors';
 import type { Target } from '../../../store/types';
-import { isAnswered } from '../logic/isAnswered';
-import { isBlocked, questionCount, samePosition, stepPosition, type Direction } from '../logic/navigation';
+import { isBlocked, questionElementId, stepPosition, type Direction } from '../logic/navigation';
+import { deriveExamSettings } from '../logic/settings';
 import type { ExamCore } from './useExamCore';
 
-/** Hook point for moving on after a first objective answer: the position and the answer it replaced. */
-export type AfterObjectiveAnswer = (position: Target, previousAnswer: string | null | undefined) => void;
-
-export const questionElementId = (questionId: string) => `exam-q-${questionId}`;
-
+/**
+ * Every way of moving the position: tabs, Next and Previous, grid buttons. Handlers read the
+ * position's mirror and the store's current exam record, never values from an earlier render.
+ */
 export function useNavigation(core: ExamCore) {
-  const dispatch = useAppDispatch();
-  const store = useAppStore();
-  const { settings, mirrors, setTarget } = core;
-  const rules = { allowBack: settings.allowBack, oneAtATime: settings.oneAtATime };
-  const rulesRef = useRef(rules);
-  rulesRef.current = rules;
-  const afterObjectiveAnswerRef = useRef<AfterObjectiveAnswer | null>(null);
+  const read = useStoreReader();
+  const { settings, target, targetRef, setTarget } = core;
+  const rulesNow = useCallback(() => deriveExamSettings(read(selectExam)), [read]);
 
-  const blocked = useCallback(
-    (destination: Target) => isBlocked(destination, mirrors.target.current, rulesRef.current),
-    [mirrors.target],
-  );
+  /** For drawing: whether a move to `destination` is blocked from the position on screen. */
+  const blocked = useCallback((destination: Target) => isBlocked(destination, target, settings), [target, settings]);
 
   const moveTo = useCallback(
     (destination: Target) => {
-      if (blocked(destination)) return false;
+      if (isBlocked(destination, targetRef.current, rulesNow())) return false;
       setTarget(destination);
       return true;
     },
-    [blocked, setTarget],
+    [rulesNow, setTarget, targetRef],
   );
 
   const changeSubject = useCallback((subject: number) => moveTo({ subject, section: 0, question: 0 }), [moveTo]);
   const changeSection = useCallback(
-    (section: number) => moveTo({ subject: mirrors.target.current.subject, section, question: 0 }),
-    [moveTo, mirrors.target],
+    (section: number) => moveTo({ subject: targetRef.current.subject, section, question: 0 }),
+    [moveTo, targetRef],
   );
 
   const navigateQuestion = useCallback(
     (direction: Direction) => {
-      const next = stepPosition(mirrors.questions.current, mirrors.target.current, direction, rulesRef.current);
+      const next = stepPosition(read(selectQuestions), targetRef.current, direction, rulesNow());
       if (next) setTarget(next);
     },
-    [mirrors.questions, mirrors.target, setTarget],
+    [read, rulesNow, setTarget, targetRef],
   );
 
   const jumpToQuestion = useCallback(
     (position: Target, questionId: string) => {
       if (!moveTo(position)) return;
-      if (!rulesRef.current.oneAtATime) {
+      if (!rulesNow().oneAtATime) {
         // Wait a frame so a newly chosen section has been drawn before scrolling to the question.
         requestAnimationFrame(() =>
           document
@@ -60,50 +53,10 @@ export function useNavigation(core: ExamCore) {
         );
       }
     },
-    [moveTo],
+    [moveTo, rulesNow],
   );
 
-  const answerAt = useCallback(
-    (position: Target, answer: string) => {
-      dispatch(setResponse({ ...position, response: answer }));
-      // Answering another question of the section on screen makes it the current one.
-      if (!samePosition(position, mirrors.target.current)) {
-        setTarget(position);
-      }
-    },
-    [dispatch, mirrors.target, setTarget],
-  );
-
-  const readAnswer = (p: Target) => store.getState().exam.responses?.[p.subject]?.[p.section]?.[p.question]?.answer;
-
-  const handleAnswerChange = useCallback(
-    (position: Target, optionText: string) => {
-      const previous = readAnswer(position);
-      answerAt(position, optionText);
-      if (!isAnswered(previous)) afterObjectiveAnswerRef.current?.(position, previous);
-    },
-    // eslint-disable-next-line react-hooks/exhaustive-deps
-    [answerAt],
-  );
-  const handleClearAnswer = useCallback((position: Target) => answerAt(position, ''), [answerAt]);
-  const handleTextEditorAnswerChange = useCallback(
-    (position: Target, html: string) => answerAt(position, html),
-    [answerAt],
-  );
-
-  return {
-    blocked,
-    changeSubject,
-    changeSection,
-    navigateQuestion,
-    jumpToQuestion,
-    answerAt,
-    handleAnswerChange,
-    handleClearAnswer,
-    handleTextEditorAnswerChange,
-    afterObjectiveAnswerRef,
-    sectionSize: (subject: number, section: number) => questionCount(mirrors.questions.current, subject, section),
-  };
+  return { blocked, changeSubject, changeSection, navigateQuestion, jumpToQuestion };
 }
 
 export type ExamNavigation = ReturnType<typeof useNavigation>;

@@ -1,10 +1,12 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { useAppDispatch, useAppStore } from '../../../store/hooks';
+import { useAppDispatch, useStoreReader } from '../../../store/hooks';
 import { setResult } from '../../../store/ExamStore';
 import { resetNotification, setNotification } from '../../../store/NotificationStore';
 import { resetStatus, setStatus } from '../../../store/PortalStore';
+import { selectExam, selectQuestions, selectResponses, selectStudent, selectTimeLeft } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
+import { isPermanentGraphQLError } from '../../query/failure';
 import type { ExamApi } from '../examApi';
 import { scoreTutorialPractice, type PracticeScorer } from '../tutorialPractice';
 import { buildSubmitInput, flattenResponses, timeUsed } from '../logic/payload';
@@ -21,20 +23,18 @@ import {
   serverMessage,
 } from '../logic/retry';
 import { checkUnansweredQuestions, unansweredWarning } from '../logic/unanswered';
-import type { ExamCore } from './useExamCore';
 
 /**
  * The hand-in: the Submit button's checks, the single submission entry with its three roads,
  * and the retries of a real exam's hand-in. `submittingRef` is the only guard against a second one.
  */
 export function useSubmission(
-  core: ExamCore,
   api: ExamApi,
   doSave: () => Promise<void>,
   scorePractice: PracticeScorer | null = scoreTutorialPractice,
 ) {
   const dispatch = useAppDispatch();
-  const store = useAppStore();
+  const read = useStoreReader();
   const navigate = useNavigate();
   const [submitting, setSubmitting] = useState(false);
   const submittingRef = useRef(false);
@@ -67,7 +67,7 @@ export function useSubmission(
   const onSubmitFailure = useCallback(
     (error: unknown) => {
       stopCountdown();
-      if (apiRef.current.isPermanentError(error)) {
+      if (isPermanentGraphQLError(error)) {
         dispatch(resetNotification());
         dispatch(setStatus({ message: serverMessage(error) || SUBMISSION_REFUSED, type: 'error' }));
         return;
@@ -102,13 +102,12 @@ export function useSubmission(
     stopCountdown();
     if (submittingRef.current || !activeRef.current) return;
     setSubmittingFlag(true);
-    const state = store.getState();
     const input = buildSubmitInput({
-      exam: state.exam.exam,
-      questions: state.exam.questions,
-      responses: state.exam.responses,
-      time: state.exam.time,
-      student: state.student.student as any,
+      exam: read(selectExam),
+      questions: read(selectQuestions),
+      responses: read(selectResponses),
+      time: read(selectTimeLeft),
+      student: read(selectStudent),
     });
     dispatch(resetStatus());
     dispatch(setNotification(newNotification('loading', SUBMITTING)));
@@ -123,18 +122,18 @@ export function useSubmission(
       if (!activeRef.current) return;
       onSubmitFailure(error);
     }
-  }, [dispatch, navigate, onSubmitFailure, stopCountdown, store]);
+  }, [dispatch, navigate, onSubmitFailure, read, stopCountdown]);
   submitResponseRef.current = submitResponse;
 
   const scoreGeneratedPractice = useCallback(async () => {
     if (scoringRef.current) return;
     scoringRef.current = true;
-    const { exam } = store.getState();
+    const exam = read(selectExam);
     try {
       const result = await apiRef.current.scorePracticeExam({
-        responses: flattenResponses(exam.responses),
-        subjectId: exam.exam?.subjectId,
-        timeTaken: timeUsed(exam.exam, exam.time),
+        responses: flattenResponses(read(selectResponses)),
+        subjectId: exam?.subjectId,
+        timeTaken: timeUsed(exam, read(selectTimeLeft)),
       });
       dispatch(setResult(result));
       dispatch(resetStatus());
@@ -145,7 +144,7 @@ export function useSubmission(
     } finally {
       scoringRef.current = false;
     }
-  }, [dispatch, navigate, store]);
+  }, [dispatch, navigate, read]);
 
   // The tutorial carries its own answer key and is scored here, with no server request.
   const submitTutorialPractice = useCallback(async () => {
@@ -155,7 +154,7 @@ export function useSubmission(
       return;
     }
     try {
-      dispatch(setResult(scorePractice(store.getState().exam.responses)));
+      dispatch(setResult(scorePractice(read(selectResponses))));
     } catch (error) {
       console.warn('Tutorial practice scoring failed:', error);
       dispatch(setStatus({ message: PRACTICE_SCORE_FAILED, type: 'error' }));
@@ -163,15 +162,15 @@ export function useSubmission(
     }
     dispatch(resetStatus());
     navigate('/practice-result');
-  }, [dispatch, navigate, scorePractice, store]);
+  }, [dispatch, navigate, read, scorePractice]);
 
   /** The single submission entry: generated practice, tutorial practice, or a real exam. */
   const submitExam = useCallback(async () => {
-    const exam = store.getState().exam.exam;
+    const exam = read(selectExam);
     if (exam?.practiceKind === 'generated') return scoreGeneratedPractice();
     if (exam?.practiceMode) return submitTutorialPractice();
     return submitResponse();
-  }, [scoreGeneratedPractice, store, submitResponse, submitTutorialPractice]);
+  }, [read, scoreGeneratedPractice, submitResponse, submitTutorialPractice]);
 
   /** Hand in without the checks: the status dialog's primary button and the time's-up overlay. */
   const forceSubmit = useCallback(() => {
@@ -191,19 +190,18 @@ export function useSubmission(
     if (submittingRef.current) return;
     // From a waiting retry this starts afresh: the countdown must not overwrite the warning.
     stopCountdown();
-    const { exam } = store.getState();
-    const unanswered = checkUnansweredQuestions(exam.questions, exam.responses);
+    const unanswered = checkUnansweredQuestions(read(selectQuestions), read(selectResponses));
     if (unanswered > 0) {
       dispatch(setStatus({ message: unansweredWarning(unanswered), type: 'warning' }));
       return;
     }
-    if ((Number(exam.time) || 0) > TIME_WARNING_ABOVE_SECS) {
+    if ((Number(read(selectTimeLeft)) || 0) > TIME_WARNING_ABOVE_SECS) {
       dispatch(setStatus({ message: TIME_LEFT_WARNING, type: 'warning' }));
       return;
     }
     void doSave();
     void submitExam();
-  }, [dispatch, doSave, stopCountdown, store, submitExam]);
+  }, [dispatch, doSave, read, stopCountdown, submitExam]);
 
   useEffect(() => {
     activeRef.current = true;

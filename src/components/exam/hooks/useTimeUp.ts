@@ -1,6 +1,7 @@
 import { useEffect, useRef } from 'react';
-import { useAppDispatch } from '../../../store/hooks';
+import { useAppDispatch, useAppSelector } from '../../../store/hooks';
 import { setNotification } from '../../../store/NotificationStore';
+import { selectTimeLeft } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
 
 export const TIME_UP = "Time's up!";
@@ -11,15 +12,15 @@ export const TIME_UP_SAVED = "Time's up. Your answers are saved. Press Submit to
  * The latch makes it happen once; without automatic hand-in added time clears it again.
  */
 export function useTimeUp(args: {
-  time: number | undefined;
   submitting: boolean;
   autoSubmitAtEnd: boolean;
   doSave: () => Promise<void>;
   submitExam: () => Promise<void>;
 }) {
   const dispatch = useAppDispatch();
+  const time = useAppSelector(selectTimeLeft);
   const timeUpSubmittedRef = useRef(false);
-  const { time, submitting, autoSubmitAtEnd } = args;
+  const { submitting, autoSubmitAtEnd } = args;
   const actions = useRef(args);
   actions.current = args;
   const seconds = Number(time) || 0;

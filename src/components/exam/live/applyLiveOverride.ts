@@ -9,13 +9,17 @@ export const SUBMITTED_BY_INVIGILATOR = 'Your exam has been submitted by the inv
 export const FLAGGED_BY_INVIGILATOR = 'Your exam has been flagged by the invigilator.';
 export const EXTENDED_NOTICE = 'The invigilator has extended your exam time.';
 
-/** A session as the live channel or the catch-up query gives it; only these fields are read. */
+/**
+ * A session as the live channel or the catch-up query gives it. Only `status`, `extraTimeSecs`,
+ * `studentId` and `sessionId` are read; the channel's rows may carry more, which is ignored.
+ */
 export interface SessionSnapshot {
   status?: string | null;
   extraTimeSecs?: number | string | null;
   studentId?: string | number | null;
   sessionId?: string | number | null;
-  [key: string]: unknown;
+  timeAllowedSecs?: number | null;
+  timeUsedSecs?: number | null;
 }
 
 /** What applying a snapshot may read and do; current values only, never ones captured earlier. */

@@ -23,22 +23,18 @@ const channel = vi.hoisted(() => {
 });
 vi.mock('../../hooks/useSocketConnectionState', async () => {
   const { useSyncExternalStore } = await import('react');
-  const hook = () => useSyncExternalStore(channel.subscribe, channel.get);
-  return { default: hook, useSocketConnectionState: hook };
+  const useChannelState = () => useSyncExternalStore(channel.subscribe, channel.get);
+  return { default: useChannelState, useSocketConnectionState: useChannelState };
 });
 vi.mock('../../hooks/useStudentExamSession', () => {
   const hook = () => ({ sessionData: { session: null, stats: null }, error: null });
   return { default: hook, useStudentExamSession: hook };
 });
 
-function Screen({ resync, exam }: { resync: SessionResync; exam: Record<string, unknown> }) {
+// The exam record and the student come from the store; the screen gives only its entries.
+function Screen({ resync }: { resync: SessionResync }) {
   const ticker = { current: true };
   const screen = {
-    core: {
-      exam,
-      settings: { sessionId: exam.sessionId ?? null },
-      mirrors: { exam: { current: exam }, student: { current: null } },
-    },
     sync: {
       doSave: vi.fn(async () => undefined),
       stopSaveTicker: () => void (ticker.current = false),
@@ -47,7 +43,7 @@ function Screen({ resync, exam }: { resync: SessionResync; exam: Record<string, 
     },
     submission: { submitExam: vi.fn(async () => undefined), submittingRef: { current: false } },
   } as unknown as ExamScreen;
-  useLiveOverrides(screen, resync);
+  useLiveOverrides(screen, { resyncSession: resync });
   return null;
 }
 
@@ -57,7 +53,7 @@ function mount(resync: SessionResync, exam: Record<string, unknown> = EXAM) {
   const store = makeStore();
   store.dispatch({ type: 'exam/setExam', payload: exam });
   store.dispatch({ type: 'student/setStudent', payload: { id: 'stu-1', firstName: 'ada', lastName: 'obi' } });
-  return renderWithProviders(<Screen resync={resync} exam={exam} />, { store, route: '/exam' });
+  return renderWithProviders(<Screen resync={resync} />, { store, route: '/exam' });
 }
 
 beforeEach(() => {

@@ -1,13 +1,11 @@
 import { useEffect, useRef } from 'react';
-import { useAppDispatch, useAppStore } from '../../../store/hooks';
+import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
+import { selectExam, selectPaused, selectSessionId, selectStudentId, selectTimeLeft } from '../../../store/selectors';
 import useStudentExamSession from '../../hooks/useStudentExamSession';
 import useSocketConnectionState from '../../hooks/useSocketConnectionState';
-import type { RootState } from '../../../store/Store';
+import type { ExamApi } from '../examApi';
 import type { ExamScreen } from '../ExamContext';
 import { applyLiveOverride, type LiveOverrideContext, type SessionSnapshot } from './applyLiveOverride';
-import { resyncSession as fetchSession } from './resyncSession';
-
-const studentIdOf = (state: RootState) => (state.student.student as { id?: string } | null)?.id ?? null;
 
 let firstEntryDone = false;
 let loadedOnExamRoute: boolean | null = null;
@@ -33,19 +31,18 @@ function firstEntryAfterLoad(): boolean {
   return loadedOnExamRoute;
 }
 
-export type SessionResync = (examType: string | number, student: string | number) => Promise<SessionSnapshot | null>;
+export type SessionResync = ExamApi['resyncSession'];
 
 /**
  * The invigilator's live changes on the exam screen: each snapshot the live channel yields is
  * applied, and every return of the channel to "connected" asks the server for the session once,
  * so changes missed while it was down (a pause during a reload) still arrive.
  */
-export function useLiveOverrides(screen: ExamScreen, resync: SessionResync = fetchSession) {
+export function useLiveOverrides(screen: Pick<ExamScreen, 'sync' | 'submission'>, api: Pick<ExamApi, 'resyncSession'>) {
   const dispatch = useAppDispatch();
-  const store = useAppStore();
-  const { core } = screen;
-  const sessionId = core.settings.sessionId;
-  const examTypeId = core.exam?.examTypeId ?? null;
+  const read = useStoreReader();
+  const sessionId = useAppSelector(selectSessionId);
+  const examTypeId = useAppSelector(selectExam)?.examTypeId ?? null;
   const { sessionData } = useStudentExamSession(sessionId, examTypeId);
   const connection = useSocketConnectionState();
 
@@ -57,21 +54,20 @@ export function useLiveOverrides(screen: ExamScreen, resync: SessionResync = fet
   const activeRef = useRef(true);
   const screenRef = useRef(screen);
   screenRef.current = screen;
-  const resyncRef = useRef(resync);
-  resyncRef.current = resync;
+  const resyncRef = useRef(api.resyncSession);
+  resyncRef.current = api.resyncSession;
 
   // Built when a snapshot is applied, from the freshest values: the store and the screen's entries.
   const contextRef = useRef<() => LiveOverrideContext>();
   contextRef.current = () => {
-    const { core: c, sync: s, submission: sub } = screenRef.current;
-    const state = () => store.getState();
+    const { sync: s, submission: sub } = screenRef.current;
     return {
       dispatch,
-      studentId: studentIdOf(state()),
-      sessionId: c.mirrors.exam.current?.sessionId ?? c.settings.sessionId,
-      isPaused: () => state().exam.paused,
-      getTime: () => state().exam.time,
-      getExam: () => state().exam.exam,
+      studentId: read(selectStudentId),
+      sessionId: read(selectSessionId),
+      isPaused: () => read(selectPaused),
+      getTime: () => read(selectTimeLeft),
+      getExam: () => read(selectExam),
       baseline: baselineRef,
       submitting: sub.submittingRef,
       stopSaveTicker: s.stopSaveTicker,
@@ -99,8 +95,8 @@ export function useLiveOverrides(screen: ExamScreen, resync: SessionResync = fet
     const previous = previousConnectionRef.current;
     previousConnectionRef.current = connection;
     if (previous === 'connected' || connection !== 'connected') return;
-    const studentId = studentIdOf(store.getState());
-    const examType = store.getState().exam.exam?.examTypeId;
+    const studentId = read(selectStudentId);
+    const examType = read(selectExam)?.examTypeId;
     if (!sessionId || !examType || !studentId) return;
     resyncRef.current(examType, studentId).then(
       (snapshot) => {
@@ -109,7 +105,7 @@ export function useLiveOverrides(screen: ExamScreen, resync: SessionResync = fet
       (error: unknown) =>
         console.warn('Resync after reconnect failed:', error instanceof Error ? error.message : error),
     );
-  }, [connection, sessionId, store]);
+  }, [connection, read, sessionId]);
 }
 
 export default useLiveOverrides;

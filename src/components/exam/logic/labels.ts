@@ -31,6 +31,10 @@ export function electiveNotice(section: Section | undefined): string | null {
   return `This section has ${pool} elective questions — you only need to answer ${required}; your best ${required} scores will count.`;
 }
 
+/** At or below this many seconds left the countdown is drawn in its warning colour. */
+export const LITTLE_TIME_SECS = 600;
+export const isLittleTimeLeft = (seconds: number | null | undefined) => (Number(seconds) || 0) <= LITTLE_TIME_SECS;
+
 /** Hours, then minutes without a leading zero, then two-digit seconds: 3725 → "1:2:05". */
 export function formatTimeLeft(totalSeconds: number): string {
   const t = Math.max(0, Math.floor(Number(totalSeconds) || 0));

@@ -6,7 +6,7 @@ import { checkUnansweredQuestions, unansweredWarning } from './unanswered';
 import { buildSavePayload, buildSubmitInput } from './payload';
 import { nextSubmitRetry, saveRetryDelay } from './retry';
 import { electiveNotice, formatTimeLeft, subjectTabLabel } from './labels';
-import { emptyResponses, paper } from './fixtures';
+import { emptyResponses, paper } from '../../../test/fixtures';
 
 describe('deriveExamSettings', () => {
   it.each([

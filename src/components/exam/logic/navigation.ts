@@ -66,3 +66,6 @@ export function stepPosition(
 
 export const samePosition = (a: Target, b: Target) =>
   a.subject === b.subject && a.section === b.section && a.question === b.question;
+
+/** The element of a question in whole-section mode, which a grid jump scrolls into view. */
+export const questionElementId = (questionId: string) => `exam-q-${questionId}`;

@@ -1,3 +1,4 @@
+import type { SaveExamSessionInput } from '../../query/saveInput';
 import type {
   ExamRecord,
   ResponseEntry,
@@ -7,15 +8,7 @@ import type {
   Target,
 } from '../../../store/types';
 
-export interface SavePayload {
-  sessionId: string;
-  responses: ResponseEntry[];
-  timeUsedSecs: number;
-  questionsAnswered: number;
-  totalQuestions: number;
-  lastTarget: Target;
-}
-
+/** The input of submitResponse: one entry per paper entry with its nested answers. */
 export interface SubmitInput {
   responses: Array<{ question: string; answers: ResponseEntry[][] }>;
   cass?: string;
@@ -60,7 +53,7 @@ export function buildSavePayload(args: {
   responses: ResponseList;
   time: number | undefined;
   target: Target;
-}): SavePayload {
+}): SaveExamSessionInput {
   const flat = flattenResponses(args.responses);
   return {
     sessionId: String(args.exam?.sessionId ?? ''),

@@ -7,7 +7,9 @@ export const AUTO_SUBMITTED_NOTICE = 'Maximum violations reached. Exam auto-subm
 export const violationNotice = (type: string, count: number) =>
   `Security violation detected: ${type}. Violation #${count}`;
 
+/** The server's count so far, and whether it handed the paper in for this violation. */
 export interface ViolationReply {
+  violations?: number | null;
   autoSubmitted?: boolean | null;
 }
 

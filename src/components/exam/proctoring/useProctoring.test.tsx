@@ -2,14 +2,14 @@ import { act, fireEvent, screen as view } from '@testing-library/react';
 import { Route, Routes } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithProviders } from '../../../test/renderWithProviders';
-import type { ExamRecord } from '../../../store/types';
-import type { ExamScreen } from '../ExamContext';
+import { makeStore } from '../../../store/Store';
+import { setExam } from '../../../store/ExamStore';
+import type { ExamRecord, SecuritySettings } from '../../../store/types';
 import { useProctoring, type ViolationReporter } from './useProctoring';
 
-// The hook only reads the exam record (settings, session id) from the screen.
-function Watched({ exam, report }: { exam: ExamRecord; report: ViolationReporter }) {
-  const screen = { core: { exam, mirrors: { exam: { current: exam } } } } as unknown as ExamScreen;
-  useProctoring(screen, report);
+// The hook reads the exam record (settings, session id) from the store.
+function Watched({ report }: { report: ViolationReporter }) {
+  useProctoring({ reportViolation: report });
   return (
     <div>
       <textarea aria-label="notes" defaultValue="notes text" />
@@ -18,19 +18,22 @@ function Watched({ exam, report }: { exam: ExamRecord; report: ViolationReporter
   );
 }
 
+// Settings are taken as the server might send them, including values that are not booleans.
 const examWith = (security: Record<string, unknown>, sessionId: string | null = 'sess-1'): ExamRecord => ({
   name: 'mock exam',
   sessionId: sessionId ?? undefined,
-  settings: { security },
+  settings: { security: security as SecuritySettings },
 });
 
 function mount(exam: ExamRecord, report: ViolationReporter = vi.fn(async () => ({ autoSubmitted: false }))) {
+  const store = makeStore();
+  store.dispatch(setExam(exam));
   const utils = renderWithProviders(
     <Routes>
-      <Route path="/exam" element={<Watched exam={exam} report={report} />} />
+      <Route path="/exam" element={<Watched report={report} />} />
       <Route path="/result" element={<p>result screen</p>} />
     </Routes>,
-    { route: '/exam' },
+    { store, route: '/exam' },
   );
   return { ...utils, report };
 }

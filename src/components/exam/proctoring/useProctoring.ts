@@ -1,30 +1,29 @@
 import { useEffect, useMemo, useRef } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { useAppDispatch } from '../../../store/hooks';
-import type { ExamScreen } from '../ExamContext';
-import { createViolationRecorder, type ViolationReply } from './recordViolation';
-import { reportViolation as sendViolation } from './reportViolation';
+import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
+import { selectExam, selectSessionId } from '../../../store/selectors';
+import type { ExamApi } from '../examApi';
+import { createViolationRecorder } from './recordViolation';
 import { fullscreenChangeEvent, fullscreenElement, requestPageFullscreen } from './fullscreen';
 import { VIOLATION_TYPES, hiddenPageViolation, isInspectorShortcut, readSecuritySettings } from './securitySettings';
 
-export type ViolationReporter = (input: {
-  sessionId: string;
-  type: string;
-}) => Promise<ViolationReply | null | undefined>;
+export type ViolationReporter = ExamApi['reportViolation'];
 
 /**
  * Watches the paper's security rules while the exam screen is shown: hiding the page,
  * copy/cut/paste and the context menu, leaving full screen, and the inspector shortcut.
- * Every watch is removed when the screen is left or its setting is switched off.
+ * Every watch is removed when the screen is left or its setting is switched off. Violations
+ * are reported through the screen's server door.
  */
-export function useProctoring(screen: ExamScreen, report: ViolationReporter = sendViolation) {
+export function useProctoring(api: Pick<ExamApi, 'reportViolation'>) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
-  const { mirrors } = screen.core;
+  const read = useStoreReader();
+  const exam = useAppSelector(selectExam);
   const violationsRef = useRef(0);
   const activeRef = useRef(true);
-  const reportRef = useRef(report);
-  reportRef.current = report;
+  const reportRef = useRef(api.reportViolation);
+  reportRef.current = api.reportViolation;
   const navigateRef = useRef(navigate);
   navigateRef.current = navigate;
 
@@ -32,16 +31,16 @@ export function useProctoring(screen: ExamScreen, report: ViolationReporter = se
     () =>
       createViolationRecorder({
         countRef: violationsRef,
-        getSessionId: () => mirrors.exam.current?.sessionId ?? null,
+        getSessionId: () => read(selectSessionId),
         isActive: () => activeRef.current,
         dispatch,
         navigate: (path) => navigateRef.current(path),
         report: (input) => reportRef.current(input),
       }),
-    [dispatch, mirrors.exam],
+    [dispatch, read],
   );
 
-  const security = readSecuritySettings(screen.core.exam);
+  const security = readSecuritySettings(exam);
   const hiddenType = hiddenPageViolation(security);
   const { preventCopyPaste, fullscreenMode } = security;
 

@@ -69,6 +69,8 @@ export function MathDialog({
   const boxes = useRef(new Map<string, HTMLInputElement>());
   const lastSelection = useRef(new Map<string, Selection>());
   const pendingCaret = useRef<{ key: string; caret: number } | null>(null);
+  // Whether the dialog opened on a formula taken from the selection; fixed at opening.
+  const openedFromSelection = useRef(fromSelection);
 
   const preview = useMemo(() => drawPreview(formula, mode), [formula, mode]);
   const canInsert = preview.kind === 'drawn';
@@ -81,7 +83,7 @@ export function MathDialog({
     if (!box) return;
     box.focus();
     const length = box.value.length;
-    box.setSelectionRange(fromSelection ? 0 : length, length);
+    box.setSelectionRange(openedFromSelection.current ? 0 : length, length);
   }, []);
 
   // After a palette press the box that received the text gets the focus and the caret after it.

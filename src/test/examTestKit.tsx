@@ -1,55 +1,55 @@
 // Shared set-up for the exam screen's component tests: a stored exam, a stand-in for the
-// server calls that records what was sent, and the screen mounted on its route.
+// screen's server door that records what was sent, and the screen mounted on its route.
 import { act } from '@testing-library/react';
 import { Route, Routes } from 'react-router-dom';
 import { vi } from 'vitest';
-import { isPermanentGraphQLError } from '../query/client';
-import { renderWithProviders } from '../../test/renderWithProviders';
-import { makeStore } from '../../store/Store';
-import type { ExamRecord, SubjectBlock } from '../../store/types';
-import type { ExamApi } from './examApi';
-import { emptyResponses } from './logic/fixtures';
-import Exam from './Exam';
-import type { PracticeScorer } from './tutorialPractice';
+import type { SaveExamSessionInput } from '../components/query/saveInput';
+import type { ExamApi, FlagInput, ScorePracticeInput, ViolationInput } from '../components/exam/examApi';
+import type { SubmitInput } from '../components/exam/logic/payload';
+import Exam from '../components/exam/Exam';
+import type { PracticeScorer } from '../components/exam/tutorialPractice';
+import { makeStore } from '../store/Store';
+import type { ExamRecord, ResultRecord, SubjectBlock } from '../store/types';
+import { emptyResponses } from './fixtures';
+import { renderWithProviders } from './renderWithProviders';
 
-export const transient = () => Object.assign(new Error('Failed to fetch'), { graphQLErrors: [] });
-export const permanent = (message: string, code = 'FORBIDDEN') =>
-  Object.assign(new Error(message), { graphQLErrors: [{ message, extensions: { code } }] });
+export { permanent, transient } from './failures';
 
 type Outcome = 'ok' | Error | Promise<unknown>;
 
+/**
+ * A stand-in for the exam screen's server door. `sent` keeps a copy of every input; each call
+ * takes the next of its `outcomes` ('ok' by default, an Error to fail, a promise to hold).
+ */
 export function fakeApi() {
   const sent = {
-    save: [] as any[],
-    submit: [] as any[],
-    score: [] as any[],
-    flag: [] as any[],
-    keepAlive: [] as any[],
+    save: [] as SaveExamSessionInput[],
+    submit: [] as SubmitInput[],
+    score: [] as ScorePracticeInput[],
+    flag: [] as FlagInput[],
+    violations: [] as ViolationInput[],
+    keepAlive: [] as SaveExamSessionInput[],
   };
   const outcomes = { save: [] as Outcome[], submit: [] as Outcome[], score: [] as Outcome[], flag: [] as Outcome[] };
-  const answer = (kind: keyof typeof outcomes, reply: unknown) => {
+  const answer = <T,>(kind: keyof typeof outcomes, reply: T): Promise<T> => {
     const next = outcomes[kind].shift() ?? 'ok';
     if (next === 'ok') return Promise.resolve(reply);
     if (next instanceof Error) return Promise.reject(next);
-    return next;
+    return next as Promise<T>;
   };
+  const submitted: ResultRecord = { grades: [{ id: 'g' }], review: [], timeTaken: 1 };
+  const scored: ResultRecord = { grades: [{ id: 'p' }], responses: [], timeTaken: 1 };
   const api: ExamApi = {
     saveExamSession: vi.fn((input) => (sent.save.push(structuredClone(input)), answer('save', { id: 'sess' }))),
-    submitResponse: vi.fn(
-      (input) => (
-        sent.submit.push(structuredClone(input)),
-        answer('submit', { grades: [{ id: 'g' }], review: [], timeTaken: 1 }) as any
-      ),
-    ),
-    scorePracticeExam: vi.fn(
-      (input) => (
-        sent.score.push(structuredClone(input)),
-        answer('score', { grades: [{ id: 'p' }], responses: [], timeTaken: 1 }) as any
-      ),
-    ),
+    submitResponse: vi.fn((input) => (sent.submit.push(structuredClone(input)), answer('submit', submitted))),
+    scorePracticeExam: vi.fn((input) => (sent.score.push(structuredClone(input)), answer('score', scored))),
     flagQuestion: vi.fn((input) => (sent.flag.push(structuredClone(input)), answer('flag', { success: true }))),
+    reportViolation: vi.fn(async (input) => {
+      sent.violations.push(structuredClone(input));
+      return { violations: sent.violations.length, autoSubmitted: false };
+    }),
+    resyncSession: vi.fn(async () => null),
     sendKeepAliveSave: vi.fn((input) => void sent.keepAlive.push(structuredClone(input))),
-    isPermanentError: isPermanentGraphQLError,
   };
   return { api, sent, outcomes };
 }

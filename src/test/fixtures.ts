@@ -1,6 +1,6 @@
-import type { Question, ResponseList, Section, SubjectBlock } from '../../../store/types';
+import type { Question, ResponseList, Section, SubjectBlock } from '../store/types';
 
-// A small paper builder for the exam screen's tests: sizes per section, per subject.
+// A small paper builder for the exam screen's tests: question counts per section, per subject.
 export function q(id: string, section: string, extra: Partial<Question> = {}): Question {
   return {
     id,

@@ -1,0 +1,42 @@
+// The briefing's only door to the server: starting (or resuming) the session, downloading the
+// paper and beginning the exam, in one object so the screen can be driven by a stand-in in tests.
+import { client } from '../../query/client';
+import { BEGIN_EXAM_SESSION, EXAM_QUESTIONS, EXAM_QUESTIONS_OPTIONS, START_EXAM_SESSION } from '../../query/operations';
+import type { SubjectBlock } from '../../../store/types';
+import type { StartedSession, StartExamSessionInput } from './startSession';
+
+export interface BriefingApi {
+  /** The started or resumed session, or null when the reply carries none. */
+  startExamSession(input: StartExamSessionInput): Promise<StartedSession | null>;
+  /** The paper entries of the given ids, or null when the reply carries none. */
+  fetchExamQuestions(input: { questions: string[] }): Promise<SubjectBlock[] | null>;
+  /** The session as it stands once begun, or null when the reply carries none. */
+  beginExamSession(input: { sessionId: string }): Promise<StartedSession | null>;
+}
+
+export const briefingApi: BriefingApi = {
+  async startExamSession(input) {
+    const { data } = await client.mutate<{ startExamSession?: StartedSession | null }>({
+      mutation: START_EXAM_SESSION,
+      variables: { input },
+    });
+    return data?.startExamSession ?? null;
+  },
+  async fetchExamQuestions(input) {
+    const { data } = await client.query<{ examQuestions?: SubjectBlock[] | null }>({
+      query: EXAM_QUESTIONS,
+      variables: { input },
+      ...EXAM_QUESTIONS_OPTIONS,
+    });
+    return data?.examQuestions ?? null;
+  },
+  async beginExamSession(input) {
+    const { data } = await client.mutate<{ beginExamSession?: StartedSession | null }>({
+      mutation: BEGIN_EXAM_SESSION,
+      variables: { input },
+    });
+    return data?.beginExamSession ?? null;
+  },
+};
+
+export default briefingApi;

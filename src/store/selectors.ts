@@ -1,0 +1,44 @@
+// Named reads of the store. Render code uses them with `useAppSelector(selectX)`; timers and
+// handlers that run later use the same ones through `useStoreReader` (store/hooks.ts), so both
+// always see the store's current value and never a copy taken earlier.
+import type { RootState } from './Store';
+import type { ResponseList, SubjectBlock, Target } from './types';
+
+// Stored "null" (valid JSON) reads as the empty list; one constant keeps the value stable.
+const NO_QUESTIONS: SubjectBlock[] = [];
+const NO_RESPONSES: ResponseList = [];
+
+// ---- exam ----------------------------------------------------------------------------------
+
+export const selectExam = (state: RootState) => state.exam.exam;
+export const selectQuestions = (state: RootState) => state.exam.questions ?? NO_QUESTIONS;
+export const selectResponses = (state: RootState) => state.exam.responses ?? NO_RESPONSES;
+/** Whole seconds remaining, as last persisted by the countdown or set with the exam record. */
+export const selectTimeLeft = (state: RootState) => state.exam.time;
+export const selectPaused = (state: RootState) => state.exam.paused;
+/** Answers changed since the last successful save. */
+export const selectIsDirty = (state: RootState) => state.exam.isDirty;
+export const selectLastSyncedAt = (state: RootState) => state.exam.lastSyncedAt;
+export const selectResult = (state: RootState) => state.exam.result;
+
+/** The exam record's session id as text, or null (practice attempts have none). */
+export const selectSessionId = (state: RootState): string | null => {
+  const id = state.exam.exam?.sessionId;
+  return id ? String(id) : null;
+};
+
+/** The stored answer at `position`: undefined when there is no such slot, null when unanswered. */
+export const selectAnswer = (state: RootState, position: Target) =>
+  selectResponses(state)[position.subject]?.[position.section]?.[position.question]?.answer;
+
+// ---- student -------------------------------------------------------------------------------
+
+export const selectStudent = (state: RootState) => state.student.student;
+export const selectStudentId = (state: RootState): string | null => state.student.student?.id ?? null;
+/** The school's class names; a student's class is an index into them. */
+export const selectSchoolClasses = (state: RootState) => state.student.student?.school?.educationSystem?.classes;
+
+// ---- layers --------------------------------------------------------------------------------
+
+export const selectStatus = (state: RootState) => state.status;
+export const selectNotification = (state: RootState) => state.notification;
