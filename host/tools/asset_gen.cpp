@@ -4,10 +4,11 @@
 #include <atomic>
 #include <fstream>
 #include <iomanip>
-#include <map>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "assets/brotli.hpp"
 
@@ -23,7 +24,8 @@ std::vector<SourceFile> read_dir(const fs::path& dir) {
         std::ifstream in(item.path(), std::ios::binary);
         if (!in) throw std::runtime_error("cannot read " + item.path().string());
         SourceFile f;
-        f.key = "/" + fs::relative(item.path(), dir).generic_string();
+        f.key = "/";
+        f.key += fs::relative(item.path(), dir).generic_string();
         f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         files.push_back(std::move(f));
     }
@@ -38,12 +40,14 @@ int quality_for(const std::string& key) {
 }  // namespace
 
 Table build_table(const std::vector<SourceFile>& files) {
-    // Distinct contents first, so identical files are compressed and stored once.
-    std::map<std::vector<std::uint8_t>, std::uint32_t> by_content;
+    // Distinct contents first, so identical files are compressed and stored once. The keys view
+    // the files' own bytes, which outlive this function's use of them.
+    std::unordered_map<std::string_view, std::uint32_t> by_content;
     std::vector<const SourceFile*> distinct;
     Table table;
     for (const auto& f : files) {
-        auto [it, added] = by_content.try_emplace(f.bytes, static_cast<std::uint32_t>(distinct.size()));
+        const std::string_view content(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+        auto [it, added] = by_content.try_emplace(content, static_cast<std::uint32_t>(distinct.size()));
         if (added) distinct.push_back(&f);
         table.entries.push_back({f.key, it->second});
     }
