@@ -4,6 +4,7 @@
 #include <atomic>
 #include <fstream>
 #include <iomanip>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
 #include <string_view>
@@ -57,7 +58,8 @@ Table build_table(const std::vector<SourceFile>& files) {
             throw std::runtime_error("duplicate key " + table.entries[i].key);
     }
 
-    std::vector<std::vector<std::uint8_t>> compressed(distinct.size());
+    // Each worker writes only its own slots; failures are raised after the join, on this thread.
+    std::vector<std::optional<Result<std::vector<std::uint8_t>>>> compressed(distinct.size());
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i; (i = next++) < distinct.size();) {
@@ -71,9 +73,11 @@ Table build_table(const std::vector<SourceFile>& files) {
 
     for (std::size_t i = 0; i < distinct.size(); ++i) {
         if (distinct[i]->bytes.size() > UINT32_MAX) throw std::runtime_error("file too large: " + distinct[i]->key);
-        table.blobs.push_back({table.data.size(), static_cast<std::uint32_t>(compressed[i].size()),
+        if (!compressed[i]->ok()) throw std::runtime_error(compressed[i]->error().message + ": " + distinct[i]->key);
+        const auto& blob = compressed[i]->value();
+        table.blobs.push_back({table.data.size(), static_cast<std::uint32_t>(blob.size()),
                                static_cast<std::uint32_t>(distinct[i]->bytes.size())});
-        table.data.insert(table.data.end(), compressed[i].begin(), compressed[i].end());
+        table.data.insert(table.data.end(), blob.begin(), blob.end());
     }
     return table;
 }

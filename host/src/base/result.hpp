@@ -1,7 +1,7 @@
 #pragma once
 // How host code reports failure: a function returns a Result, either its value or an Error
-// with a code a caller can act on and a message a person can read. Nothing below the shell
-// throws or writes to an out-parameter to say that something went wrong.
+// with a code a caller can act on and a message a person can read, rather than throwing or
+// filling an out-parameter. Header only and below every other layer, so all of them can use it.
 #include <string>
 #include <utility>
 #include <variant>
