@@ -38,7 +38,7 @@ int main() {
     for (int round = 0; round < kRounds; ++round) {
         for (const auto& key : keys) {
             const auto start = Clock::now();
-            auto served = zama::assets::serve(table, key, {}, nullptr);
+            auto served = zama::assets::serve(table, key);
             const double ms = ms_since(start);
             if (!served) {
                 std::printf("FAILED to serve %s\n", key.c_str());

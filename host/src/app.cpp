@@ -2,31 +2,32 @@
 
 #include <cstdio>
 #include <exception>
-#include <optional>
 
-#include "commands.hpp"
-#include "services/services.hpp"
+#include "assets/asset_table.hpp"
+#include "core/worker.hpp"
+#include "services/application.hpp"
 #include "shell/shell.hpp"
 
 namespace zama {
 
-int run(int argc, char** argv) {
-    AppBuilder builder;
-    builder.services.push_back([](const Context&, const EventSink&) { return services::process(); });
-    builder.services.push_back(
-        [](const Context& c, const EventSink& events) { return services::updater(c.updater, events); });
-    builder.services.push_back([](const Context&, const EventSink&) { return services::opener(); });
-    builder.commands = add_own_commands;
+namespace {
+int shell_failure(const char* why) {
+    std::fprintf(stderr, "ZAMA CBT: the window shell failed: %s\n", why);
+    return 1;
+}
+}  // namespace
 
-    int status = 0;
-    auto context = build_context_on_worker(assets::embedded(), &status);
-    if (!context) return status;
+int run(int argc, char** argv) {
+    const services::AppBuilder builder = services::application();
+
+    auto context = build_context_on_worker(assets::embedded());
+    if (!context) return report_context_failure(context.error());
 
     try {
-        return shell::run(*context, builder, argc, argv);
-    } catch (const std::exception& e) {
-        std::fprintf(stderr, "ZAMA CBT: the window shell failed: %s\n", e.what());
-        return 1;
+        auto status = shell::run(*context, builder, argc, argv);
+        return status ? *status : shell_failure(status.error().message.c_str());
+    } catch (const std::exception& e) {  // what only a bug or exhausted memory throws
+        return shell_failure(e.what());
     }
 }
 

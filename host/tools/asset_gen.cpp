@@ -4,10 +4,12 @@
 #include <atomic>
 #include <fstream>
 #include <iomanip>
-#include <map>
+#include <optional>
 #include <sstream>
 #include <stdexcept>
+#include <string_view>
 #include <thread>
+#include <unordered_map>
 
 #include "assets/brotli.hpp"
 
@@ -23,7 +25,8 @@ std::vector<SourceFile> read_dir(const fs::path& dir) {
         std::ifstream in(item.path(), std::ios::binary);
         if (!in) throw std::runtime_error("cannot read " + item.path().string());
         SourceFile f;
-        f.key = "/" + fs::relative(item.path(), dir).generic_string();
+        f.key = "/";
+        f.key += fs::relative(item.path(), dir).generic_string();
         f.bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
         files.push_back(std::move(f));
     }
@@ -38,12 +41,14 @@ int quality_for(const std::string& key) {
 }  // namespace
 
 Table build_table(const std::vector<SourceFile>& files) {
-    // Distinct contents first, so identical files are compressed and stored once.
-    std::map<std::vector<std::uint8_t>, std::uint32_t> by_content;
+    // Distinct contents first, so identical files are compressed and stored once. The keys view
+    // the files' own bytes, which outlive this function's use of them.
+    std::unordered_map<std::string_view, std::uint32_t> by_content;
     std::vector<const SourceFile*> distinct;
     Table table;
     for (const auto& f : files) {
-        auto [it, added] = by_content.try_emplace(f.bytes, static_cast<std::uint32_t>(distinct.size()));
+        const std::string_view content(reinterpret_cast<const char*>(f.bytes.data()), f.bytes.size());
+        auto [it, added] = by_content.try_emplace(content, static_cast<std::uint32_t>(distinct.size()));
         if (added) distinct.push_back(&f);
         table.entries.push_back({f.key, it->second});
     }
@@ -53,7 +58,8 @@ Table build_table(const std::vector<SourceFile>& files) {
             throw std::runtime_error("duplicate key " + table.entries[i].key);
     }
 
-    std::vector<std::vector<std::uint8_t>> compressed(distinct.size());
+    // Each worker writes only its own slots; failures are raised after the join, on this thread.
+    std::vector<std::optional<Result<std::vector<std::uint8_t>>>> compressed(distinct.size());
     std::atomic<std::size_t> next{0};
     auto worker = [&] {
         for (std::size_t i; (i = next++) < distinct.size();) {
@@ -67,9 +73,11 @@ Table build_table(const std::vector<SourceFile>& files) {
 
     for (std::size_t i = 0; i < distinct.size(); ++i) {
         if (distinct[i]->bytes.size() > UINT32_MAX) throw std::runtime_error("file too large: " + distinct[i]->key);
-        table.blobs.push_back({table.data.size(), static_cast<std::uint32_t>(compressed[i].size()),
+        if (!compressed[i]->ok()) throw std::runtime_error(compressed[i]->error().message + ": " + distinct[i]->key);
+        const auto& blob = compressed[i]->value();
+        table.blobs.push_back({table.data.size(), static_cast<std::uint32_t>(blob.size()),
                                static_cast<std::uint32_t>(distinct[i]->bytes.size())});
-        table.data.insert(table.data.end(), compressed[i].begin(), compressed[i].end());
+        table.data.insert(table.data.end(), blob.begin(), blob.end());
     }
     return table;
 }

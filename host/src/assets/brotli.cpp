@@ -3,17 +3,15 @@
 #include <brotli/decode.h>
 #include <brotli/encode.h>
 
-#include <stdexcept>
-
 namespace zama::assets {
 
-std::vector<std::uint8_t> brotli_compress(std::span<const std::uint8_t> raw, int quality) {
+Result<std::vector<std::uint8_t>> brotli_compress(std::span<const std::uint8_t> raw, int quality) {
     std::size_t out_size = BrotliEncoderMaxCompressedSize(raw.size());
     if (out_size == 0) out_size = raw.size() + 1024;
     std::vector<std::uint8_t> out(out_size);
     if (!BrotliEncoderCompress(quality, BROTLI_DEFAULT_WINDOW, BROTLI_MODE_GENERIC, raw.size(), raw.data(), &out_size,
                                out.data())) {
-        throw std::runtime_error("brotli compression failed");
+        return Error{ErrorCode::invalid_argument, "brotli compression failed"};
     }
     out.resize(out_size);
     return out;

@@ -52,18 +52,11 @@ std::optional<std::string> resolve_key(const AssetTable& table, std::string_view
     return std::nullopt;
 }
 
-std::optional<Served> serve(const AssetTable& table, std::string_view request_path, const DebugLog& log,
-                            AssetError* error) {
+Result<Served> serve(const AssetTable& table, std::string_view request_path, const DebugLog& log) {
     auto key = resolve_key(table, request_path, log);
-    if (!key) {
-        if (error) error->message = "asset not found: " + std::string(request_path);
-        return std::nullopt;
-    }
+    if (!key) return Error{ErrorCode::not_found, "asset not found: " + std::string(request_path)};
     auto body = table.read(*key);
-    if (!body) {
-        if (error) error->message = "asset damaged: " + *key;
-        return std::nullopt;
-    }
+    if (!body) return Error{ErrorCode::damaged, "asset damaged: " + *key};
     std::string type = content_type(*key, *body);
     return Served{std::move(*key), std::move(type), std::move(*body)};
 }

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "assets/asset_table.hpp"
+#include "base/result.hpp"
 
 namespace zama::assets {
 
@@ -29,12 +30,8 @@ struct Served {
     std::vector<std::uint8_t> body;
 };
 
-struct AssetError {
-    std::string message;
-};
-
-// Resolves and decompresses; the error case is "asset not found" or a damaged entry.
-std::optional<Served> serve(const AssetTable& table, std::string_view request_path, const DebugLog& log,
-                            AssetError* error);
+// Resolves and decompresses. Fails with not_found ("asset not found: <path>") when not even
+// index.html is in the table, or damaged ("asset damaged: <key>") when the entry does not decode.
+Result<Served> serve(const AssetTable& table, std::string_view request_path, const DebugLog& log = {});
 
 }  // namespace zama::assets

@@ -1,4 +1,4 @@
-#include "services/services.hpp"
+#include "services/app_info.hpp"
 
 #include <cstdlib>
 
@@ -6,7 +6,7 @@ namespace zama::services {
 
 Service app_info(const Identity& identity, std::string shell_version) {
     auto constant = [](nlohmann::json v) {
-        return [v = std::move(v)](const nlohmann::json&, const Reply& reply) { reply(BridgeResult::success(v)); };
+        return [v = std::move(v)](const nlohmann::json&, const Reply& reply) { reply(v); };
     };
     Service s{"app", {}};
     s.commands["version"] = constant(identity.version);
@@ -17,7 +17,7 @@ Service app_info(const Identity& identity, std::string shell_version) {
     s.commands["bundle_type"] = [](const nlohmann::json&, const Reply& reply) {
         // An AppImage launcher sets APPIMAGE; other installs report no bundle type.
         const char* image = std::getenv("APPIMAGE");
-        reply(BridgeResult::success(image && *image ? nlohmann::json("AppImage") : nlohmann::json(nullptr)));
+        reply(image && *image ? nlohmann::json("AppImage") : nlohmann::json(nullptr));
     };
     return s;
 }

@@ -1,4 +1,4 @@
-#include "services/services.hpp"
+#include "services/opener.hpp"
 
 namespace zama::services {
 

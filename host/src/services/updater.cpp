@@ -1,4 +1,4 @@
-#include "services/services.hpp"
+#include "services/updater.hpp"
 
 namespace zama::services {
 

@@ -1,7 +1,7 @@
 #pragma once
-// The host side of the page-to-host bridge, free of any toolkit: a message is the JSON text
-// {"command": "...", "args": {...}}; plugin commands ("plugin:<service>|<name>") are checked
-// against the grants before anything runs; plain commands go to the program's own handler.
+// The host side of the page-to-host bridge, free of any toolkit: plugin commands
+// ("plugin:<service>|<name>") are checked against the grants before anything runs; plain
+// commands go to the program's own handler. Every message gets exactly one answer.
 #include <functional>
 #include <map>
 #include <string>
@@ -10,20 +10,15 @@
 
 #include <nlohmann/json.hpp>
 
-#include "context.hpp"
+#include "base/result.hpp"
+#include "core/grants.hpp"
 
 namespace zama {
 
-struct BridgeResult {
-    bool ok = false;
-    nlohmann::json value;
-    std::string error;
-
-    static BridgeResult success(nlohmann::json v) { return {true, std::move(v), {}}; }
-    static BridgeResult failure(std::string message) { return {false, nullptr, std::move(message)}; }
-};
-
+// A command's answer: a JSON value for the page, or an error whose message the page sees.
+using BridgeResult = Result<nlohmann::json>;
 using Reply = std::function<void(BridgeResult)>;
+// Handlers answer through reply, at once or later (long-running commands).
 using CommandHandler = std::function<void(const nlohmann::json& args, const Reply& reply)>;
 // Sends one message to a page channel (see Channel in src/host/bridge.ts); messages arrive in
 // the order they are sent.
@@ -45,21 +40,22 @@ struct Service {
 };
 
 // The one error every granted but unimplemented command answers.
-std::string not_supported(std::string_view command);
+Error not_supported(std::string_view command);
 // The bridge's argument error, e.g. for `greet` without a text `name`.
-std::string argument_error(std::string_view command, std::string_view key, std::string_view expected);
+Error argument_error(std::string_view command, std::string_view key, std::string_view expected);
 
 class Bridge {
   public:
+    // Refused and malformed messages are logged, never with their arguments.
     using Log = std::function<void(const std::string&)>;
 
     explicit Bridge(Grants grants, Log log = {});
 
     void add_command(std::string name, CommandHandler handler);
     void add_service(Service service);
+    // Service names in the order they were added.
     const std::vector<std::string>& service_order() const { return order_; }
 
-    // Answers one message through reply (at once, or later for long-running commands).
     void handle(const Sender& sender, std::string_view message, const Reply& reply) const;
 
   private:

@@ -1,14 +1,16 @@
 #include <gtest/gtest.h>
 
-#include "app.hpp"
-#include "context.hpp"
+#include "core/context.hpp"
+#include "core/worker.hpp"
 #include "table_fixture.hpp"
 
 namespace {
 
 TEST(Context, HoldsTheWindowAndIdentity) {
     auto t = zama::testing::build({{"/index.html", "<div id=root></div>"}});
-    zama::Context c = zama::build_context(*t->table);
+    auto built = zama::build_context(*t->table);
+    ASSERT_TRUE(built.ok()) << built.error().message;
+    const zama::Context& c = *built;
     EXPECT_EQ(c.window.label, "main");
     EXPECT_EQ(c.window.title, "ZAMA CBT");
     EXPECT_EQ(c.window.width, 1200);
@@ -22,30 +24,33 @@ TEST(Context, HoldsTheWindowAndIdentity) {
     EXPECT_EQ(c.identity.identifier, "velmo.tutovakivra.cbt");
     EXPECT_EQ(c.icon.rgba.size(), 4096u);
     EXPECT_EQ(c.start_url, "app://localhost/");
+    EXPECT_EQ(c.grants.window_label, "main");
     EXPECT_EQ(c.grants.origin, "app://localhost");
 }
 
 TEST(Context, BuildingOnTheWorkerFailsWithStatus101WithoutTheSkeleton) {
     auto t = zama::testing::build({{"/robots.txt", "User-agent: *"}});
-    int status = 0;
+    auto c = zama::build_context_on_worker(*t->table);
+    ASSERT_FALSE(c.ok());
+    EXPECT_EQ(c.error().code, zama::ErrorCode::bad_configuration);
     testing::internal::CaptureStderr();
-    auto c = zama::build_context_on_worker(*t->table, &status);
+    const int status = zama::report_context_failure(c.error());
     const std::string err = testing::internal::GetCapturedStderr();
-    EXPECT_FALSE(c.has_value());
     EXPECT_EQ(status, 101);
-    EXPECT_NE(err.find("index.html"), std::string::npos) << err;
+    EXPECT_EQ(err, "ZAMA CBT: cannot build the application context: the embedded asset table has no index.html\n");
 
     auto good = zama::testing::build({{"/index.html", "x"}});
-    status = 0;
-    EXPECT_TRUE(zama::build_context_on_worker(*good->table, &status).has_value());
-    EXPECT_EQ(status, 0);
+    auto built = zama::build_context_on_worker(*good->table);
+    ASSERT_TRUE(built.ok()) << built.error().message;
+    EXPECT_EQ(built->assets, good->table.get());
 }
 
-TEST(Origin, SchemeHostAndPortOnly) {
-    EXPECT_EQ(zama::origin_of("app://localhost/exam?x=1"), "app://localhost");
-    EXPECT_EQ(zama::origin_of("http://localhost:3001/"), "http://localhost:3001");
-    EXPECT_EQ(zama::origin_of("app://localhost"), "app://localhost");
-    EXPECT_EQ(zama::origin_of("about:blank"), "");
+TEST(Context, AMissingWorkerThreadIsReportedInItsOwnWords) {
+    testing::internal::CaptureStderr();
+    const int status =
+        zama::report_context_failure({zama::ErrorCode::unavailable, "unable to create thread with 8MiB stack"});
+    EXPECT_EQ(testing::internal::GetCapturedStderr(), "unable to create thread with 8MiB stack\n");
+    EXPECT_EQ(status, 101);
 }
 
 }  // namespace

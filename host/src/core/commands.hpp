@@ -2,7 +2,7 @@
 // The program's own bridge commands (plain names, no "plugin:" prefix).
 #include <nlohmann/json.hpp>
 
-#include "shell/bridge.hpp"
+#include "core/bridge.hpp"
 
 namespace zama {
 

@@ -1,4 +1,4 @@
-#include "services/services.hpp"
+#include "services/process_service.hpp"
 
 namespace zama::services {
 

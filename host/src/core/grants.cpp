@@ -1,13 +1,4 @@
-#include "context.hpp"
-
-#include "default_icon.inc"
-
-#ifndef ZAMA_UPDATER_ENDPOINT
-#define ZAMA_UPDATER_ENDPOINT ""
-#endif
-#ifndef ZAMA_UPDATER_PUBKEY
-#define ZAMA_UPDATER_PUBKEY ""
-#endif
+#include "core/grants.hpp"
 
 namespace zama {
 
@@ -102,51 +93,14 @@ GrantCheck Grants::check(std::string_view window, std::string_view sender_origin
     return GrantCheck::granted;
 }
 
-std::string origin_of(std::string_view uri) {
-    auto colon = uri.find("://");
-    if (colon == std::string_view::npos || colon == 0) return {};
-    auto end = uri.find_first_of("/?#", colon + 3);
-    return std::string(uri.substr(0, end));
-}
-
-Context build_context(const assets::AssetTable& assets) {
-    Context c;
-    c.identity = {"ZAMA CBT", "1.0.2", "velmo.tutovakivra.cbt"};
-
-    c.window.label = "main";
-    c.window.title = "ZAMA CBT";
-    c.window.width = 1200;
-    c.window.height = 800;
-    c.window.fullscreen = true;
-    c.window.maximized = true;
-    c.window.resizable = false;
-    c.window.developer_tools = false;
-    c.window.zoom_hotkeys = false;
-
-    c.updater = {ZAMA_UPDATER_ENDPOINT, ZAMA_UPDATER_PUBKEY};
-
-#ifdef ZAMA_DEVELOPMENT
-    c.development = true;
-    c.app_origin = std::string(kDevOrigin);
-    c.start_url = std::string(kDevOrigin) + "/";
-#else
-    c.app_origin = std::string(kAppOrigin);
-    c.start_url = std::string(kAppOrigin) + "/";
-    if (!assets.contains("index.html")) throw ContextError("the embedded asset table has no index.html");
-#endif
-
-    c.grants.window_label = c.window.label;
-    c.grants.origin = c.app_origin;
-    for (const auto& cmd : granted_commands()) c.grants.commands.insert(cmd);
-    if (c.grants.commands.size() != granted_commands().size())
-        throw ContextError("duplicate entries in the grant table");
-
-    c.assets = &assets;
-    c.icon = {32, 32, std::span<const std::uint8_t>(zama_default_icon_rgba, sizeof zama_default_icon_rgba)};
-    if (c.icon.rgba.size() != static_cast<std::size_t>(c.icon.width * c.icon.height * 4)) {
-        throw ContextError("the default icon is not a 32x32 RGBA image");
+Result<Grants> make_grants(std::string window_label, std::string origin) {
+    Grants grants{std::move(window_label), std::move(origin), {}};
+    for (const auto& command : granted_commands()) {
+        if (!grants.commands.insert(command).second) {
+            return Error{ErrorCode::bad_configuration, "duplicate entries in the grant table"};
+        }
     }
-    return c;
+    return grants;
 }
 
 }  // namespace zama

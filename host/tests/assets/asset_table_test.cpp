@@ -74,7 +74,9 @@ TEST(AssetGenerator, ReadsADirectoryWithSlashKeysAndWritesAnIndexedSource) {
 
 TEST(Brotli, RejectsAWrongDecompressedSize) {
     const std::string text = random_text(1000, 4);
-    auto packed = zama::assets::brotli_compress(std::vector<std::uint8_t>(text.begin(), text.end()));
+    auto compressed = zama::assets::brotli_compress(std::vector<std::uint8_t>(text.begin(), text.end()));
+    ASSERT_TRUE(compressed.ok()) << compressed.error().message;
+    const auto& packed = compressed.value();
     EXPECT_TRUE(zama::assets::brotli_decompress(packed, text.size()).has_value());
     EXPECT_FALSE(zama::assets::brotli_decompress(packed, text.size() - 1).has_value());
     EXPECT_FALSE(zama::assets::brotli_decompress(packed, text.size() + 1).has_value());

@@ -1,7 +1,9 @@
-#include "shell/bridge.hpp"
+#include "core/bridge.hpp"
 
 #include <algorithm>
 #include <cctype>
+
+#include "core/bridge_message.hpp"
 
 namespace zama {
 
@@ -18,13 +20,13 @@ std::string shown(std::string_view command) {
 }
 }  // namespace
 
-std::string not_supported(std::string_view command) {
-    return "command " + shown(command) + " is not supported by this host";
+Error not_supported(std::string_view command) {
+    return {ErrorCode::not_supported, "command " + shown(command) + " is not supported by this host"};
 }
 
-std::string argument_error(std::string_view command, std::string_view key, std::string_view expected) {
-    return "invalid args `" + std::string(key) + "` for command `" + shown(command) + "`: expected " +
-           std::string(expected);
+Error argument_error(std::string_view command, std::string_view key, std::string_view expected) {
+    return {ErrorCode::invalid_argument, "invalid args `" + std::string(key) + "` for command `" + shown(command) +
+                                             "`: expected " + std::string(expected)};
 }
 
 Bridge::Bridge(Grants grants, Log log) : grants_(std::move(grants)), log_(std::move(log)) {}
@@ -41,34 +43,21 @@ void Bridge::add_service(Service service) {
 
 void Bridge::refuse(const Reply& reply, std::string_view command, std::string_view why) const {
     if (log_) log_("bridge: refused " + shown(command) + " (" + std::string(why) + ")");
-    reply(BridgeResult::failure("command " + shown(command) + " not allowed"));
+    reply(Error{ErrorCode::not_allowed, "command " + shown(command) + " not allowed"});
 }
 
 void Bridge::handle(const Sender& sender, std::string_view message, const Reply& reply) const {
-    nlohmann::json msg = nlohmann::json::parse(message, nullptr, /*allow_exceptions=*/false);
-    const char* malformed = nullptr;
-    if (msg.is_discarded()) {
-        malformed = "not JSON";
-    } else if (!msg.is_object()) {
-        malformed = "not an object";
-    } else if (!msg.contains("command") || !msg["command"].is_string()) {
-        malformed = "no command name";
-    } else if (msg.contains("args") && !msg["args"].is_object() && !msg["args"].is_null()) {
-        malformed = "args is not an object";
-    }
-    if (malformed) {
-        // Only the kind of fault and the size are logged: the text may hold a password or token.
-        if (log_)
-            log_("bridge: malformed message (" + std::string(malformed) + ", " + std::to_string(message.size()) +
-                 " bytes)");
-        reply(BridgeResult::failure(std::string("malformed bridge message: ") + malformed));
+    auto parsed = parse_bridge_message(message);
+    if (!parsed) {
+        const std::string& kind = parsed.error().message;
+        if (log_) log_("bridge: malformed message (" + kind + ", " + std::to_string(message.size()) + " bytes)");
+        reply(Error{ErrorCode::malformed, "malformed bridge message: " + kind});
         return;
     }
-    const std::string command = msg["command"].get<std::string>();
-    const nlohmann::json args =
-        msg.contains("args") && msg["args"].is_object() ? msg["args"] : nlohmann::json::object();
+    const std::string& command = parsed->command;
+    const nlohmann::json& args = parsed->args;
 
-    if (command.rfind("plugin:", 0) == 0) {
+    if (command.starts_with("plugin:")) {
         switch (grants_.check(sender.window, sender.origin, sender.top_frame, command)) {
             case GrantCheck::granted:
                 break;
@@ -87,7 +76,7 @@ void Bridge::handle(const Sender& sender, std::string_view message, const Reply&
         if (auto s = services_.find(service); s != services_.end()) {
             if (auto h = s->second.commands.find(name); h != s->second.commands.end()) return h->second(args, reply);
         }
-        reply(BridgeResult::failure(not_supported(command)));
+        reply(not_supported(command));
         return;
     }
 
@@ -96,7 +85,7 @@ void Bridge::handle(const Sender& sender, std::string_view message, const Reply&
         return refuse(reply, command, "sender has no grants");
     }
     if (auto h = own_.find(command); h != own_.end()) return h->second(args, reply);
-    reply(BridgeResult::failure("command " + shown(command) + " not found"));
+    reply(Error{ErrorCode::not_found, "command " + shown(command) + " not found"});
 }
 
 }  // namespace zama

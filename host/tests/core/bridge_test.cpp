@@ -1,58 +1,41 @@
 #include <gtest/gtest.h>
 
-#include "commands.hpp"
-#include "context.hpp"
-#include "services/services.hpp"
-#include "shell/bridge.hpp"
-#include "table_fixture.hpp"
+#include "bridge_harness.hpp"
+#include "core/bridge.hpp"
+#include "services/application.hpp"
 
 namespace {
 
 using nlohmann::json;
-using zama::BridgeResult;
+using zama::ErrorCode;
 using zama::Sender;
+using zama::testing::Answer;
 
-const zama::Context& context() {
-    static auto t = zama::testing::build({{"/index.html", "<div id=root></div>"}});
-    static zama::Context c = zama::build_context(*t->table);
-    return c;
-}
-
+// The bridge as run() assembles it, with a stand-in window service whose handlers count
+// the calls that reach them.
 struct Harness {
     std::vector<std::string> log;
-    zama::Bridge bridge{context().grants, [this](const std::string& line) { log.push_back(line); }};
-    int ran = 0;  // calls that reached a handler
+    zama::Bridge bridge{zama::testing::skeleton_context().grants,
+                        [this](const std::string& line) { log.push_back(line); }};
+    int ran = 0;
 
     Harness() {
-        zama::add_own_commands(bridge);
-        bridge.add_service(zama::services::process());
-        bridge.add_service(zama::services::updater(context().updater, {}));
-        bridge.add_service(zama::services::opener());
-        bridge.add_service(zama::services::app_info(context().identity, "2.50.6"));
         zama::Service window{"window", {}};
         window.commands["set_fullscreen"] = [this](const json&, const zama::Reply& r) {
             ++ran;
-            r(BridgeResult::success(nullptr));
+            r(json(nullptr));
         };
         window.commands["title"] = [this](const json&, const zama::Reply& r) {
             ++ran;
-            r(BridgeResult::success("ZAMA CBT"));
+            r(json("ZAMA CBT"));
         };
-        bridge.add_service(window);
+        zama::services::assemble(bridge, zama::services::application(), zama::testing::skeleton_context(),
+                                 {{}, "2.50.6", {window}});
     }
 
-    BridgeResult call(const std::string& message, Sender sender = {"main", "app://localhost", true}) {
-        BridgeResult out;
-        int replies = 0;
-        bridge.handle(sender, message, [&](BridgeResult r) {
-            out = std::move(r);
-            ++replies;
-        });
-        EXPECT_EQ(replies, 1) << "every message gets exactly one reply";
-        return out;
-    }
-    BridgeResult call(const json& message, Sender sender = {"main", "app://localhost", true}) {
-        return call(message.dump(), std::move(sender));
+    Answer call_text(const std::string& message) { return zama::testing::call_text(bridge, message); }
+    Answer call(const json& message, const Sender& sender = zama::testing::kMainPage) {
+        return zama::testing::call(bridge, message, sender);
     }
 };
 
@@ -68,24 +51,11 @@ TEST(Greet, RepliesWithTheNameAndRejectsAMissingOrNonTextName) {
     for (const json& args : {json::object(), json{{"name", 42}}, json{{"name", nullptr}}, json{{"nom", "Ada"}}}) {
         auto bad = h.call(json{{"command", "greet"}, {"args", args}});
         EXPECT_FALSE(bad.ok) << args.dump();
+        EXPECT_EQ(bad.code, ErrorCode::invalid_argument) << args.dump();
         EXPECT_NE(bad.error.find("invalid args `name` for command `greet`"), std::string::npos) << bad.error;
     }
     auto no_args = h.call(json{{"command", "greet"}});
     EXPECT_FALSE(no_args.ok);
-}
-
-TEST(Grants, TableHoldsTheNinetyNineCommandsAndNoWindowChangingOnes) {
-    const auto& cmds = zama::granted_commands();
-    EXPECT_EQ(cmds.size(), 99u);
-    for (const char* c : {"plugin:updater|check", "plugin:updater|download_and_install", "plugin:process|restart",
-                          "plugin:resources|close", "plugin:window|is_fullscreen", "plugin:opener|open_url"}) {
-        EXPECT_TRUE(context().grants.commands.contains(std::string(c))) << c;
-    }
-    for (const char* c : {"plugin:process|exit", "plugin:window|set_fullscreen", "plugin:window|set_size",
-                          "plugin:window|close", "plugin:window|set_always_on_top",
-                          "plugin:window|set_content_protected", "plugin:webview|set_webview_size"}) {
-        EXPECT_FALSE(context().grants.commands.contains(std::string(c))) << c;
-    }
 }
 
 struct GrantCase {
@@ -109,6 +79,7 @@ TEST_P(GrantChecks, RefusedCommandsRunNothing) {
         EXPECT_TRUE(r.ok) << r.error;
     } else {
         EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.code, ErrorCode::not_allowed);
         EXPECT_NE(r.error.find("not allowed"), std::string::npos) << r.error;
         EXPECT_EQ(h.ran, 0);
     }
@@ -133,17 +104,10 @@ TEST(Bridge, GrantedButUnimplementedCommandsAnswerOneError) {
                           "plugin:resources|close"}) {
         auto r = h.call(json{{"command", c}});
         EXPECT_FALSE(r.ok) << c;
-        EXPECT_EQ(r.error, zama::not_supported(c));
+        EXPECT_EQ(r.code, ErrorCode::not_supported) << c;
+        EXPECT_EQ(r.error, zama::not_supported(c).message);
         EXPECT_NE(r.error.find("not supported by this host"), std::string::npos);
     }
-}
-
-TEST(Bridge, AppInformationComesFromTheIdentity) {
-    Harness h;
-    EXPECT_EQ(h.call(json{{"command", "plugin:app|version"}}).value, "1.0.2");
-    EXPECT_EQ(h.call(json{{"command", "plugin:app|name"}}).value, "ZAMA CBT");
-    EXPECT_EQ(h.call(json{{"command", "plugin:app|identifier"}}).value, "velmo.tutovakivra.cbt");
-    EXPECT_EQ(h.call(json{{"command", "plugin:app|shell_version"}}).value, "2.50.6");
 }
 
 TEST(Bridge, MalformedMessagesGetAnErrorAndAreLoggedWithoutTheirContent) {
@@ -154,8 +118,9 @@ TEST(Bridge, MalformedMessagesGetAnErrorAndAreLoggedWithoutTheirContent) {
           "[\"" + secret + "\"]", "{\"args\": {\"password\": \"" + secret + "\"}}",
           "{\"command\": 7, \"args\": \"" + secret + "\"}", "{\"command\": \"greet\", \"args\": \"" + secret + "\"}",
           std::string()}) {
-        auto r = h.call(message);
+        auto r = h.call_text(message);
         EXPECT_FALSE(r.ok) << message;
+        EXPECT_EQ(r.code, ErrorCode::malformed) << message;
         EXPECT_EQ(r.error.rfind("malformed bridge message", 0), 0u) << r.error;
     }
     ASSERT_FALSE(h.log.empty());
@@ -169,15 +134,8 @@ TEST(Bridge, UnknownPlainCommandIsNotFoundAndOddNamesAreNotEchoed) {
     EXPECT_EQ(r.error.find("<script>"), std::string::npos);
     auto plain = h.call(json{{"command", "format_disk"}});
     EXPECT_FALSE(plain.ok);
+    EXPECT_EQ(plain.code, ErrorCode::not_found);
     EXPECT_NE(plain.error.find("not found"), std::string::npos);
-}
-
-TEST(Bridge, ServicesAreRegisteredInOrder) {
-    Harness h;
-    const auto& order = h.bridge.service_order();
-    ASSERT_GE(order.size(), 3u);
-    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 3),
-              (std::vector<std::string>{"process", "updater", "opener"}));
 }
 
 }  // namespace

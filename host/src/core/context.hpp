@@ -2,14 +2,12 @@
 // The compiled-in configuration of the application: identity, the one window, security,
 // service settings, the bridge grants, the embedded asset table and the default icon.
 #include <cstdint>
-#include <set>
 #include <span>
-#include <stdexcept>
 #include <string>
-#include <string_view>
-#include <vector>
 
 #include "assets/asset_table.hpp"
+#include "base/result.hpp"
+#include "core/grants.hpp"
 
 namespace zama {
 
@@ -51,17 +49,6 @@ struct UpdaterConfig {
     std::string public_key;
 };
 
-enum class GrantCheck { granted, other_window, other_origin, sub_frame, not_granted };
-
-struct Grants {
-    std::string window_label;
-    std::string origin;
-    std::set<std::string, std::less<>> commands;
-
-    GrantCheck check(std::string_view window, std::string_view sender_origin, bool top_frame,
-                     std::string_view command) const;
-};
-
 struct Icon {
     int width = 0;
     int height = 0;
@@ -81,22 +68,8 @@ struct Context {
     Icon icon;
 };
 
-struct ContextError : std::runtime_error {
-    using std::runtime_error::runtime_error;
-};
-
-// The scheme and host name of the embedded page's origin.
-inline constexpr std::string_view kAppScheme = "app";
-inline constexpr std::string_view kAppOrigin = "app://localhost";
-inline constexpr std::string_view kDevOrigin = "http://localhost:3001";
-
-// Every command the page in window "main" may call.
-const std::vector<std::string>& granted_commands();
-
-// Builds and checks the context; throws ContextError when something it needs is missing.
-Context build_context(const assets::AssetTable& assets);
-
-// "scheme://host[:port]" of a URI, or "" when it has none.
-std::string origin_of(std::string_view uri);
+// Builds and checks the context; fails with bad_configuration when something it needs is
+// missing (the page skeleton, a consistent grant table, the icon).
+Result<Context> build_context(const assets::AssetTable& assets);
 
 }  // namespace zama

@@ -1,13 +1,13 @@
-#include "commands.hpp"
+#include "core/commands.hpp"
 
 namespace zama {
 
 BridgeResult greet(const nlohmann::json& args) {
     if (!args.is_object() || !args.contains("name") || !args["name"].is_string()) {
-        return BridgeResult::failure(argument_error("greet", "name", "text"));
+        return argument_error("greet", "name", "text");
     }
-    return BridgeResult::success("Hello, " + args["name"].get<std::string>() +
-                                 "! You've been greeted from the ZAMA CBT host.");
+    return nlohmann::json("Hello, " + args["name"].get<std::string>() +
+                          "! You've been greeted from the ZAMA CBT host.");
 }
 
 void add_own_commands(Bridge& bridge) {

@@ -65,9 +65,10 @@ TEST(Resolve, OnlyOneTrailingSlashIsDropped) {
 TEST(Resolve, FailsOnlyWhenTheSkeletonIsMissing) {
     auto t = zama::testing::build({{"/robots.txt", "User-agent: *"}});
     EXPECT_FALSE(resolve_key(*t->table, "/exam").has_value());
-    zama::assets::AssetError error;
-    EXPECT_FALSE(zama::assets::serve(*t->table, "/exam", {}, &error).has_value());
-    EXPECT_NE(error.message.find("asset not found"), std::string::npos);
+    auto served = zama::assets::serve(*t->table, "/exam");
+    ASSERT_FALSE(served.ok());
+    EXPECT_EQ(served.error().code, zama::ErrorCode::not_found);
+    EXPECT_NE(served.error().message.find("asset not found"), std::string::npos);
 }
 
 TEST(PercentDecode, DecodesEscapesAndKeepsBrokenOnes) {
@@ -79,11 +80,20 @@ TEST(PercentDecode, DecodesEscapesAndKeepsBrokenOnes) {
 }
 
 TEST(Serve, DecompressesTheResolvedEntryWithItsType) {
-    auto served = zama::assets::serve(site(), "/exam", {}, nullptr);
-    ASSERT_TRUE(served);
+    auto served = zama::assets::serve(site(), "/exam");
+    ASSERT_TRUE(served.ok()) << served.error().message;
     EXPECT_EQ(served->key, "index.html");
     EXPECT_EQ(served->content_type, "text/html");
     EXPECT_EQ(std::string(served->body.begin(), served->body.end()), "<!doctype html><div id=root></div>");
+}
+
+TEST(Serve, ADamagedEntryIsAnErrorNotABody) {
+    auto t = zama::testing::build({{"/index.html", "<!doctype html><div id=root></div>"}});
+    for (auto& byte : t->generated.data) byte ^= 0x5a;
+    auto served = zama::assets::serve(*t->table, "/");
+    ASSERT_FALSE(served.ok());
+    EXPECT_EQ(served.error().code, zama::ErrorCode::damaged);
+    EXPECT_EQ(served.error().message, "asset damaged: index.html");
 }
 
 }  // namespace

@@ -1,0 +1,14 @@
+#pragma once
+// The web context: where the page's storage lives, and the app scheme it is served through.
+#include <webkit2/webkit2.h>
+
+#include "core/context.hpp"
+#include "shell/gobject.hpp"
+
+namespace zama::shell {
+
+// Local and session storage go under the user's data directory, caches under the user's cache
+// directory, both named by the application identifier. automation lets WebKitWebDriver in.
+Ref<WebKitWebContext> make_web_context(const Context& context, bool automation);
+
+}  // namespace zama::shell
