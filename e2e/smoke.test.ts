@@ -1,5 +1,5 @@
 import { describe, expect, it } from 'vitest';
-import { DEMO, signIn, STORAGE_KEYS, storedText, setUpJourney } from './harness';
+import { DEMO, setUpJourney, signIn, STORAGE_KEYS, storedText } from './harness';
 
 describe('the page against a fresh exam server', () => {
   const journey = setUpJourney({ app: 'file' });

@@ -1,15 +1,15 @@
 import { describe, expect, it } from 'vitest';
 import {
-  DEMO,
   dashboardRecords,
+  DEMO,
   openBriefing,
   recordNotices,
   recordOperations,
   screenshot,
+  setUpJourney,
   STORAGE_KEYS,
   storedKeys,
   storedRecord,
-  setUpJourney,
   type AdminApi,
   type OpenApp,
 } from '../harness';

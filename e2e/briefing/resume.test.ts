@@ -1,7 +1,7 @@
 import { expect, it } from 'vitest';
 import { EXAM_QUESTIONS, SAVE_EXAM_SESSION, START_EXAM_SESSION } from '../../src/components/query/operations';
 import { shuffleContent, shuffleSwitchesFor } from '../../src/components/exam/shuffle';
-import { dashboardRecords, DEMO, graphqlData, signIn, STORAGE_KEYS, storedRecord, setUpJourney } from '../harness';
+import { dashboardRecords, DEMO, graphqlData, setUpJourney, signIn, STORAGE_KEYS, storedRecord } from '../harness';
 
 const journey = setUpJourney({ server: { internalExamSettings: { timing: { minBriefingWaitSecs: 0 } } }, app: 'file' });
 

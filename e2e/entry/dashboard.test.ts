@@ -5,12 +5,12 @@ import {
   noticeOfKind,
   postGraphQL,
   recordOperations,
+  setUpJourney,
   signIn,
   STORAGE_KEYS,
   storedKeys,
   storedRecord,
   storedText,
-  setUpJourney,
 } from '../harness';
 
 const internal = DEMO.exams.internal;

@@ -5,11 +5,11 @@ import {
   noticeOfKind,
   postGraphQL,
   recordOperations,
+  setUpJourney,
   signIn,
   STORAGE_KEYS,
   storedRecord,
   storedText,
-  setUpJourney,
 } from '../harness';
 
 describe('signing in', () => {

@@ -1,7 +1,7 @@
 // The exam server going away: answers wait and are all saved when it is back; a hand-in that
 // keeps failing is retried after 10, 30 and 60 seconds and then left to the student.
 import { describe, expect, it } from 'vitest';
-import { DEMO, eventually, openExamScreen, prepareExam, STORAGE_KEYS, storedRecord, setUpJourney } from '../harness';
+import { DEMO, eventually, openExamScreen, prepareExam, setUpJourney, STORAGE_KEYS, storedRecord } from '../harness';
 
 const journey = setUpJourney();
 

@@ -7,9 +7,9 @@ import {
   openExamScreen,
   prepareExam,
   screenshot,
+  setUpJourney,
   STORAGE_KEYS,
   storedRecord,
-  setUpJourney,
 } from '../harness';
 
 const journey = setUpJourney();

@@ -10,10 +10,10 @@ import {
   eventually,
   EXAM_KEYS,
   screenshot,
+  setUpJourney,
   STORAGE_KEYS,
   storedKeys,
   storedRecord,
-  setUpJourney,
 } from '../harness';
 
 // A short briefing wait (the seed's is 10 s) so the journey really waits, but briefly.

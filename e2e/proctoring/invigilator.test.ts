@@ -10,9 +10,9 @@ import {
   prepareExam,
   recordOperations,
   screenshot,
+  setUpJourney,
   STORAGE_KEYS,
   storedRecord,
-  setUpJourney,
   type PrepareExamOptions,
 } from '../harness';
 import { pauseOverlay, timeText, watchRoomJoins } from './liveKit';

@@ -2,7 +2,7 @@
 // Every operation of the catalogue sent through the page's one client to the
 // reference exam server, with its fetch policy, the failure value and sign-out.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { DEMO, STORAGE_KEYS, setUpJourney } from '../harness';
+import { DEMO, setUpJourney, STORAGE_KEYS } from '../harness';
 
 const ADA = DEMO.students.ada;
 const EXAM = DEMO.exams.internal.id;

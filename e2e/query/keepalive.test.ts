@@ -18,8 +18,8 @@ import {
   graphqlData,
   launchChromium,
   serveFiles,
-  STORAGE_KEYS,
   setUpJourney,
+  STORAGE_KEYS,
   type ServedPage,
 } from '../harness';
 

@@ -3,7 +3,7 @@
 // a dropped connection and a channel that gave up reconnecting.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
-import { DEMO, STORAGE_KEYS, setUpJourney } from '../harness';
+import { DEMO, setUpJourney, STORAGE_KEYS } from '../harness';
 
 // Socket events update the hooks outside React's act(); these are not component tests.
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = false;
