@@ -1,7 +1,7 @@
 // Prints the Brotli size of what the sign-in screen loads (scripts and styles, as
 // Chromium actually requests them) and of the whole build.
 //   node e2e/foundation/page-weight.mjs [built page dir]   (builds one when omitted)
-import { mkdtemp, readdir, readFile } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
@@ -20,7 +20,8 @@ async function* files(dir) {
   }
 }
 
-const root = process.argv[2] ?? buildPage(await mkdtemp(join(tmpdir(), 'cbt-page-weight-')));
+const built = process.argv[2] ? null : buildPage(await mkdtemp(join(tmpdir(), 'cbt-page-weight-')));
+const root = process.argv[2] ?? built;
 const server = await serveFiles(readBuild(root));
 const browser = await launchChromium();
 try {
@@ -54,4 +55,5 @@ try {
 } finally {
   await browser.close();
   await server.close();
+  if (built) await rm(built, { recursive: true, force: true });
 }
