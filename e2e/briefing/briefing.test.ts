@@ -1,48 +1,63 @@
-import fs from 'node:fs';
-import { afterEach, describe, expect, it } from 'vitest';
-import { openApp, startExamServer, type ExamServer, type OpenApp } from '../harness';
-import { count, examRecordFor, OBJECTIVE, openBriefing, recordNotices, recordOperations, TUNDE } from './briefingKit';
+import { describe, expect, it } from 'vitest';
+import {
+  dashboardRecords,
+  DEMO,
+  openBriefing,
+  recordNotices,
+  recordOperations,
+  screenshot,
+  setUpJourney,
+  STORAGE_KEYS,
+  storedKeys,
+  storedRecord,
+  type AdminApi,
+  type OpenApp,
+} from '../harness';
 
-const SHOTS = process.env.E2E_SHOTS_DIR ?? '/tmp/zama-e2e-shots';
-fs.mkdirSync(SHOTS, { recursive: true });
+// Each test starts its own server: the briefing wait and the injected faults differ.
+const journey = setUpJourney({ server: false });
+const TUNDE_OBJECTIVE = { examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.objective };
 
-let server: ExamServer | undefined;
-let app: OpenApp | undefined;
-afterEach(async () => {
-  await app?.close();
-  await server?.stop();
-  app = undefined;
-  server = undefined;
-});
-
-async function arrive(waitSecs: number) {
-  server = await startExamServer({ internalExamSettings: { timing: { minBriefingWaitSecs: waitSecs } } });
-  app = await openApp(server);
-  const ops = recordOperations(app.page);
-  const seeded = await examRecordFor(server, TUNDE, OBJECTIVE);
-  await openBriefing(app.page, app.url, seeded);
-  return { page: app.page, ops, server };
+interface Arrival {
+  /** The exam's briefing wait in seconds (the seed's own when absent). */
+  waitSecs?: number;
+  /** Faults set on the server before the page opens. */
+  faults?: (admin: AdminApi) => Promise<unknown>;
+  /** Keep every notice the page shows. */
+  watchNotices?: boolean;
 }
 
-const stored = (page: OpenApp['page']) =>
-  page.evaluate(() => ({
-    exam: JSON.parse(localStorage.getItem('exam') ?? 'null'),
-    questions: JSON.parse(localStorage.getItem('questions') ?? 'null'),
-    responses: JSON.parse(localStorage.getItem('responses') ?? 'null'),
-  }));
+/** A fresh server, Tunde's objective paper chosen on the dashboard, and the briefing opened. */
+async function arrive({ waitSecs, faults, watchNotices }: Arrival = {}) {
+  const server = await journey.startServer(
+    waitSecs === undefined ? {} : { internalExamSettings: { timing: { minBriefingWaitSecs: waitSecs } } },
+  );
+  await faults?.(server.admin);
+  const app = await journey.openApp();
+  const ops = recordOperations(app.page);
+  const notices = watchNotices ? await recordNotices(app.page) : async () => [];
+  await openBriefing(app.page, app.url, await dashboardRecords(server, DEMO.students.tunde, TUNDE_OBJECTIVE));
+  return { page: app.page, ops, server, notices };
+}
+
+const stored = async (page: OpenApp['page']) => ({
+  exam: await storedRecord(page, STORAGE_KEYS.exam),
+  questions: await storedRecord(page, STORAGE_KEYS.questions),
+  responses: await storedRecord(page, STORAGE_KEYS.responses),
+});
 
 describe('exam briefing', () => {
   it('counts the wait down, begins at 0 and opens the exam after the countdown', async () => {
-    const { page, ops, server } = await arrive(6);
+    const { page, ops, server } = await arrive({ waitSecs: 6 });
     const begin = page.locator('.briefing-begin');
     await expect.poll(() => begin.textContent(), { timeout: 15_000 }).toMatch(/^Please wait [1-6]s…$/);
-    await page.screenshot({ path: `${SHOTS}/briefing-wait.png`, fullPage: true });
+    await screenshot(page, 'briefing', 'wait', true);
     await page.getByRole('checkbox').check();
     expect(await begin.isDisabled()).toBe(true);
     await expect.poll(() => begin.textContent(), { timeout: 15_000 }).toBe('Begin Exam');
     expect(await begin.isEnabled()).toBe(true);
-    expect(count(ops, 'startExamSession')).toBe(1);
-    expect(count(ops, 'examQuestions')).toBe(1);
+    expect(ops.count('startExamSession')).toBe(1);
+    expect(ops.count('examQuestions')).toBe(1);
 
     const { exam, questions, responses } = await stored(page);
     expect(exam.sessionId).toBeTruthy();
@@ -54,20 +69,20 @@ describe('exam briefing', () => {
 
     await begin.click();
     await page.getByText('Get ready…').waitFor();
-    await page.screenshot({ path: `${SHOTS}/briefing-countdown.png` });
+    await screenshot(page, 'briefing', 'countdown');
     await page.waitForURL('**/exam', { timeout: 8_000 });
     const row = await server.admin.session(exam.sessionId);
     expect(row.status).toBe('ACTIVE');
   });
 
   it("after a reload sends nothing, then restarts the wait from the server's seconds when Begin is refused", async () => {
-    const { page, ops } = await arrive(40);
+    const { page, ops } = await arrive({ waitSecs: 40 });
     await page.locator('.briefing-begin').waitFor({ timeout: 15_000 });
-    const before = ops.length;
+    const before = ops.list.length;
     await page.reload();
     await page.locator('.briefing-begin').waitFor();
     await page.waitForTimeout(1_000);
-    expect(ops.slice(before).filter((o) => o.name === 'startExamSession' || o.name === 'examQuestions')).toEqual([]);
+    expect(ops.list.slice(before).filter((o) => ['startExamSession', 'examQuestions'].includes(o.name))).toEqual([]);
 
     await page.getByRole('checkbox').check();
     const begin = page.locator('.briefing-begin');
@@ -79,56 +94,50 @@ describe('exam briefing', () => {
     expect(secs).toBeGreaterThanOrEqual(10);
     expect(secs).toBeLessThanOrEqual(40);
     expect(await begin.isDisabled()).toBe(true);
-    expect(count(ops, 'beginExamSession')).toBe(1);
+    expect(ops.count('beginExamSession')).toBe(1);
     expect(new URL(page.url()).pathname).toBe('/briefing');
   });
 
   it('starts the session after two passing failures, with three requests 1 s and 2 s apart', async () => {
-    server = await startExamServer({ internalExamSettings: { timing: { minBriefingWaitSecs: 0 } } });
-    await server.admin.failNext('startExamSession', 2, 'http503');
-    app = await openApp(server);
-    const ops = recordOperations(app.page);
-    await openBriefing(app.page, app.url, await examRecordFor(server, TUNDE, OBJECTIVE));
-    await app.page.locator('.briefing-begin').waitFor({ timeout: 20_000 });
-    const starts = ops.filter((o) => o.name === 'startExamSession');
+    const { page, ops } = await arrive({
+      waitSecs: 0,
+      faults: (admin) => admin.failNext('startExamSession', 2, 'http503'),
+    });
+    await page.locator('.briefing-begin').waitFor({ timeout: 20_000 });
+    const starts = ops.list.filter((o) => o.name === 'startExamSession');
     expect(starts).toHaveLength(3);
     expect(starts[1].at - starts[0].at).toBeGreaterThanOrEqual(900);
     expect(starts[2].at - starts[1].at).toBeGreaterThanOrEqual(1_900);
-    expect((await stored(app.page)).exam.sessionId).toBeTruthy();
+    expect((await stored(page)).exam.sessionId).toBeTruthy();
   });
 
   it("shows a permanent refusal's own message after exactly one request", async () => {
-    server = await startExamServer();
-    await server.admin.failPermanently('startExamSession', 'FORBIDDEN', 'This paper is closed for your class.', 1);
-    app = await openApp(server);
-    const ops = recordOperations(app.page);
-    const notices = await recordNotices(app.page);
-    await openBriefing(app.page, app.url, await examRecordFor(server, TUNDE, OBJECTIVE));
-    await app.page.waitForURL('**/dashboard', { timeout: 15_000 });
-    await app.page.waitForTimeout(1_500);
+    const { page, ops, notices } = await arrive({
+      faults: (admin) =>
+        admin.failPermanently('startExamSession', 'FORBIDDEN', 'This paper is closed for your class.', 1),
+      watchNotices: true,
+    });
+    await page.waitForURL('**/dashboard', { timeout: 15_000 });
+    await page.waitForTimeout(1_500);
     expect(await notices()).toContain('This paper is closed for your class.');
-    expect(count(ops, 'startExamSession')).toBe(1);
-    expect(count(ops, 'examQuestions')).toBe(0);
+    expect(ops.count('startExamSession')).toBe(1);
+    expect(ops.count('examQuestions')).toBe(0);
   });
 
   it('writes nothing when the student leaves while the exam is being prepared', async () => {
-    server = await startExamServer();
-    await server.admin.delay(2_500, 'startExamSession', 1);
-    app = await openApp(server);
-    const ops = recordOperations(app.page);
-    await openBriefing(app.page, app.url, await examRecordFor(server, TUNDE, OBJECTIVE));
-    await app.page.getByText('Preparing your exam…').waitFor();
+    const { page, ops } = await arrive({ faults: (admin) => admin.delay(2_500, 'startExamSession', 1) });
+    await page.getByText('Preparing your exam…').waitFor();
     // What sign-out does to this screen: local storage emptied and the page moved to "/".
-    await app.page.evaluate(() => {
+    await page.evaluate(() => {
       localStorage.clear();
       window.history.pushState(null, '', '/');
       window.dispatchEvent(new PopStateEvent('popstate'));
     });
-    await app.page.waitForTimeout(4_000);
-    const keys = await app.page.evaluate(() => Object.keys(localStorage));
-    expect(keys.filter((k) => ['exam', 'questions', 'responses', 'time'].includes(k))).toEqual([]);
-    expect(new URL(app.page.url()).pathname).toBe('/');
-    expect(count(ops, 'startExamSession')).toBe(1);
-    expect(count(ops, 'examQuestions')).toBe(0);
+    await page.waitForTimeout(4_000);
+    const exam = [STORAGE_KEYS.exam, STORAGE_KEYS.questions, STORAGE_KEYS.responses, STORAGE_KEYS.time] as string[];
+    expect((await storedKeys(page)).filter((k) => exam.includes(k))).toEqual([]);
+    expect(new URL(page.url()).pathname).toBe('/');
+    expect(ops.count('startExamSession')).toBe(1);
+    expect(ops.count('examQuestions')).toBe(0);
   });
 });

@@ -6,12 +6,12 @@ import {
   BUILD_TIMEOUT_MS,
   JOURNEY_TIMEOUT_MS,
   lastReported,
-  launchChromium,
   openEditor,
   pasteInto,
   startEditorSite,
   type EditorSite,
 } from './editorPage';
+import { launchChromium } from '../harness';
 
 const WORD_FIXTURE = readFileSync(
   fileURLToPath(

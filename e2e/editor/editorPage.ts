@@ -1,26 +1,17 @@
 // Builds the test-only editor page once per run, serves it on loopback and opens it in Chromium.
-import { createServer, type Server } from 'node:http';
-import { mkdtempSync, readFileSync, rmSync, existsSync } from 'node:fs';
+import { mkdtempSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
-import { extname, join, normalize } from 'node:path';
+import { join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'vite';
-import { chromium, type Browser, type Page } from 'playwright-core';
+import type { Browser, Page } from 'playwright-core';
+import { readBuild, serveFiles } from '../harness';
 
 const here = fileURLToPath(new URL('.', import.meta.url));
 
 /** Generous limits for building the page on a busy machine. */
 export const BUILD_TIMEOUT_MS = 240_000;
 export const JOURNEY_TIMEOUT_MS = 60_000;
-
-const CONTENT_TYPES: Record<string, string> = {
-  '.html': 'text/html; charset=utf-8',
-  '.js': 'text/javascript; charset=utf-8',
-  '.css': 'text/css; charset=utf-8',
-  '.woff2': 'font/woff2',
-  '.woff': 'font/woff',
-  '.ttf': 'font/ttf',
-};
 
 export interface EditorSite {
   url: string;
@@ -31,41 +22,14 @@ export interface EditorSite {
 export async function startEditorSite(): Promise<EditorSite> {
   const outDir = mkdtempSync(join(tmpdir(), 'editor-harness-'));
   await build({ configFile: join(here, 'vite.config.ts'), build: { outDir } });
-  const server: Server = createServer((request, response) => {
-    const path = normalize(decodeURIComponent((request.url ?? '/').split('?')[0])).replace(/^([/\\])+/, '');
-    const file = join(outDir, path === '' ? 'harness.html' : path);
-    if (!file.startsWith(outDir) || !existsSync(file)) {
-      response.writeHead(404).end();
-      return;
-    }
-    response.writeHead(200, { 'content-type': CONTENT_TYPES[extname(file)] ?? 'application/octet-stream' });
-    response.end(readFileSync(file));
-  });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-  const address = server.address();
-  const port = typeof address === 'object' && address ? address.port : 0;
+  const site = await serveFiles(readBuild(outDir));
   return {
-    url: `http://127.0.0.1:${port}/harness.html`,
+    url: `${site.url}/harness.html`,
     stop: async () => {
-      await new Promise<void>((resolve) => server.close(() => resolve()));
+      await site.close();
       rmSync(outDir, { recursive: true, force: true });
     },
   };
-}
-
-export async function launchChromium(): Promise<Browser> {
-  return chromium.launch({
-    executablePath: '/usr/bin/chromium',
-    args: [
-      '--headless',
-      '--no-sandbox',
-      '--disable-gpu',
-      '--disable-background-networking',
-      '--disable-component-update',
-      '--disable-sync',
-      '--no-first-run',
-    ],
-  });
 }
 
 /** Opens the editor page with an optional starting value; requests beyond loopback are refused. */

@@ -1,28 +1,27 @@
 // Sitting a paper on the exam screen against the reference exam server: answers reach the
 // server through the saves, survive a reload, and the hand-in asks before it sends.
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO, openApp, startExamServer, type ExamServer, type OpenApp } from '../harness';
-import { eventually, openExamScreen, prepareExam, screenshot, serverAnswers } from './examSession';
+import { describe, expect, it } from 'vitest';
+import {
+  DEMO,
+  eventually,
+  openExamScreen,
+  prepareExam,
+  screenshot,
+  setUpJourney,
+  STORAGE_KEYS,
+  storedRecord,
+} from '../harness';
 
-let server: ExamServer;
-let app: OpenApp | null = null;
-
-beforeAll(async () => {
-  server = await startExamServer();
-});
-afterAll(async () => {
-  await app?.close();
-  await server?.stop();
-});
+const journey = setUpJourney();
 
 describe('sitting the objective paper, one question at a time', () => {
   it('saves every answer, keeps them through a reload, and hands in after both warnings', async () => {
-    const prepared = await prepareExam(server, {
+    const prepared = await prepareExam(journey.server, {
       ...DEMO.students.tunde,
       examId: DEMO.exams.internal.id,
       examTypeId: DEMO.exams.internal.types.objective,
     });
-    app = await openApp(server);
+    const app = await journey.openApp();
     const { page } = app;
     await openExamScreen(page, app.url, prepared);
 
@@ -36,12 +35,12 @@ describe('sitting the objective paper, one question at a time', () => {
     await expect(page.getByText('Question 3', { exact: true }).isVisible()).resolves.toBe(true);
     await page.getByRole('button', { name: 'Section B', exact: true }).click();
     await page.getByRole('radio', { name: 'True', exact: true }).check();
-    await screenshot(page, 'one-at-a-time');
+    await screenshot(page, 'exam', 'one-at-a-time');
 
     const paperIds = prepared.questions[0].sections;
     const q = (c: number, i: number) => paperIds[c].questions[i].id as string;
     await eventually(async () => {
-      const { answers } = await serverAnswers(server, prepared.sessionId);
+      const { answers } = await journey.server.admin.answers(prepared.sessionId);
       expect(answers[q(0, 0)]).toBe('4');
       expect(answers[q(0, 1)]).toBe('<p>7/8</p>');
       expect(answers[q(1, 0)]).toBe('True');
@@ -77,7 +76,7 @@ describe('sitting the objective paper, one question at a time', () => {
       await page.locator('.question-view .radio-input-button').first().check();
     }
     await page.setViewportSize({ width: 640, height: 900 });
-    await screenshot(page, 'one-at-a-time-640');
+    await screenshot(page, 'exam', 'one-at-a-time-640');
     await page.setViewportSize({ width: 1366, height: 768 });
     await page.locator('.exam-sidebar-submit').click();
     await expect(dialog.textContent()).resolves.toContain(
@@ -86,23 +85,22 @@ describe('sitting the objective paper, one question at a time', () => {
     await dialog.getByRole('button', { name: 'Submit' }).click();
     await page.waitForURL('**/result', { timeout: 20_000 });
 
-    const session = await serverAnswers(server, prepared.sessionId);
+    const session = await journey.server.admin.answers(prepared.sessionId);
     expect(session.status).toBe('SUBMITTED');
     expect(Object.values(session.answers).every((a) => typeof a === 'string' && a !== '')).toBe(true);
-    const stored = await page.evaluate(() => JSON.parse(localStorage.getItem('result') ?? 'null'));
+    const stored = await storedRecord(page, STORAGE_KEYS.result);
     expect(stored.grades.length).toBeGreaterThan(0);
   });
 });
 
 describe('sitting the theory paper, a whole section at a time', () => {
   it('saves written and formula answers, counts electives, and hands in from the warning', async () => {
-    await app?.close();
-    const prepared = await prepareExam(server, {
+    const prepared = await prepareExam(journey.server, {
       ...DEMO.students.grace,
       examId: DEMO.exams.internal.id,
       examTypeId: DEMO.exams.internal.types.theory,
     });
-    app = await openApp(server);
+    const app = await journey.openApp();
     const { page } = app;
     await openExamScreen(page, app.url, prepared);
 
@@ -120,10 +118,10 @@ describe('sitting the theory paper, a whole section at a time', () => {
     await page.keyboard.type('x = 3 and y = 2');
     // Answering in whole-section mode makes the question the current one in the grid.
     await expect(page.locator('.question-grid-button-current').textContent()).resolves.toBe('2');
-    await screenshot(page, 'theory-electives');
+    await screenshot(page, 'exam', 'theory-electives');
 
     await eventually(async () => {
-      const { answers } = await serverAnswers(server, prepared.sessionId);
+      const { answers } = await journey.server.admin.answers(prepared.sessionId);
       expect(answers['q-tm-1']).toMatch(/data-latex="\(x-2\)\(x-3\)"/);
       expect(answers['q-tm-1']).toContain('Answer:');
       expect(answers['q-tm-3']).toContain('x = 3 and y = 2');
@@ -137,23 +135,24 @@ describe('sitting the theory paper, a whole section at a time', () => {
     await expect(dialog.textContent()).resolves.toContain('You still have 2 unanswered questions. Submit anyway?');
     await dialog.getByRole('button', { name: 'Submit' }).click();
     await page.waitForURL('**/result', { timeout: 20_000 });
-    expect((await serverAnswers(server, prepared.sessionId)).status).toBe('SUBMITTED');
+    expect((await journey.server.admin.answers(prepared.sessionId)).status).toBe('SUBMITTED');
   });
 });
 
 describe('closing the window with an unsaved answer', () => {
   it('sends the answer on the way out', async () => {
-    await app?.close();
-    const prepared = await prepareExam(server, {
+    const prepared = await prepareExam(journey.server, {
       ...DEMO.students.ada,
       examId: DEMO.exams.internal.id,
       examTypeId: DEMO.exams.internal.types.objective,
     });
-    app = await openApp(server);
+    const app = await journey.openApp();
     await openExamScreen(app.page, app.url, prepared);
     await app.page.getByRole('radio', { name: '8', exact: true }).check();
     await app.page.close({ runBeforeUnload: true }); // well before the 4 s debounce
     const firstId = prepared.questions[0].sections[0].questions[0].id;
-    await eventually(async () => expect((await serverAnswers(server, prepared.sessionId)).answers[firstId]).toBe('8'));
+    await eventually(async () =>
+      expect((await journey.server.admin.answers(prepared.sessionId)).answers[firstId]).toBe('8'),
+    );
   });
 });

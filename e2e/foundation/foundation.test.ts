@@ -1,14 +1,20 @@
-import { mkdirSync } from 'node:fs';
-import { resolve } from 'node:path';
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 import { afterAll, beforeAll, beforeEach, afterEach, describe, expect, it } from 'vitest';
-import { servePage } from '../harness/index';
-import { launchChromium } from './browser';
+import {
+  launchChromium,
+  screenshot,
+  seedStorage,
+  servePage,
+  STORAGE_KEYS,
+  storageEntries,
+  storedText,
+  type ServedPage,
+} from '../harness';
 
-const SHOTS = resolve(import.meta.dirname, '../../test-results/foundation');
 const STUDENT = { id: 'st1', studentId: 'ST-001', firstName: 'Ada', lastName: 'Obi', school: { name: 'Demo' } };
+const SIGNED_IN = storageEntries({ token: 'tok', student: STUDENT });
 
-let server: { url: string; close: () => Promise<void> };
+let server: ServedPage;
 let browser: Browser;
 let context: BrowserContext;
 let page: Page;
@@ -17,7 +23,6 @@ beforeAll(async () => {
   // No exam server: the page's server address is a closed loopback port.
   server = await servePage('http://127.0.0.1:9');
   browser = await launchChromium();
-  mkdirSync(SHOTS, { recursive: true });
 }, 240_000);
 
 afterAll(async () => {
@@ -38,20 +43,14 @@ afterEach(async () => {
   await context?.close();
 });
 
-/** Opens the page once on its origin and stores what a signed-in student has. */
-async function seedStorage(values: Record<string, string>) {
-  await page.goto(`${server.url}/robots.txt`);
-  await page.evaluate((entries) => {
-    localStorage.clear();
-    for (const [key, value] of Object.entries(entries)) localStorage.setItem(key, value);
-  }, values);
-}
+/** Opens the page's origin once and stores these entries in place of anything stored before. */
+const store = (entries: Record<string, string>) => seedStorage(page, server.url, entries);
 
 const path = () => new URL(page.url()).pathname;
 
 describe('crash screen', () => {
   it('replaces the whole window when a screen fails to draw, and Reload brings the route back', async () => {
-    await seedStorage({ token: 'tok', student: JSON.stringify(STUDENT), responses: '[[["kept"]]]' });
+    await store({ ...SIGNED_IN, [STORAGE_KEYS.responses]: '[[["kept"]]]' });
     const consoleLines: string[] = [];
     page.on('console', (message) => consoleLines.push(message.text()));
     // The dashboard's code cannot be fetched: drawing its route throws.
@@ -62,7 +61,7 @@ describe('crash screen', () => {
     await heading.waitFor();
 
     expect(consoleLines.some((line) => line.startsWith('CBT crash caught by ErrorBoundary:'))).toBe(true);
-    const layout = await page.evaluate(() => {
+    const layout = await page.evaluate((responsesKey) => {
       const panel = document.querySelector('.error-boundary')!.getBoundingClientRect();
       return {
         panel: [panel.x, panel.y, panel.width, panel.height],
@@ -70,15 +69,15 @@ describe('crash screen', () => {
         rootChildren: document.getElementById('root')!.children.length,
         layers: ['message', 'notification', 'overlay'].map((id) => document.getElementById(id)!.innerHTML),
         background: getComputedStyle(document.querySelector('.error-boundary')!).backgroundColor,
-        stored: localStorage.getItem('responses'),
+        stored: localStorage.getItem(responsesKey),
       };
-    });
+    }, STORAGE_KEYS.responses);
     expect(layout.panel).toEqual([0, 0, ...layout.window]);
     expect(layout.rootChildren).toBe(1);
     expect(layout.layers).toEqual(['', '', '']);
     expect(layout.background).toBe('rgb(13, 35, 28)');
     expect(layout.stored).toBe('[[["kept"]]]');
-    await page.screenshot({ path: `${SHOTS}/crash-screen.png` });
+    await screenshot(page, 'foundation', 'crash-screen');
 
     await page.unroute(/\/static\/js\/Dashboard\.[^/]+\.chunk\.js$/);
     await Promise.all([page.waitForEvent('load'), page.getByRole('button', { name: 'Reload' }).click()]);
@@ -111,8 +110,8 @@ describe('web fonts', () => {
 
 describe('routes in a real browser', () => {
   it('a reload on a guarded route comes back to the same route with the stored state', async () => {
-    const exam = JSON.stringify({ name: 'Mathematics', time: 1200, initialTime: 3600 });
-    await seedStorage({ token: 'tok', student: JSON.stringify(STUDENT), exam, time: '1200' });
+    const exam = { name: 'Mathematics', time: 1200, initialTime: 3600 };
+    await store(storageEntries({ token: 'tok', student: STUDENT, exam, time: 1200 }));
     await page.goto(`${server.url}/dashboard`);
     await page.waitForLoadState('load');
     expect(path()).toBe('/dashboard');
@@ -122,19 +121,19 @@ describe('routes in a real browser', () => {
     // The dashboard draws the stored student again, without a new sign-in.
     await page.getByText('Ada Obi').first().waitFor();
     expect(path()).toBe('/dashboard');
-    expect(await page.evaluate(() => [localStorage.getItem('token'), localStorage.getItem('exam')])).toEqual([
+    expect([await storedText(page, STORAGE_KEYS.token), await storedText(page, STORAGE_KEYS.exam)]).toEqual([
       'tok',
-      exam,
+      JSON.stringify(exam),
     ]);
   });
 
   it.each([
     ['/foo', 'nothing', {}],
-    ['/my-results/a/b', 'a signed-in student', { token: 'tok', student: JSON.stringify(STUDENT) }],
-    ['/settings', 'a student but no token', { student: JSON.stringify(STUDENT) }],
-    ['/dashboard', 'an empty token', { token: '', student: JSON.stringify(STUDENT) }],
+    ['/my-results/a/b', 'a signed-in student', SIGNED_IN],
+    ['/settings', 'a student but no token', storageEntries({ student: STUDENT })],
+    ['/dashboard', 'an empty token', storageEntries({ token: '', student: STUDENT })],
   ])('%s with %s stored lands on / in place of the refused entry', async (start, _label, stored) => {
-    await seedStorage(stored as Record<string, string>);
+    await store(stored);
     const before = await page.evaluate(() => history.length);
     await page.goto(`${server.url}${start}`);
     await expect.poll(path).toBe('/');
@@ -147,7 +146,7 @@ describe('routes in a real browser', () => {
     ['/exam', '{}'],
     ['/briefing', 'null'],
   ])('%s with a stored exam of %s lands on /dashboard', async (start, exam) => {
-    await seedStorage({ token: 'tok', student: JSON.stringify(STUDENT), exam });
+    await store({ ...SIGNED_IN, [STORAGE_KEYS.exam]: exam });
     await page.goto(`${server.url}${start}`);
     await expect.poll(path).toBe('/dashboard');
   });

@@ -1,12 +1,13 @@
 // Prints the Brotli size of what the sign-in screen loads (scripts and styles, as
 // Chromium actually requests them) and of the whole build.
 //   node e2e/foundation/page-weight.mjs [built page dir]   (builds one when omitted)
-import { readdir, readFile } from 'node:fs/promises';
+import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
+import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
 import { brotliCompressSync, constants } from 'node:zlib';
-import { chromium } from 'playwright-core';
-import { serveBuiltPage } from './staticServer.mjs';
-import { builtPage } from './buildPage.mjs';
+import { buildPage } from '../harness/buildPage.mjs';
+import { launchChromium } from '../harness/chromium.mjs';
+import { readBuild, serveFiles } from '../harness/staticServer.mjs';
 
 const brotli = (bytes) => brotliCompressSync(bytes, { params: { [constants.BROTLI_PARAM_QUALITY]: 11 } }).length;
 const kb = (n) => `${(n / 1024).toFixed(1)} KB`;
@@ -19,12 +20,10 @@ async function* files(dir) {
   }
 }
 
-const root = process.argv[2] ?? (await builtPage());
-const server = await serveBuiltPage(root);
-const browser = await chromium.launch({
-  executablePath: '/usr/bin/chromium',
-  args: ['--headless', '--no-sandbox', '--disable-gpu', '--disable-background-networking', '--no-first-run'],
-});
+const built = process.argv[2] ? null : buildPage(await mkdtemp(join(tmpdir(), 'cbt-page-weight-')));
+const root = process.argv[2] ?? built;
+const server = await serveFiles(readBuild(root));
+const browser = await launchChromium();
 try {
   const page = await browser.newPage();
   await page.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (route) => route.abort());
@@ -56,4 +55,5 @@ try {
 } finally {
   await browser.close();
   await server.close();
+  if (built) await rm(built, { recursive: true, force: true });
 }

@@ -1,6 +1,6 @@
 import type { Browser, Page } from 'playwright-core';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
-import { launchChromium } from './browser';
+import { launchChromium } from '../harness';
 import { serveLayersPage } from './layersPage';
 
 let server: { url: string; close: () => Promise<void> };

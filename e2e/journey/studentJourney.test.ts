@@ -3,29 +3,23 @@
 // exam code who loses the window mid-paper and comes back with the same code. Every step is
 // photographed at 1366x768 (E2E_SHOTS_DIR) and every console error or failed request fails the
 // journey unless it is one the journey causes on purpose.
-import fs from 'node:fs';
-import path from 'node:path';
 import type { BrowserContext, Page } from 'playwright-core';
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO, openApp, startExamServer, type ExamServer, type OpenApp } from '../harness';
+import { beforeAll, describe, expect, it } from 'vitest';
+import {
+  DEMO,
+  eventually,
+  EXAM_KEYS,
+  screenshot,
+  setUpJourney,
+  STORAGE_KEYS,
+  storedKeys,
+  storedRecord,
+} from '../harness';
 
-const SHOTS = path.join(process.env.E2E_SHOTS_DIR ?? '/tmp/zama-e2e-shots', 'journey');
-fs.mkdirSync(SHOTS, { recursive: true });
-
-let server: ExamServer;
-let app: OpenApp | null = null;
-
+// A short briefing wait (the seed's is 10 s) so the journey really waits, but briefly.
+const journey = setUpJourney({ server: { internalExamSettings: { timing: { minBriefingWaitSecs: 3 } } } });
 beforeAll(async () => {
-  // A short briefing wait (the seed's is 10 s) so the journey really waits, but briefly.
-  server = await startExamServer({ internalExamSettings: { timing: { minBriefingWaitSecs: 3 } } });
-  await server.admin.patchExamSettings(DEMO.exams.entrance.id, { timing: { minBriefingWaitSecs: 3 } });
-});
-afterEach(async () => {
-  await app?.close();
-  app = null;
-});
-afterAll(async () => {
-  await server?.stop();
+  await journey.server.admin.patchExamSettings(DEMO.exams.entrance.id, { timing: { minBriefingWaitSecs: 3 } });
 });
 
 // The web-font service is on the internet, which these journeys never reach; the page is built
@@ -53,28 +47,8 @@ function watchTrouble(context: BrowserContext): string[] {
   return trouble;
 }
 
-const shoot = (page: Page, name: string) => page.screenshot({ path: path.join(SHOTS, `${name}.png`) });
-
-async function answersOnServer(sessionId: string) {
-  const row = await server.admin.session(sessionId);
-  return {
-    status: row.status,
-    answers: Object.fromEntries(row.responses.map((r) => [r.id, r.answer])) as Record<string, string | null>,
-  };
-}
-
-/** Polls until `check` stops throwing. */
-async function eventually<T>(check: () => Promise<T>, timeoutMs = 20_000): Promise<T> {
-  const deadline = Date.now() + timeoutMs;
-  for (;;) {
-    try {
-      return await check();
-    } catch (error) {
-      if (Date.now() > deadline) throw error;
-      await new Promise((r) => setTimeout(r, 250));
-    }
-  }
-}
+const shoot = (page: Page, name: string) => screenshot(page, 'journey', name);
+const answersOnServer = (sessionId: string) => journey.server.admin.answers(sessionId);
 
 /** Reads the briefing's wait, ticks the box, and begins once the button allows it. */
 async function waitOutBriefing(page: Page, shot: string) {
@@ -92,7 +66,7 @@ async function waitOutBriefing(page: Page, shot: string) {
 describe('a student of the school', () => {
   it('signs in, chooses the objective paper, sits it and sees the result', async () => {
     const who = DEMO.students.tunde;
-    app = await openApp(server);
+    const app = await journey.openApp();
     const { page } = app;
     const trouble = watchTrouble(app.context);
     await page.goto(app.url + '/'); // again, now that every request is watched
@@ -114,13 +88,13 @@ describe('a student of the school', () => {
     await page.waitForURL('**/briefing', { timeout: 10_000 });
 
     await waitOutBriefing(page, '03-briefing');
-    const sessionId: string = await page.evaluate(() => JSON.parse(localStorage.getItem('exam')!).sessionId);
+    const sessionId: string = (await storedRecord(page, STORAGE_KEYS.exam)).sessionId;
     expect((await answersOnServer(sessionId)).status).toBe('ACTIVE');
     await shoot(page, '04-exam');
 
     // The briefing laid the paper out in the session's own shuffled order: read which question
     // sits where from the stored paper.
-    const paper: any[] = await page.evaluate(() => JSON.parse(localStorage.getItem('questions')!));
+    const paper = (await storedRecord<any[]>(page, STORAGE_KEYS.questions))!;
     const first = paper[0].sections[0].questions[0];
     const trueFalse = paper[0].sections[1].questions[0];
 
@@ -173,13 +147,8 @@ describe('a student of the school', () => {
     await page.getByRole('button', { name: 'Logout' }).click();
     await page.getByPlaceholder('Student Id').waitFor();
     expect(new URL(page.url()).pathname).toBe('/');
-    expect(
-      await page.evaluate(() =>
-        Object.keys(localStorage).filter((k) =>
-          ['token', 'student', 'exam', 'questions', 'responses', 'time', 'result'].includes(k),
-        ),
-      ),
-    ).toEqual([]);
+    const examKeys: string[] = [STORAGE_KEYS.token, STORAGE_KEYS.student, ...EXAM_KEYS];
+    expect((await storedKeys(page)).filter((k) => examKeys.includes(k))).toEqual([]);
     expect(trouble).toEqual([]);
   });
 });
@@ -187,7 +156,7 @@ describe('a student of the school', () => {
 describe('a walk-up candidate with an exam code', () => {
   it('redeems the code, answers, loses the window and resumes with the same code and names', async () => {
     const candidate = { code: DEMO.examCode, firstName: 'Zainab', lastName: 'Danjuma' };
-    app = await openApp(server);
+    const app = await journey.openApp();
     const trouble = watchTrouble(app.context);
     let page = app.page;
     await page.goto(app.url + '/');
@@ -206,10 +175,10 @@ describe('a walk-up candidate with an exam code', () => {
     await page.getByPlaceholder('Student Id').waitFor();
     await redeem(false, '11-code-form');
     await waitOutBriefing(page, '12-code-briefing');
-    const sessionId: string = await page.evaluate(() => JSON.parse(localStorage.getItem('exam')!).sessionId);
+    const sessionId: string = (await storedRecord(page, STORAGE_KEYS.exam)).sessionId;
     await shoot(page, '13-code-exam');
 
-    const paper: any[] = await page.evaluate(() => JSON.parse(localStorage.getItem('questions')!));
+    const paper = (await storedRecord<any[]>(page, STORAGE_KEYS.questions))!;
     const first = paper[0].sections[0].questions[0];
     const verbal = paper[0].sections[1];
     const writtenAt = verbal.questions.findIndex((q: any) => q.questionType === 'SHORT_ANSWER');
@@ -243,10 +212,10 @@ describe('a walk-up candidate with an exam code', () => {
     await page.getByPlaceholder('Student Id').waitFor();
     await redeem(true, '15-code-resume-form');
     await page.locator('.briefing-begin').waitFor({ timeout: 20_000 });
-    const resumed = await page.evaluate(() => ({
-      exam: JSON.parse(localStorage.getItem('exam')!),
-      responses: JSON.parse(localStorage.getItem('responses')!).flat(2),
-    }));
+    const resumed = {
+      exam: await storedRecord(page, STORAGE_KEYS.exam),
+      responses: (await storedRecord(page, STORAGE_KEYS.responses)).flat(2),
+    };
     expect(resumed.exam.sessionId).toBe(sessionId);
     await waitOutBriefing(page, '16-code-resume-briefing');
 

@@ -1,42 +1,41 @@
 // The invigilator's control over a paper in progress, through the reference server's admin API
 // and its live channel: pause and resume, extra time at time-up, a hand-in or flag delivered
 // twice, and a reload during a pause.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { DEMO, openApp, startExamServer, type ExamServer, type OpenApp } from '../harness';
-import { eventually, openExamScreen, prepareExam, screenshot } from '../exam/examSession';
-import { noticeText, pauseOverlay, timeText, watchOperations, watchRoomJoins } from './liveKit';
+import { describe, expect, it } from 'vitest';
+import {
+  DEMO,
+  eventually,
+  noticeText,
+  openExamScreen,
+  prepareExam,
+  recordOperations,
+  screenshot,
+  setUpJourney,
+  STORAGE_KEYS,
+  storedRecord,
+  type PrepareExamOptions,
+} from '../harness';
+import { pauseOverlay, timeText, watchRoomJoins } from './liveKit';
 
-let server: ExamServer;
-let app: OpenApp | null = null;
+const journey = setUpJourney();
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
-
-beforeAll(async () => {
-  server = await startExamServer();
-});
-afterEach(async () => {
-  await app?.close();
-  app = null;
-});
-afterAll(async () => {
-  await server?.stop();
-});
 
 async function sit(
   student: keyof typeof DEMO.students,
   type: 'objective' | 'theory',
-  extra: Parameters<typeof prepareExam>[1] extends infer O ? Partial<O> : never = {},
+  extra: Partial<PrepareExamOptions> = {},
 ) {
-  const prepared = await prepareExam(server, {
+  const prepared = await prepareExam(journey.server, {
     ...DEMO.students[student],
     examId: DEMO.exams.internal.id,
     examTypeId: DEMO.exams.internal.types[type],
     timeAllowed: 3600,
     ...extra,
   });
-  app = await openApp(server);
+  const app = await journey.openApp();
   const { page } = app;
   const room = watchRoomJoins(page);
-  const ops = watchOperations(page);
+  const ops = recordOperations(page);
   await openExamScreen(page, app.url, prepared);
   await room.next(0);
   return { prepared, page, room, ops };
@@ -46,15 +45,15 @@ describe('pause and resume', () => {
   it('covers the paper and holds the count; resumes from the same value; a reload comes back paused', async () => {
     const { prepared, page, room } = await sit('tunde', 'objective');
     await sleep(1500);
-    await server.admin.pause(prepared.sessionId);
+    await journey.server.admin.pause(prepared.sessionId);
     await pauseOverlay(page).getByRole('heading', { name: 'Assessment Paused' }).waitFor();
     await sleep(500); // a tick already under way when the pause arrived
     const held = await timeText(page);
-    await screenshot(page, 'paused');
+    await screenshot(page, 'proctoring', 'paused');
     await sleep(2500);
     expect(await timeText(page)).toBe(held);
 
-    await server.admin.resume(prepared.sessionId);
+    await journey.server.admin.resume(prepared.sessionId);
     await eventually(async () => expect(await noticeText(page)).toContain('Your exam has been resumed.'));
     await pauseOverlay(page).waitFor({ state: 'detached' });
     // Counting on from where it stood, not from a value that ran on behind the overlay.
@@ -62,15 +61,15 @@ describe('pause and resume', () => {
     await eventually(async () => expect(await timeText(page)).not.toBe(held), 3000);
 
     // Paused while the page reloads: it starts unpaused, then the catch-up brings the pause back.
-    await server.admin.pause(prepared.sessionId);
+    await journey.server.admin.pause(prepared.sessionId);
     await pauseOverlay(page).waitFor();
     const joined = room.joins;
     await page.reload();
     await page.locator('.exam').waitFor();
     await room.next(joined);
     await pauseOverlay(page).getByRole('heading', { name: 'Assessment Paused' }).waitFor({ timeout: 10_000 });
-    expect(await page.evaluate(() => localStorage.getItem('exam'))).toContain(prepared.sessionId);
-    await server.admin.resume(prepared.sessionId);
+    expect((await storedRecord(page, STORAGE_KEYS.exam))?.sessionId).toBe(prepared.sessionId);
+    await journey.server.admin.resume(prepared.sessionId);
     await pauseOverlay(page).waitFor({ state: 'detached' });
   });
 });
@@ -84,7 +83,7 @@ describe('extra time', () => {
     const overlay = page.getByRole('alertdialog', { name: "Time's up" });
     await overlay.waitFor({ timeout: 15_000 });
     expect(await timeText(page)).toBe('0:0:00');
-    await server.admin.extend(prepared.sessionId, 120);
+    await journey.server.admin.extend(prepared.sessionId, 120);
     await overlay.waitFor({ state: 'detached' });
     await eventually(async () =>
       expect(await noticeText(page)).toContain('The invigilator has extended your exam time.'),
@@ -93,9 +92,9 @@ describe('extra time', () => {
     expect(['0:2:00', '0:1:59']).toContain(after);
     await eventually(async () => expect(await timeText(page)).toMatch(/^0:1:5[0-8]$/), 5000);
     // Remaining and initial time rose together in the stored record.
-    const stored = JSON.parse((await page.evaluate(() => localStorage.getItem('exam')))!);
+    const stored = (await storedRecord(page, STORAGE_KEYS.exam))!;
     expect(stored.initialTime - prepared.exam.initialTime).toBe(120);
-    await screenshot(page, 'extended');
+    await screenshot(page, 'proctoring', 'extended');
   });
 });
 
@@ -114,16 +113,16 @@ describe('hand-in by the invigilator', () => {
         await page.keyboard.type('x = 2 or x = 3');
       }
       // Hold the page's hand-in on its way long enough for the repeat to arrive meanwhile.
-      await server.admin.delay(3000, 'submitResponse', 1);
-      await server.admin[action](prepared.sessionId);
-      await server.admin.request('POST', `/sessions/${prepared.sessionId}/announce`);
+      await journey.server.admin.delay(3000, 'submitResponse', 1);
+      await journey.server.admin[action](prepared.sessionId);
+      await journey.server.admin.request('POST', `/sessions/${prepared.sessionId}/announce`);
       // The hand-in's own notice replaces the invigilator's at once; it is on its way meanwhile.
       await eventually(async () => expect(await noticeText(page)).toContain('Submitting your response'));
       await page.waitForURL('**/result', { timeout: 20_000 });
       await sleep(500);
       expect(ops.count('submitResponse')).toBe(1);
-      expect(ops.sent.slice(-2)).toEqual(['saveExamSession', 'submitResponse']);
-      const row = await server.admin.session(prepared.sessionId);
+      expect(ops.names().slice(-2)).toEqual(['saveExamSession', 'submitResponse']);
+      const row = await journey.server.admin.session(prepared.sessionId);
       expect(row.status).toBe(status);
     },
   );

@@ -1,6 +1,6 @@
 // What the proctoring journeys watch on the page's side: the live channel's room joins (an
-// invigilator's change reaches only pages in the room, so a test acts after the join) and the
-// GraphQL operations the page sends.
+// invigilator's change reaches only pages in the room, so a test acts after the join), the
+// remaining time and the pause overlay.
 import type { Page } from 'playwright-core';
 
 /** Counts "joinExamRoom" messages, whether sent over long polling or the websocket. */
@@ -29,18 +29,5 @@ export function watchRoomJoins(page: Page) {
   };
 }
 
-/** Records the GraphQL operations (by root field) the page sends, in order. */
-export function watchOperations(page: Page) {
-  const sent: string[] = [];
-  page.on('request', (request) => {
-    if (request.method() !== 'POST' || !request.url().endsWith('/graphql')) return;
-    const query = String((request.postDataJSON() as { query?: string } | null)?.query ?? '');
-    const m = /\{\s*(\w+)/.exec(query);
-    if (m) sent.push(m[1]);
-  });
-  return { sent, count: (field: string) => sent.filter((s) => s === field).length };
-}
-
 export const timeText = (page: Page) => page.locator('.exam-sidebar-time .time-value').textContent();
-export const noticeText = (page: Page) => page.locator('#notification').textContent();
 export const pauseOverlay = (page: Page) => page.locator('#overlay .pause-overlay');

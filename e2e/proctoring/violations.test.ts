@@ -1,38 +1,33 @@
 // The paper's security rules in Chromium against the reference server: hiding the page and
 // pasting are blocked or recorded, numbered for the student and reported at once; at the
 // school's limit the server hands the paper in and the student lands on the dashboard.
-import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
+import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { DEMO, openApp, startExamServer, type ExamServer, type OpenApp } from '../harness';
-import { eventually, openExamScreen, prepareExam, screenshot } from '../exam/examSession';
-import { noticeText, watchOperations } from './liveKit';
-
-let server: ExamServer;
-let app: OpenApp | null = null;
+import {
+  DEMO,
+  eventually,
+  noticeText,
+  openExamScreen,
+  prepareExam,
+  recordOperations,
+  screenshot,
+  setUpJourney,
+} from '../harness';
 
 // The demo exam watches tab switches, focus loss and copy/paste, and hands the paper in at the
 // fifth violation.
-beforeAll(async () => {
-  server = await startExamServer();
-});
-afterEach(async () => {
-  await app?.close();
-  app = null;
-});
-afterAll(async () => {
-  await server?.stop();
-});
+const journey = setUpJourney();
 
 async function sit(student: 'tunde' | 'ada', type: 'objective' | 'theory') {
-  const prepared = await prepareExam(server, {
+  const prepared = await prepareExam(journey.server, {
     ...DEMO.students[student],
     examId: DEMO.exams.internal.id,
     examTypeId: DEMO.exams.internal.types[type],
     timeAllowed: 3600,
   });
-  app = await openApp(server);
+  const app = await journey.openApp();
   await app.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: app.url });
-  const ops = watchOperations(app.page);
+  const ops = recordOperations(app.page);
   await openExamScreen(app.page, app.url, prepared);
   return { prepared, page: app.page, ops };
 }
@@ -74,7 +69,7 @@ describe('violations', () => {
     await eventually(async () =>
       expect(await noticeText(page)).toContain('Security violation detected: copy_paste. Violation #2'),
     );
-    await screenshot(page, 'violation-paste');
+    await screenshot(page, 'proctoring', 'violation-paste');
     // Select-all and cut: blocked too, nothing leaves the editor.
     await page.keyboard.press('Control+A');
     await page.keyboard.press('Control+X');
@@ -92,14 +87,14 @@ describe('violations', () => {
       });
     expect(menuBlocked).toBe(true);
 
-    await eventually(async () => expect((await server.admin.session(prepared.sessionId)).violations).toBe(3));
+    await eventually(async () => expect((await journey.server.admin.session(prepared.sessionId)).violations).toBe(3));
     expect(ops.count('reportViolation')).toBe(3);
     expect(await noticeText(page)).toContain('Violation #3');
   });
 
   it('at the limit the server hands the paper in and the dashboard says why', async () => {
     // The live channel kept out, so the report's reply alone tells the page (see the next test).
-    await server.admin.blockLive(120_000);
+    await journey.server.admin.blockLive(120_000);
     try {
       const { prepared, page } = await sit('ada', 'objective');
       for (let n = 1; n <= 4; n += 1) {
@@ -112,10 +107,13 @@ describe('violations', () => {
       await eventually(async () =>
         expect(await noticeText(page)).toContain('Maximum violations reached. Exam auto-submitted.'),
       );
-      await screenshot(page, 'violation-limit-dashboard');
-      expect(await server.admin.session(prepared.sessionId)).toMatchObject({ status: 'SUBMITTED', violations: 5 });
+      await screenshot(page, 'proctoring', 'violation-limit-dashboard');
+      expect(await journey.server.admin.session(prepared.sessionId)).toMatchObject({
+        status: 'SUBMITTED',
+        violations: 5,
+      });
     } finally {
-      await server.admin.blockLive(0);
+      await journey.server.admin.blockLive(0);
     }
   });
 
@@ -123,7 +121,10 @@ describe('violations', () => {
     const { prepared, page, ops } = await sit('ada', 'theory');
     for (let n = 1; n <= 5; n += 1) await hideAndReturn(page);
     await page.waitForURL(/\/(result|dashboard)$/, { timeout: 15_000 });
-    expect(await server.admin.session(prepared.sessionId)).toMatchObject({ status: 'SUBMITTED', violations: 5 });
+    expect(await journey.server.admin.session(prepared.sessionId)).toMatchObject({
+      status: 'SUBMITTED',
+      violations: 5,
+    });
     expect(ops.count('reportViolation')).toBe(5);
     expect(ops.count('submitResponse')).toBeLessThanOrEqual(1);
   });

@@ -2,21 +2,20 @@
 // Every operation of the catalogue sent through the page's one client to the
 // reference exam server, with its fetch policy, the failure value and sign-out.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startExamServer, type ExamServer } from '../harness';
+import { DEMO, setUpJourney, STORAGE_KEYS } from '../harness';
 
-const ADA = { id: 'stu-ada', studentId: 'KMC001', password: 'ada-2026' };
-const EXAM = 'exam-2026-t2';
-const OBJECTIVE = 'type-2026-objective';
+const ADA = DEMO.students.ada;
+const EXAM = DEMO.exams.internal.id;
+const OBJECTIVE = DEMO.exams.internal.types.objective;
 
-let server: ExamServer;
+const journey = setUpJourney();
 let q: typeof import('../../src/components/query/client');
 let ops: typeof import('../../src/components/query/operations');
 /** Operation names of the requests that really left the page, in order. */
 let sent: Array<{ operationName?: string; authorization: string }> = [];
 
 beforeAll(async () => {
-  server = await startExamServer();
-  vi.stubEnv('REACT_APP_SERVER', server.url);
+  vi.stubEnv('REACT_APP_SERVER', journey.server.url);
   q = await import('../../src/components/query/client');
   ops = await import('../../src/components/query/operations');
   const realFetch = globalThis.fetch;
@@ -36,7 +35,6 @@ beforeAll(async () => {
 afterAll(async () => {
   vi.unstubAllGlobals();
   vi.unstubAllEnvs();
-  await server?.stop();
 });
 
 beforeEach(() => {
@@ -81,9 +79,9 @@ describe('operations against the reference exam server', () => {
       ...ops.STUDENT_LOGIN_OPTIONS,
     });
     expect(errors ?? []).toEqual([]);
-    localStorage.setItem('token', data.studentLogin.token);
+    localStorage.setItem(STORAGE_KEYS.token, data.studentLogin.token);
     day.student = data.studentLogin.student;
-    expect(day.student).toMatchObject({ id: ADA.id, school: { id: 'school-kmc' } });
+    expect(day.student).toMatchObject({ id: ADA.id, school: { id: DEMO.school.id } });
     const { data: prefs } = await q.client.query({ query: ops.MY_EXAM_PREFERENCES, fetchPolicy: 'network-only' });
     expect(prefs.myExamPreferences).toEqual({ autoAdvance: true, askAboutAutoAdvance: true, skipTutorial: false });
     expect(sent.at(-1)).toEqual({
@@ -116,7 +114,7 @@ describe('operations against the reference exam server', () => {
   it('startExamSession, examQuestions (cache first) and beginExamSession with its briefing-wait refusal', async () => {
     const { data } = await q.client.mutate({
       mutation: ops.START_EXAM_SESSION,
-      variables: { input: { exam: EXAM, examType: OBJECTIVE, student: ADA.id, school: 'school-kmc' } },
+      variables: { input: { exam: EXAM, examType: OBJECTIVE, student: ADA.id, school: DEMO.school.id } },
     });
     day.sessionId = data.startExamSession.sessionId;
     expect(data.startExamSession).toMatchObject({ status: 'NOT_STARTED', responses: expect.any(Array) });
@@ -135,7 +133,7 @@ describe('operations against the reference exam server', () => {
     expect(q.isPermanentGraphQLError(refusal)).toBe(true);
     expect(refusal.networkError).toBeNull();
 
-    await server.admin.advanceClock(11);
+    await journey.server.admin.advanceClock(11);
     const begun = await q.client.mutate({
       mutation: ops.BEGIN_EXAM_SESSION,
       variables: { input: { sessionId: day.sessionId } },
@@ -168,7 +166,7 @@ describe('operations against the reference exam server', () => {
       questionsAnswered: 2,
     });
     await vi.waitFor(async () => {
-      const row = await server.admin.session(day.sessionId!);
+      const row = await journey.server.admin.session(day.sessionId!);
       expect(row.responses.map((r) => r.answer)).toEqual([q1.options[0], q2.options[1]]);
     });
     expect(sent.at(-1)?.operationName).toBeUndefined(); // the keep-alive body has no operationName
@@ -286,7 +284,7 @@ describe('operations against the reference exam server', () => {
       mutation: ops.GENERATE_PRACTICE_EXAM,
       variables: {
         input: {
-          subjectId: 'sub-maths',
+          subjectId: DEMO.subjects.maths,
           numberOfQuestions: 2,
           timed: false,
           topics: undefined,
@@ -295,7 +293,7 @@ describe('operations against the reference exam server', () => {
       },
     });
     const { examMeta, questions } = generated.data.generatePracticeExam;
-    expect(examMeta.subjectId).toBe('sub-maths');
+    expect(examMeta.subjectId).toBe(DEMO.subjects.maths);
     const responses = questions.flatMap(
       (paper: { id: string; sections: Array<{ id: string; questions: Array<{ id: string }> }> }) =>
         paper.sections.flatMap((section) =>
@@ -320,19 +318,19 @@ describe('operations against the reference exam server', () => {
 
     const redeemed = await q.client.mutate({
       mutation: ops.REDEEM_EXAM_CODE,
-      variables: { input: { code: 'CEE-4821', firstName: 'Kemi', lastName: 'Ade', isResuming: false } },
+      variables: { input: { code: DEMO.examCode, firstName: 'Kemi', lastName: 'Ade', isResuming: false } },
       ...ops.REDEEM_EXAM_CODE_OPTIONS,
     });
     expect(redeemed.errors ?? []).toEqual([]);
     expect(redeemed.data.redeemExamCode).toMatchObject({
       token: expect.any(String),
-      examMeta: { examTypeId: 'type-cee-2026' },
+      examMeta: { examTypeId: DEMO.exams.entrance.types.entrance },
     });
   });
 
   it('failures: an injected 503 is transient, an injected FORBIDDEN is permanent and shown verbatim', async () => {
     const variables = { examType: OBJECTIVE, student: ADA.id };
-    await server.admin.failNext('existingSession');
+    await journey.server.admin.failNext('existingSession');
     const transport = await fail(
       q.client.query({ query: ops.EXISTING_SESSION, variables, ...ops.EXISTING_SESSION_OPTIONS }),
     );
@@ -340,7 +338,7 @@ describe('operations against the reference exam server', () => {
     expect(transport.graphQLErrors).toEqual([]);
     expect(q.isPermanentGraphQLError(transport)).toBe(false);
 
-    await server.admin.failPermanently('existingSession', 'FORBIDDEN', 'Your school has closed this paper.', 1);
+    await journey.server.admin.failPermanently('existingSession', 'FORBIDDEN', 'Your school has closed this paper.', 1);
     const refusal = await fail(
       q.client.query({ query: ops.EXISTING_SESSION, variables, ...ops.EXISTING_SESSION_OPTIONS }),
     );
@@ -354,7 +352,7 @@ describe('operations against the reference exam server', () => {
     expect(sent).toEqual([]); // still cached from the morning
     q.handleLogout();
     await q.resetApolloCache();
-    expect(localStorage.getItem('token')).toBeNull();
+    expect(localStorage.getItem(STORAGE_KEYS.token)).toBeNull();
     // The server may refuse an anonymous request; what matters is that it was asked.
     await q.client.query({ query: ops.EXAM_INFO, variables, ...ops.EXAM_INFO_OPTIONS }).catch(() => undefined);
     expect(sent).toEqual([{ operationName: 'exam', authorization: '' }]);

@@ -2,34 +2,39 @@
 // header (so after a preflight) from a page that is closed at once, it still
 // reaches the exam server and is stored.
 import { afterAll, beforeAll, expect, it } from 'vitest';
-import http from 'node:http';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
-import { chromium, type Browser } from 'playwright-core';
-import { CHROMIUM_ARGS, DEMO, startExamServer, type ExamServer } from '../harness';
+import type { Browser, BrowserContext } from 'playwright-core';
+import {
+  BEGIN_EXAM_SESSION,
+  EXAM_QUESTIONS,
+  START_EXAM_SESSION,
+  STUDENT_LOGIN,
+} from '../../src/components/query/operations';
+import {
+  DEMO,
+  eventually,
+  graphqlData,
+  launchChromium,
+  serveFiles,
+  setUpJourney,
+  STORAGE_KEYS,
+  type ServedPage,
+} from '../harness';
 
 const HERE = path.dirname(fileURLToPath(import.meta.url));
 const ada = DEMO.students.ada;
 
-let server: ExamServer;
-let site: http.Server;
-let siteUrl: string;
+const journey = setUpJourney();
+let site: ServedPage;
 let browser: Browser;
-
-async function gql(query: string, variables: unknown, token = '') {
-  const res = await fetch(`${server.url}/graphql`, {
-    method: 'POST',
-    headers: { 'content-type': 'application/json', authorization: token ? `Bearer ${token}` : '' },
-    body: JSON.stringify({ query, variables }),
-  });
-  const body = (await res.json()) as { data: Record<string, any>; errors?: unknown[] };
-  expect(body.errors ?? []).toEqual([]);
-  return body.data;
-}
+// The window lives in a context of its own that outlasts it, as the host's process outlasts its
+// window: closing a page that Browser.newPage() made would close its context with it, and take
+// the request still in flight along.
+let context: BrowserContext;
 
 beforeAll(async () => {
-  server = await startExamServer();
   // The page's own client module, bundled for the browser and pointed at this server.
   const bundle = await build({
     stdin: {
@@ -40,64 +45,54 @@ beforeAll(async () => {
     bundle: true,
     write: false,
     format: 'iife',
-    define: { 'import.meta.env': JSON.stringify({ REACT_APP_SERVER: server.url }), 'globalThis.__DEV__': 'false' },
+    define: {
+      'import.meta.env': JSON.stringify({ REACT_APP_SERVER: journey.server.url }),
+      'globalThis.__DEV__': 'false',
+    },
   });
-  const script = bundle.outputFiles[0].text;
-  site = http.createServer((req, res) => {
-    if (req.url === '/client.js') res.writeHead(200, { 'content-type': 'text/javascript' }).end(script);
-    else res.writeHead(200, { 'content-type': 'text/html' }).end('<!doctype html><script src="/client.js"></script>');
-  });
-  await new Promise<void>((resolve) => site.listen(0, '127.0.0.1', resolve));
-  siteUrl = `http://127.0.0.1:${(site.address() as { port: number }).port}`;
-  browser = await chromium.launch({ executablePath: '/usr/bin/chromium', args: CHROMIUM_ARGS });
+  site = await serveFiles(
+    new Map([
+      ['/index.html', '<!doctype html><script src="/client.js"></script>'],
+      ['/client.js', bundle.outputFiles[0].text],
+    ]),
+  );
+  browser = await launchChromium();
+  context = await browser.newContext();
 }, 120_000);
 
 afterAll(async () => {
   await browser?.close();
-  site?.closeAllConnections();
-  await new Promise((resolve) => site?.close(resolve));
-  await server?.stop();
+  await site?.close();
 });
 
 it('reaches the server although the page is closed right after sending it', async () => {
-  const { studentLogin } = await gql(
-    'mutation($s: String!, $p: String!) { studentLogin(studentId: $s, password: $p) { token } }',
-    { s: ada.studentId, p: ada.password },
-  );
-  const token: string = studentLogin.token;
-  const started = await gql(
-    'mutation($i: StartExamSessionInput!) { startExamSession(input: $i) { sessionId } }',
-    {
-      i: {
-        exam: DEMO.exams.internal.id,
-        examType: DEMO.exams.internal.types.objective,
-        student: ada.id,
-        school: DEMO.school.id,
-      },
-    },
-    token,
-  );
-  const sessionId: string = started.startExamSession.sessionId;
+  const { server } = journey;
+  const { token } = (await graphqlData(server, STUDENT_LOGIN, { studentId: ada.studentId, password: ada.password }))
+    .studentLogin;
+  const input = {
+    exam: DEMO.exams.internal.id,
+    examType: DEMO.exams.internal.types.objective,
+    student: ada.id,
+    school: DEMO.school.id,
+  };
+  const { sessionId } = (await graphqlData(server, START_EXAM_SESSION, { input }, token)).startExamSession;
   await server.admin.advanceClock(11);
-  await gql(
-    'mutation($i: BeginExamSessionInput!) { beginExamSession(input: $i) { status } }',
-    { i: { sessionId } },
-    token,
-  );
-  const { examQuestions } = await gql(
-    'query($i: GetExamQuestionsInput!) { examQuestions(input: $i) { id sections { id questions { id } } } }',
-    { i: { questions: [DEMO.papers.objectiveMaths] } },
+  await graphqlData(server, BEGIN_EXAM_SESSION, { input: { sessionId } }, token);
+  const { examQuestions } = await graphqlData(
+    server,
+    EXAM_QUESTIONS,
+    { input: { questions: [DEMO.papers.objectiveMaths] } },
     token,
   );
   const paper = examQuestions[0];
   const target = { paper: paper.id, section: paper.sections[0].id, question: paper.sections[0].questions[0].id };
 
-  const page = await browser.newPage();
-  await page.goto(siteUrl);
+  const page = await context.newPage();
+  await page.goto(site.url);
   const answer = `<p>${'kept alive '.repeat(20)}</p>`;
   await page.evaluate(
-    ({ token, sessionId, answer, target }) => {
-      localStorage.setItem('token', token);
+    ({ tokenKey, token, sessionId, answer, target }) => {
+      localStorage.setItem(tokenKey, token);
       const w = window as unknown as { sendKeepAliveSave(input: unknown): void };
       w.sendKeepAliveSave({
         sessionId,
@@ -108,17 +103,13 @@ it('reaches the server although the page is closed right after sending it', asyn
         lastTarget: { subject: 0, section: 0, question: 0 },
       });
     },
-    { token, sessionId, answer, target },
+    { tokenKey: STORAGE_KEYS.token, token, sessionId, answer, target },
   );
   await page.close();
 
-  const deadline = Date.now() + 10_000;
-  let saved: Awaited<ReturnType<typeof server.admin.session>> | null = null;
-  while (Date.now() < deadline) {
-    saved = await server.admin.session(sessionId);
-    if (saved.responses.some((r) => r.answer === answer)) break;
-    await new Promise((resolve) => setTimeout(resolve, 200));
-  }
-  expect(saved?.responses.map((r) => r.answer)).toContain(answer);
-  expect(saved?.timeUsedSecs).toBe(75);
+  await eventually(async () => {
+    const saved = await server.admin.session(sessionId);
+    expect(saved.responses.map((r) => r.answer)).toContain(answer);
+    expect(saved.timeUsedSecs).toBe(75);
+  }, 10_000);
 });

@@ -3,15 +3,15 @@
 // a dropped connection and a channel that gave up reconnecting.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
-import { startExamServer, type ExamServer } from '../harness';
+import { DEMO, setUpJourney, STORAGE_KEYS } from '../harness';
 
 // Socket events update the hooks outside React's act(); these are not component tests.
 (globalThis as { IS_REACT_ACT_ENVIRONMENT?: boolean }).IS_REACT_ACT_ENVIRONMENT = false;
 
-const OBJECTIVE = 'type-2026-objective';
-const THEORY = 'type-2026-theory';
+const OBJECTIVE = DEMO.exams.internal.types.objective;
+const THEORY = DEMO.exams.internal.types.theory;
 
-let server: ExamServer;
+const journey = setUpJourney();
 let q: typeof import('../../src/components/query/client');
 let ops: typeof import('../../src/components/query/operations');
 let live: typeof import('../../src/components/query/socket');
@@ -30,7 +30,7 @@ async function signIn(studentId: string, password: string) {
     variables: { studentId, password },
     ...ops.STUDENT_LOGIN_OPTIONS,
   });
-  localStorage.setItem('token', data.studentLogin.token);
+  localStorage.setItem(STORAGE_KEYS.token, data.studentLogin.token);
   return data.studentLogin.student as { id: string };
 }
 
@@ -38,12 +38,12 @@ async function startSession(studentId: string, password: string, examType: strin
   const student = await signIn(studentId, password);
   const { data } = await q.client.mutate({
     mutation: ops.START_EXAM_SESSION,
-    variables: { input: { exam: 'exam-2026-t2', examType, student: student.id, school: 'school-kmc' } },
+    variables: { input: { exam: DEMO.exams.internal.id, examType, student: student.id, school: DEMO.school.id } },
   });
   return data.startExamSession.sessionId;
 }
 
-const extend = (sessionId: string) => server.admin.extend(sessionId, 60);
+const extend = (sessionId: string) => journey.server.admin.extend(sessionId, 60);
 
 // A join that shows in `outgoing` has only been sent. Under jsdom the transport upgrade can
 // hold packets back for many seconds (seen: over 10 s on a loaded machine), so the server may
@@ -67,7 +67,7 @@ let adaTheory: string;
 let tundeObjective: string;
 
 beforeAll(async () => {
-  server = await startExamServer();
+  const { server } = journey;
   vi.stubEnv('REACT_APP_SERVER', server.url);
   vi.stubEnv('REACT_APP_SOCKET_SERVER', server.url);
   vi.stubEnv('REACT_APP_PROBE_PRIMARY', `${server.url}/generate_204`);
@@ -81,9 +81,10 @@ beforeAll(async () => {
     useSocketConnectionState: (await import('../../src/components/hooks/useSocketConnectionState')).default,
     useSocketReconnectOnOnline: (await import('../../src/components/hooks/useSocketReconnectOnOnline')).default,
   };
-  tundeObjective = await startSession('KMC002', 'tunde-2026', OBJECTIVE);
-  adaTheory = await startSession('KMC001', 'ada-2026', THEORY);
-  adaObjective = await startSession('KMC001', 'ada-2026', OBJECTIVE);
+  const { ada, tunde } = DEMO.students;
+  tundeObjective = await startSession(tunde.studentId, tunde.password, OBJECTIVE);
+  adaTheory = await startSession(ada.studentId, ada.password, THEORY);
+  adaObjective = await startSession(ada.studentId, ada.password, OBJECTIVE);
 
   const socket = live.getSocket();
   socket.onAnyOutgoing((event: string, payload: unknown) => outgoing.push([event, payload]));
@@ -95,7 +96,6 @@ beforeAll(async () => {
 afterAll(async () => {
   if (live?.hasSocket()) live.getSocket().disconnect();
   vi.unstubAllEnvs();
-  await server?.stop();
 });
 
 describe('live channel against the reference server', () => {
@@ -146,7 +146,7 @@ describe('live channel against the reference server', () => {
     const unsubscribe = state.subscribeConnectionState((s) => seen.push(s));
     outgoing.length = 0;
 
-    await server.admin.dropLiveConnections();
+    await journey.server.admin.dropLiveConnections();
     await vi.waitFor(() => expect(outgoing).toHaveLength(2), { timeout: 15_000 });
     expect(outgoing).toEqual([
       ['leaveExamRoom', { examTypeId: OBJECTIVE }],
@@ -176,13 +176,13 @@ describe('live channel against the reference server', () => {
     const countAttempt = (n: number) => attempts.push(n);
     live.getSocket().io.on('reconnect_attempt', countAttempt);
 
-    await server.admin.blockLive(120_000);
-    await server.admin.dropLiveConnections();
+    await journey.server.admin.blockLive(120_000);
+    await journey.server.admin.dropLiveConnections();
     await vi.waitFor(() => expect(recovery.result.current).toBe('failed'), { timeout: 60_000, interval: 250 });
     expect(attempts).toEqual([1, 2, 3, 4, 5]);
 
     // The server is reachable again, but nothing tries by itself any more.
-    await server.admin.blockLive(0);
+    await journey.server.admin.blockLive(0);
     await new Promise((resolve) => setTimeout(resolve, 3_000));
     expect(state.getConnectionState()).toBe('failed');
 

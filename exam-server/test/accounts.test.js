@@ -135,12 +135,9 @@ describe('preferences, guide and class names', () => {
 });
 
 describe('bad requests', () => {
-  const post = (body, headers = {}) =>
-    fetch(`${server.url}/graphql`, {
-      method: 'POST',
-      headers: { 'content-type': 'application/json', ...headers },
-      body,
-    });
+  // Bodies no GraphQL client would send, so posted as they are.
+  const post = (body) =>
+    fetch(`${server.url}/graphql`, { method: 'POST', headers: { 'content-type': 'application/json' }, body });
 
   it.each([
     ['malformed JSON', '{"query": ', 400, 'BAD_REQUEST'],
@@ -184,12 +181,9 @@ describe('bad requests', () => {
       throw new Error('disk on fire at /secret/path.js:12');
     };
     try {
-      const res = await post(JSON.stringify({ query: '{ canonicalClassNames }' }), {
-        authorization: `Bearer ${token}`,
-      });
-      const text = await res.text();
-      expect(JSON.parse(text).errors[0].extensions.code).toBe('INTERNAL_SERVER_ERROR');
-      expect(text).not.toContain('disk on fire');
+      const { body } = await server.gql('{ canonicalClassNames }', {}, token);
+      expect(body.errors[0].extensions.code).toBe('INTERNAL_SERVER_ERROR');
+      expect(JSON.stringify(body)).not.toContain('disk on fire');
     } finally {
       server.app.db.prepare = original;
     }

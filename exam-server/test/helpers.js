@@ -2,11 +2,11 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { print } from 'graphql';
 import { loadConfig } from '../src/config.js';
 import { openDatabase } from '../src/db.js';
 import { DEMO, seedDemo } from '../src/seed.js';
 import { createExamServer } from '../src/server.js';
+import { postGraphQL } from './graphqlClient.js';
 
 export { DEMO };
 export const ADMIN_TOKEN = 'test-admin-token-0123456789';
@@ -28,15 +28,7 @@ export async function startTestServer({ dbPath, seed = true, env = {} } = {}) {
   const url = `http://127.0.0.1:${port}`;
 
   /** Sends a GraphQL request; returns { status, body }. */
-  async function gql(document, variables, token) {
-    const query = typeof document === 'string' ? document : print(document);
-    const res = await fetch(`${url}/graphql`, {
-      method: 'POST',
-      headers: { 'content-type': 'application/json', authorization: token ? `Bearer ${token}` : '' },
-      body: JSON.stringify({ query, variables }),
-    });
-    return { status: res.status, body: await res.json() };
-  }
+  const gql = (document, variables, token) => postGraphQL({ url }, document, variables, { token });
 
   async function admin(method, route, body) {
     const res = await fetch(`${url}/admin${route}`, {

@@ -9,6 +9,7 @@ import {
   START_EXAM_SESSION,
   SUBMIT_RESPONSE,
 } from '../../src/components/query/operations.ts';
+import { postGraphQL } from './graphqlClient.js';
 import { DEMO, firstError, startTestServer, tokenFor } from './helpers.js';
 
 const EXAM = DEMO.exams.internal;
@@ -156,16 +157,13 @@ describe('saving', () => {
 
   it('accepts the keep-alive save, which names no operation', async () => {
     const { token, sessionId, call } = await sitting(DEMO.students.emeka, { begin: true });
-    const res = await fetch(`${server.url}/graphql`, {
-      method: 'POST',
-      keepalive: true,
-      headers: { 'Content-Type': 'application/json', authorization: `Bearer ${token}` },
-      body: JSON.stringify({
-        query: 'mutation saveExamSession($input: SaveExamSessionInput!) { saveExamSession(input: $input) { id } }',
-        variables: { input: saveInput(sessionId, mathsAnswers({ 'q-om-4': '9' })) },
-      }),
-    });
-    expect(await res.json()).toEqual({ data: { saveExamSession: { id: sessionId } } });
+    const { body } = await postGraphQL(
+      server,
+      'mutation saveExamSession($input: SaveExamSessionInput!) { saveExamSession(input: $input) { id } }',
+      { input: saveInput(sessionId, mathsAnswers({ 'q-om-4': '9' })) },
+      { token, keepalive: true },
+    );
+    expect(body).toEqual({ data: { saveExamSession: { id: sessionId } } });
     const resync = await call(START_EXAM_SESSION, {
       input: { exam: EXAM.id, examType: EXAM.types.objective, student: DEMO.students.emeka.id },
     });

@@ -1,0 +1,69 @@
+// The page in Chromium: the built page served against an exam server, opened in a fresh
+// headless Chromium, and the sign-in form filled in as a student does.
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+// @ts-expect-error -- plain JavaScript, also used by the page-weight script
+import { CHROMIUM_ARGS as ARGS, launchChromium as launch } from './chromium.mjs';
+import type { Credentials } from './demo';
+import { servePage } from './page';
+
+/** The flags every Chromium of the tests starts with. */
+export const CHROMIUM_ARGS: readonly string[] = ARGS;
+/** Debian's Chromium, headless, with CHROMIUM_ARGS. */
+export const launchChromium: () => Promise<Browser> = launch;
+
+export interface OpenApp {
+  browser: Browser;
+  context: BrowserContext;
+  page: Page;
+  /** The page's own origin, e.g. http://127.0.0.1:40123. */
+  url: string;
+  /** Console errors and uncaught page errors seen so far. */
+  errors: string[];
+  close(): Promise<void>;
+}
+
+export interface OpenAppOptions {
+  /** Where the page opens (default "/"). */
+  path?: string;
+  viewport?: { width: number; height: number };
+}
+
+/** Opens the built page, pointed at `server`, in a new headless Chromium. */
+export async function openApp(server: { url: string }, opts: OpenAppOptions = {}): Promise<OpenApp> {
+  const site = await servePage(server.url);
+  let browser: Browser | undefined;
+  try {
+    browser = await launchChromium();
+    const context = await browser.newContext({ viewport: opts.viewport ?? { width: 1366, height: 768 } });
+    const page = await context.newPage();
+    const errors: string[] = [];
+    page.on('pageerror', (e) => errors.push(String(e)));
+    page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
+    await page.goto(site.url + (opts.path ?? '/'));
+    const opened = browser;
+    return {
+      browser,
+      context,
+      page,
+      url: site.url,
+      errors,
+      async close() {
+        await opened.close().catch(() => undefined);
+        await site.close();
+      },
+    };
+  } catch (error) {
+    await browser?.close().catch(() => undefined);
+    await site.close();
+    throw error;
+  }
+}
+
+/** Signs in through the sign-in form and waits for the dashboard. */
+export async function signIn(page: Page, who: Credentials): Promise<void> {
+  if (!/\/$/.test(new URL(page.url()).pathname)) await page.goto(new URL('/', page.url()).toString());
+  await page.getByPlaceholder('Student Id').fill(who.studentId);
+  await page.getByPlaceholder('Password').fill(who.password);
+  await page.getByRole('button', { name: 'Login', exact: true }).click();
+  await page.waitForURL('**/dashboard', { timeout: 15_000 });
+}
