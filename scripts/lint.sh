@@ -5,6 +5,9 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 echo "== lint: eslint"
 npx eslint --max-warnings 0 .
+echo "== lint: types (page and journeys)"
+npx tsc --noEmit -p .
+npx tsc --noEmit -p e2e
 echo "== lint: prettier"
 npx prettier --check --log-level warn .
 echo "== lint: clang-format"

@@ -14,7 +14,7 @@ it("resumes from the dashboard with the session's order and the saved answer, in
     examId: DEMO.exams.internal.id,
     examTypeId: DEMO.exams.internal.types.objective,
   });
-  const input = { exam: exam.examId, examType: exam.examTypeId, student: student.id, school: student.school.id };
+  const input = { exam: exam.examId, examType: exam.examTypeId, student: student.id, school: student.school?.id };
   const session = (await graphqlData(server, START_EXAM_SESSION, { input }, token)).startExamSession;
   const content = (await graphqlData(server, EXAM_QUESTIONS, { input: { questions: exam.questionIds } }, token))
     .examQuestions;
