@@ -1,7 +1,7 @@
 import { io as connect } from 'socket.io-client';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { BEGIN_EXAM_SESSION, SAVE_EXAM_SESSION, START_EXAM_SESSION } from '../../src/components/query/operations.ts';
-import { DEMO, startTestServer, tokenFor } from './helpers.js';
+import { ADMIN_TOKEN, DEMO, startTestServer, tokenFor } from './helpers.js';
 
 const EXAM = DEMO.exams.internal;
 let server;
@@ -38,9 +38,10 @@ const until = async (check, ms = 3000) => {
 };
 
 describe('live channel', () => {
-  it('broadcasts each session change to the room of its exam type only', async () => {
-    const objective = await joined(EXAM.types.objective);
-    const theory = await joined(EXAM.types.theory);
+  it('broadcasts each session change to the invigilators of its exam type only', async () => {
+    const invigilator = { auth: { token: ADMIN_TOKEN } };
+    const objective = await joined(EXAM.types.objective, invigilator);
+    const theory = await joined(EXAM.types.theory, invigilator);
     const student = DEMO.students.tunde;
     const token = await tokenFor(server, student);
     const started = await server.gql(
