@@ -2,7 +2,7 @@
 // Every operation of the catalogue sent through the page's one client to the
 // reference exam server, with its fetch policy, the failure value and sign-out.
 import { afterAll, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
-import { startExamServer, type ExamServer } from '../harness';
+import { DEMO, startExamServer, type ExamServer } from '../harness';
 
 const ADA = { id: 'stu-ada', studentId: 'KMC001', password: 'ada-2026' };
 const EXAM = 'exam-2026-t2';
@@ -320,7 +320,7 @@ describe('operations against the reference exam server', () => {
 
     const redeemed = await q.client.mutate({
       mutation: ops.REDEEM_EXAM_CODE,
-      variables: { input: { code: 'CEE-4821', firstName: 'Kemi', lastName: 'Ade', isResuming: false } },
+      variables: { input: { code: DEMO.examCode, firstName: 'Kemi', lastName: 'Ade', isResuming: false } },
       ...ops.REDEEM_EXAM_CODE_OPTIONS,
     });
     expect(redeemed.errors ?? []).toEqual([]);
