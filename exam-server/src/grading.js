@@ -38,8 +38,9 @@ export function plainText(html) {
 /** An answer counts when it has text, or a formula with non-blank LaTeX. */
 export function isAnswered(answer) {
   if (typeof answer !== 'string') return false;
-  // Each quoted value is read once and then tested; /"[^"]*\S[^"]*"/ would backtrack quadratically.
-  for (const [, latex] of answer.matchAll(/data-latex\s*=\s*"([^"]*)"/g)) if (/\S/.test(latex)) return true;
+  // Each quoted value is read once, then tested (the page's rule); a single pattern such as
+  // /"[^"]*\S[^"]*"/ backtracks quadratically and lets \S match the closing quote.
+  for (const [, latex] of answer.matchAll(/data-latex\s*=\s*"([^"]*)"/gi)) if (/\S/.test(latex)) return true;
   return plainText(answer) !== '';
 }
 

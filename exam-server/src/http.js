@@ -39,7 +39,11 @@ export function isJsonContent(req) {
  */
 export function requireJsonContent(req) {
   if (!isJsonContent(req)) {
-    throw new HttpError(415, 'Send the request body as JSON (content-type: application/json).', 'UNSUPPORTED_MEDIA_TYPE');
+    throw new HttpError(
+      415,
+      'Send the request body as JSON (content-type: application/json).',
+      'UNSUPPORTED_MEDIA_TYPE',
+    );
   }
 }
 

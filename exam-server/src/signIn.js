@@ -104,7 +104,11 @@ export function redeemExamCode({ input }, { app, address }) {
     throw badInput('Please enter your first and last name.');
   }
   const known = code.length <= MAX_FIELD ? code : '';
-  const attempt = begin(app.signInLimits.examCode, { address: addressKey(address), code: known }, EXAM_CODE_RATE_LIMITED);
+  const attempt = begin(
+    app.signInLimits.examCode,
+    { address: addressKey(address), code: known },
+    EXAM_CODE_RATE_LIMITED,
+  );
   if (!known) throw notFound('Invalid exam code');
   const { student, entry } = candidateOf(db, clock, code, { firstName, lastName, isResuming: input.isResuming });
   attempt.succeeded();

@@ -42,7 +42,11 @@ export function submitSession(app, student, input) {
     if (current.finalized === 1) return;
     if (current.status === STATUS.NOT_STARTED) throw conflict('This exam has not begun yet.');
     // Answers to questions outside the paper are dropped rather than refused: a hand-in is never lost to them.
-    const answers = mergeAnswers(parseJson(current.responses_json, []), nested, questionIdsOf(db, current.exam_type_id));
+    const answers = mergeAnswers(
+      parseJson(current.responses_json, []),
+      nested,
+      questionIdsOf(db, current.exam_type_id),
+    );
     const used = Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken));
     const result = markSession(db, current, answers, {
       paperIds: input.responses.map((p) => p.question),
