@@ -34,7 +34,6 @@ export function loadConfig(env = process.env) {
     dbPath: env.EXAM_SERVER_DB || defaultDbPath(env),
     // No built-in token: without one the admin API answers 404.
     adminToken: env.EXAM_SERVER_ADMIN_TOKEN || null,
-    development,
     allowedOrigins: [...new Set([APP_ORIGIN, ...(development ? DEVELOPMENT_ORIGINS : []), ...extraOrigins])],
     seed: env.EXAM_SERVER_SEED ?? 'demo',
     tokenTtlSecs: intSetting(env, 'EXAM_SERVER_TOKEN_TTL_SECS', 12 * 3600, { min: 1 }),

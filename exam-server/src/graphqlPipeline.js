@@ -76,7 +76,10 @@ async function applyFaults(faults, operation, field) {
   }
 }
 
-/** The resolvers' context: the client's address, and the signed-in student, looked up at most once and only when asked for. */
+/**
+ * The resolvers' context: the client's address, and the signed-in student, looked up at most
+ * once and only when asked for.
+ */
 function requestContext(app, req) {
   let me;
   const context = {

@@ -28,7 +28,7 @@ export function readBody(req, limit) {
 }
 
 /** Whether the request says its body is JSON (`application/json`, parameters such as charset allowed). */
-export function isJsonContent(req) {
+function isJsonContent(req) {
   const type = (req.headers['content-type'] ?? '').split(';')[0].trim().toLowerCase();
   return type === 'application/json';
 }
@@ -47,7 +47,10 @@ export function requireJsonContent(req) {
   }
 }
 
-/** The body parsed as JSON: HTTP 415 when it is not declared as JSON, 400 when it does not parse. With `allowEmpty`, a blank body is null whatever its type. */
+/**
+ * The body parsed as JSON: HTTP 415 when it is not declared as JSON, 400 when it does not parse.
+ * With `allowEmpty`, a blank body is null whatever its type.
+ */
 export async function readJsonBody(req, limit, { allowEmpty = false } = {}) {
   const raw = await readBody(req, limit);
   if (allowEmpty && raw.trim() === '') return null;

@@ -78,7 +78,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
         { errors: [{ message: error.message, extensions: { code: error.code } }] },
         corsHeaders(req),
       );
-      // Drain whatever of the body was left unread (too large, wrong type) so the reply reaches the client.
+      // Drain what is left of the body (too large, wrong type) so the reply reaches the client.
       req.resume();
       return;
     }

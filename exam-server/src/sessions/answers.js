@@ -7,7 +7,7 @@ import { getSession } from './rows.js';
 import { changeSession } from './views.js';
 
 const MAX_RESPONSES = 5000;
-export const MAX_ANSWER_CHARS = 200_000;
+const MAX_ANSWER_CHARS = 200_000;
 
 /** The number and length of the answers of one request; `tooLong` is the refusal of a long answer. */
 export function checkResponses(responses, tooLong = 'One of your answers is too long to save. Please shorten it.') {
