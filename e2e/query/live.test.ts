@@ -1,6 +1,6 @@
 // @vitest-environment jsdom
-// The live channel against the reference exam server: rooms, the session filter,
-// a dropped connection and a channel that gave up reconnecting.
+// The live channel against the reference exam server: rooms, the student's own session,
+// a dropped connection, a channel that gave up reconnecting, and a sign-in after connecting.
 import { afterAll, beforeAll, describe, expect, it, vi } from 'vitest';
 import { act, renderHook } from '@testing-library/react';
 import { DEMO, setUpJourney, STORAGE_KEYS } from '../harness';
@@ -44,16 +44,17 @@ async function startSession(studentId: string, password: string, examType: strin
 }
 
 const extend = (sessionId: string) => journey.server.admin.extend(sessionId, 60);
+const announce = (sessionId: string) => journey.server.admin.request('POST', `/sessions/${sessionId}/announce`);
 
 // A join that shows in `outgoing` has only been sent. Under jsdom the transport upgrade can
 // hold packets back for many seconds (seen: over 10 s on a loaded machine), so the server may
-// take the join after the admin calls that follow. Nudge the room with another student's
+// take the join after the admin calls that follow. Nudge the room with the student's own
 // session until its broadcast comes back, then start counting afresh.
-async function untilRoomDelivers() {
+async function untilRoomDelivers(ownSession = adaObjective) {
   await vi.waitFor(
     async () => {
       const before = incoming.length;
-      await extend(tundeObjective);
+      await announce(ownSession);
       await new Promise((resolve) => setTimeout(resolve, 250));
       expect(incoming.length).toBeGreaterThan(before);
     },
@@ -67,11 +68,10 @@ let adaTheory: string;
 let tundeObjective: string;
 
 beforeAll(async () => {
-  const { server } = journey;
-  vi.stubEnv('REACT_APP_SERVER', server.url);
-  vi.stubEnv('REACT_APP_SOCKET_SERVER', server.url);
-  vi.stubEnv('REACT_APP_PROBE_PRIMARY', `${server.url}/generate_204`);
-  vi.stubEnv('REACT_APP_PROBE_FALLBACK', `${server.url}/cdn-cgi/trace`);
+  vi.stubEnv('REACT_APP_SERVER', journey.server.url);
+  vi.stubEnv('REACT_APP_SOCKET_SERVER', journey.server.url);
+  vi.stubEnv('REACT_APP_PROBE_PRIMARY', `${journey.server.url}/generate_204`);
+  vi.stubEnv('REACT_APP_PROBE_FALLBACK', `${journey.server.url}/cdn-cgi/trace`);
   q = await import('../../src/components/query/client');
   ops = await import('../../src/components/query/operations');
   live = await import('../../src/components/query/socket');
@@ -99,12 +99,13 @@ afterAll(async () => {
 });
 
 describe('live channel against the reference server', () => {
-  it('connects at once without identifying the student, and joins the exam type room on the exam screen', async () => {
+  it('connects at once with the stored token, joins the exam type room and hears only its own session', async () => {
     await vi.waitFor(() => expect(state.getConnectionState()).toBe('connected'), { timeout: 10_000 });
     const socket = live.getSocket();
     expect(socket.io.opts.path).toBe('/socket-io');
     expect(socket.io.opts.query ?? {}).toEqual({});
-    expect((socket as unknown as { auth?: unknown }).auth ?? {}).toEqual({});
+    const auth = (socket as unknown as { auth: (send: (data: object) => void) => void }).auth;
+    expect(await new Promise((resolve) => auth(resolve))).toEqual({ token: localStorage.getItem(STORAGE_KEYS.token) });
 
     outgoing.length = 0;
     const view = renderHook(({ examTypeId }) => hooks.useStudentExamSession(adaObjective, examTypeId), {
@@ -115,13 +116,15 @@ describe('live channel against the reference server', () => {
     });
     await untilRoomDelivers();
 
-    // Another room, then another student in this room, then this student's own session.
+    // Another room, then another student in this room (the server keeps it from this page),
+    // then this student's own session.
     await extend(adaTheory);
     await extend(tundeObjective);
     await extend(adaObjective);
     await vi.waitFor(() => expect(view.result.current.sessionData.session?.id).toBe(adaObjective), { timeout: 10_000 });
-    expect(incoming.map((p) => p.session?.id)).toEqual([tundeObjective, adaObjective]);
-    expect(view.result.current.sessionData.session).toMatchObject({ extraTimeSecs: 60, prevStatus: null });
+    expect(incoming.map((p) => p.session?.id)).toEqual([adaObjective]);
+    // The nudge announced the session once already, as it was started.
+    expect(view.result.current.sessionData.session).toMatchObject({ extraTimeSecs: 60, prevStatus: 'NOT_STARTED' });
     expect(view.result.current.sessionData.stats).toBeTruthy();
 
     // Another paper type: leave the old room, join the new one; leaving the screen leaves it.
@@ -198,5 +201,23 @@ describe('live channel against the reference server', () => {
     expect(attempts).toHaveLength(5);
     live.getSocket().io.off('reconnect_attempt', countAttempt);
     recovery.unmount();
+  });
+
+  it('after another sign-in, a room join connects again with the new token and hears that student only', async () => {
+    await vi.waitFor(() => expect(state.getConnectionState()).toBe('connected'), { timeout: 15_000 });
+    await signIn('KMC002', 'tunde-2026');
+    const seen: string[] = [];
+    const unsubscribe = state.subscribeConnectionState((s) => seen.push(s));
+    const view = renderHook(() => hooks.useStudentExamSession(tundeObjective, OBJECTIVE));
+    await vi.waitFor(() => expect(seen).toEqual(['disconnected', 'connected']), { timeout: 15_000 });
+    unsubscribe();
+
+    await untilRoomDelivers(tundeObjective);
+    await extend(adaObjective);
+    await extend(tundeObjective);
+    await vi.waitFor(() => expect(incoming).toHaveLength(1), { timeout: 10_000 });
+    expect(incoming[0].session?.id).toBe(tundeObjective);
+    expect(view.result.current.sessionData.session?.id).toBe(tundeObjective);
+    view.unmount();
   });
 });

@@ -3,6 +3,7 @@
 import { parseJson } from './db.js';
 import { AdminError } from './errors.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
+import { checkSettingsPatch } from './settingsCheck.js';
 import { invigilate } from './sessions/invigilation.js';
 import { handInClosedPapers } from './sessions/lifecycle.js';
 import { getSession } from './sessions/rows.js';
@@ -135,8 +136,7 @@ export function createAdmin(app) {
       ([, id], body) => {
         const exam = getExam(db, id);
         if (!exam) throw new AdminError(404, 'No such exam');
-        if (!body || typeof body !== 'object' || Array.isArray(body))
-          throw new AdminError(400, 'Send a settings object to merge');
+        checkSettingsPatch(body);
         const merged = deepMerge(parseJson(exam.settings_json, {}), body);
         db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(JSON.stringify(merged), id);
         return [200, merged];

@@ -1,34 +1,43 @@
 // Password hashing (scrypt with a per-password salt) and bearer tokens.
 // Tokens are random; only their SHA-256 digest is stored.
 import crypto from 'node:crypto';
+import { promisify } from 'node:util';
 
 const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 32 };
+const scrypt = promisify(crypto.scrypt);
 
+const OPTIONS = { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p };
+const formatHash = (salt, key) =>
+  `scrypt$${SCRYPT.N}$${SCRYPT.r}$${SCRYPT.p}$${salt.toString('base64')}$${key.toString('base64')}`;
+
+/** A stored hash for a password. Synchronous: only the seed uses it, before the server listens. */
 export function hashPassword(password) {
   const salt = crypto.randomBytes(16);
-  const key = crypto.scryptSync(password, salt, SCRYPT.keylen, { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p });
-  return `scrypt$${SCRYPT.N}$${SCRYPT.r}$${SCRYPT.p}$${salt.toString('base64')}$${key.toString('base64')}`;
+  return formatHash(salt, crypto.scryptSync(password, salt, SCRYPT.keylen, OPTIONS));
 }
 
-export function verifyPassword(password, stored) {
+/** Whether a password matches a stored hash. The hashing runs on the thread pool, off the event loop. */
+export async function verifyPassword(password, stored) {
   if (typeof stored !== 'string') return false;
   const parts = stored.split('$');
   if (parts.length !== 6 || parts[0] !== 'scrypt') return false;
   const [, n, r, p, saltB64, keyB64] = parts;
   const expected = Buffer.from(keyB64, 'base64');
-  const key = crypto.scryptSync(password, Buffer.from(saltB64, 'base64'), expected.length, {
-    N: Number(n),
-    r: Number(r),
-    p: Number(p),
-  });
+  const options = { N: Number(n), r: Number(r), p: Number(p) };
+  const key = await scrypt(password, Buffer.from(saltB64, 'base64'), expected.length, options);
   return crypto.timingSafeEqual(key, expected);
 }
 
-// A fixed hash to check against when the student ID is unknown, so that both
-// refusals take the same time.
 let dummyHash = null;
+/**
+ * A hash of a random password (made once, off the event loop) to check against when the student
+ * ID is unknown, so that both refusals take the same time.
+ */
 export function dummyPasswordHash() {
-  dummyHash ??= hashPassword(crypto.randomBytes(12).toString('hex'));
+  if (!dummyHash) {
+    const salt = crypto.randomBytes(16);
+    dummyHash = scrypt(crypto.randomBytes(12), salt, SCRYPT.keylen, OPTIONS).then((key) => formatHash(salt, key));
+  }
   return dummyHash;
 }
 
@@ -44,18 +53,23 @@ export function issueToken(db, studentId, ttlSecs, nowMs) {
   return token;
 }
 
-/** The student id a bearer header stands for, or null. */
-export function studentForAuthorization(db, header, nowMs) {
-  if (typeof header !== 'string') return null;
-  const match = /^Bearer\s+(\S+)\s*$/i.exec(header);
-  if (!match) return null;
-  const row = db.prepare('SELECT student_id, expires_at FROM tokens WHERE digest = ?').get(tokenDigest(match[1]));
+/** The student id a token stands for while it has not expired, or null. */
+export function studentForToken(db, token, nowMs) {
+  if (typeof token !== 'string' || token === '') return null;
+  const row = db.prepare('SELECT student_id, expires_at FROM tokens WHERE digest = ?').get(tokenDigest(token));
   if (!row || row.expires_at <= nowMs) return null;
   return row.student_id;
 }
 
+/** The student id a bearer header stands for, or null. */
+export function studentForAuthorization(db, header, nowMs) {
+  if (typeof header !== 'string') return null;
+  const match = /^Bearer\s+(\S+)\s*$/i.exec(header);
+  return match ? studentForToken(db, match[1], nowMs) : null;
+}
+
+/** Compares two secrets in constant time; comparing their digests hides the length as well. */
 export function safeEqual(a, b) {
-  const ab = Buffer.from(String(a));
-  const bb = Buffer.from(String(b));
-  return ab.length === bb.length && crypto.timingSafeEqual(ab, bb);
+  const digest = (v) => crypto.createHash('sha256').update(String(v)).digest();
+  return crypto.timingSafeEqual(digest(a), digest(b));
 }

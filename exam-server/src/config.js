@@ -2,7 +2,10 @@
 import os from 'node:os';
 import path from 'node:path';
 
-export const DEFAULT_ALLOWED_ORIGINS = ['app://localhost', 'http://localhost:3001', 'http://127.0.0.1:3001'];
+/** The page's origin inside the app. */
+export const APP_ORIGIN = 'app://localhost';
+/** The development page server (`npm run dev`): allowed only when the server runs for development. */
+export const DEVELOPMENT_ORIGINS = ['http://localhost:3001', 'http://127.0.0.1:3001'];
 
 function intSetting(env, name, fallback, { min = 0, max = Number.MAX_SAFE_INTEGER } = {}) {
   const raw = env[name];
@@ -24,13 +27,14 @@ export function loadConfig(env = process.env) {
     .split(',')
     .map((o) => o.trim())
     .filter(Boolean);
+  const development = env.EXAM_SERVER_DEVELOPMENT === '1';
   return {
     port: intSetting(env, 'EXAM_SERVER_PORT', 4000, { max: 65535 }),
     host: env.EXAM_SERVER_HOST || '127.0.0.1',
     dbPath: env.EXAM_SERVER_DB || defaultDbPath(env),
     // No built-in token: without one the admin API answers 404.
     adminToken: env.EXAM_SERVER_ADMIN_TOKEN || null,
-    allowedOrigins: [...new Set([...DEFAULT_ALLOWED_ORIGINS, ...extraOrigins])],
+    allowedOrigins: [...new Set([APP_ORIGIN, ...(development ? DEVELOPMENT_ORIGINS : []), ...extraOrigins])],
     seed: env.EXAM_SERVER_SEED ?? 'demo',
     tokenTtlSecs: intSetting(env, 'EXAM_SERVER_TOKEN_TTL_SECS', 12 * 3600, { min: 1 }),
     maxBodyBytes: intSetting(env, 'EXAM_SERVER_MAX_BODY_BYTES', 2 * 1024 * 1024, { min: 1024 }),

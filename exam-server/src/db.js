@@ -82,6 +82,16 @@ const MIGRATIONS = [
   `,
   // 2: when the client's count of time used last restarted (each begin or resume).
   `ALTER TABLE sessions ADD COLUMN baseline_at INTEGER;`,
+  // 3: the demo school's exam codes were four digits, few enough to guess; a database seeded with
+  // them gets the long ones the seed now has.
+  [
+    ['CEE-4821', 'CEE-RDJ57-G67P7'],
+    ['CEE-7315', 'CEE-KKEZ4-36JVJ'],
+    ['CEE-9054', 'CEE-JQPCK-85CNY'],
+    ['CEE-2468', 'CEE-JXQQ8-4XFA3'],
+  ]
+    .map(([old, now]) => `UPDATE exam_codes SET code = '${now}' WHERE code = '${old}' AND exam_id = 'exam-cee-2026';`)
+    .join('\n'),
 ];
 
 export function openDatabase(file) {

@@ -4,11 +4,29 @@
 
 export const OBJECTIVE_TYPES = new Set(['MCQ', 'TRUE_FALSE']);
 
+/**
+ * Each tag (from a "<" to the next ">") replaced by a space. One pass with indexOf: a pattern
+ * such as /<[^>]*>/g scans to the end again from every "<" that is never closed, which takes
+ * time growing with the square of the text.
+ */
+function withoutTags(text) {
+  let out = '';
+  let from = 0;
+  for (;;) {
+    const open = text.indexOf('<', from);
+    if (open < 0) break;
+    const close = text.indexOf('>', open + 1);
+    if (close < 0) break; // no tag closes after here: the rest is text
+    out += `${text.slice(from, open)} `;
+    from = close + 1;
+  }
+  return out + text.slice(from);
+}
+
 /** Plain text of an answer or option: tags and non-breaking spaces removed, spaces collapsed. */
 export function plainText(html) {
   if (html === null || html === undefined) return '';
-  return String(html)
-    .replace(/<[^>]*>/g, ' ')
+  return withoutTags(String(html))
     .replace(/&nbsp;|\u00a0/g, ' ')
     .replace(/&amp;/g, '&')
     .replace(/&lt;/g, '<')
@@ -20,7 +38,9 @@ export function plainText(html) {
 /** An answer counts when it has text, or a formula with non-blank LaTeX. */
 export function isAnswered(answer) {
   if (typeof answer !== 'string') return false;
-  if (/data-latex\s*=\s*"[^"]*\S[^"]*"/.test(answer)) return true;
+  // Each quoted value is read once, then tested (the page's rule); a single pattern such as
+  // /"[^"]*\S[^"]*"/ backtracks quadratically and lets \S match the closing quote.
+  for (const [, latex] of answer.matchAll(/data-latex\s*=\s*"([^"]*)"/gi)) if (/\S/.test(latex)) return true;
   return plainText(answer) !== '';
 }
 

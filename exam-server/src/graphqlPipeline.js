@@ -1,12 +1,14 @@
-// The /graphql pipeline: read the request, parse it, let injected faults act, validate,
-// execute as the signed-in student, and shape errors so that no internal detail leaves.
+// The /graphql pipeline: read the request, hold it to the query limits, parse it, let injected
+// faults act, validate, execute as the signed-in student, and shape errors so that no internal
+// detail leaves.
 import fs from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { buildSchema, execute, getOperationAST, GraphQLError, parse, validate } from 'graphql';
 import { studentForAuthorization } from './auth.js';
 import { CODES, HttpError, INTERNAL_MESSAGE, unauthenticated } from './errors.js';
-import { readJsonBody } from './http.js';
+import { readJsonBody, requireJsonContent } from './http.js';
 import { getStudent } from './model.js';
+import { QUERY_LIMITS, costRefusal, textRefusal } from './queryLimits.js';
 import { rootValue } from './resolvers.js';
 
 const SCHEMA_FILE = fileURLToPath(new URL('./schema.graphql', import.meta.url));
@@ -20,6 +22,7 @@ const DROPPED = Symbol('dropped');
 /** The query, variables and operation name of a POST body; an HttpError when they cannot be read. */
 async function readRequest(req, maxBodyBytes) {
   if (req.method !== 'POST') throw new HttpError(405, 'Use POST for /graphql', 'METHOD_NOT_ALLOWED');
+  requireJsonContent(req);
   const body = await readJsonBody(req, maxBodyBytes);
   if (!body || typeof body !== 'object' || typeof body.query !== 'string' || body.query.length === 0) {
     throw new HttpError(400, 'The request has no GraphQL query', 'BAD_REQUEST');
@@ -36,7 +39,7 @@ async function readRequest(req, maxBodyBytes) {
 function prepare({ query, operationName }) {
   let document;
   try {
-    document = parse(query);
+    document = parse(query, { maxTokens: QUERY_LIMITS.tokens });
   } catch (e) {
     throw new HttpError(400, e.message, 'GRAPHQL_PARSE_FAILED');
   }
@@ -73,11 +76,15 @@ async function applyFaults(faults, operation, field) {
   }
 }
 
-/** The resolvers' context: the signed-in student, looked up at most once and only when asked for. */
+/**
+ * The resolvers' context: the client's address, and the signed-in student, looked up at most
+ * once and only when asked for.
+ */
 function requestContext(app, req) {
   let me;
   const context = {
     app,
+    address: req.socket.remoteAddress ?? null,
     meOrNull() {
       if (me === undefined) {
         const id = studentForAuthorization(app.db, req.headers.authorization, app.clock.now());
@@ -127,6 +134,9 @@ const validationReply = (errors) => ({
   })),
 });
 
+/** A request over the query limits, answered like a validation error. */
+const limitReply = (message) => ({ status: 200, body: validationReply([{ message }]) });
+
 /**
  * The /graphql handler. Resolves to the reply `{ status, body }` to send, or to null when an
  * injected fault has closed the connection; throws an HttpError for a request it cannot read.
@@ -134,7 +144,11 @@ const validationReply = (errors) => ({
 export function createGraphQLPipeline(app, { log }) {
   return async function runGraphQL(req) {
     const request = await readRequest(req, app.config.maxBodyBytes);
+    const tooLong = textRefusal(request.query);
+    if (tooLong) return limitReply(tooLong);
     const { document, operation, field } = prepare(request);
+    const tooMuch = costRefusal(document);
+    if (tooMuch) return limitReply(tooMuch);
     const fault = await applyFaults(app.faults, operation, field);
     if (fault === DROPPED) {
       req.socket.destroy();

@@ -27,10 +27,34 @@ export function readBody(req, limit) {
   });
 }
 
-/** The body parsed as JSON, or HTTP 400. With `allowEmpty`, a blank body is null. */
+/** Whether the request says its body is JSON (`application/json`, parameters such as charset allowed). */
+function isJsonContent(req) {
+  const type = (req.headers['content-type'] ?? '').split(';')[0].trim().toLowerCase();
+  return type === 'application/json';
+}
+
+/**
+ * HTTP 415 unless the body is declared as JSON. Browsers send other types (text/plain, forms)
+ * from any page without asking the server first; JSON needs a preflight the server can refuse.
+ */
+export function requireJsonContent(req) {
+  if (!isJsonContent(req)) {
+    throw new HttpError(
+      415,
+      'Send the request body as JSON (content-type: application/json).',
+      'UNSUPPORTED_MEDIA_TYPE',
+    );
+  }
+}
+
+/**
+ * The body parsed as JSON: HTTP 415 when it is not declared as JSON, 400 when it does not parse.
+ * With `allowEmpty`, a blank body is null whatever its type.
+ */
 export async function readJsonBody(req, limit, { allowEmpty = false } = {}) {
   const raw = await readBody(req, limit);
   if (allowEmpty && raw.trim() === '') return null;
+  requireJsonContent(req);
   try {
     return JSON.parse(raw);
   } catch {

@@ -1,14 +1,23 @@
-// The live channel: socket.io at /socket-io, one room per exam type.
+// The live channel: socket.io at /socket-io. Each paper type has a room for the invigilator's
+// tools, which see every session, and one room per student, which sees only that student's
+// sessions. Who may join which is decided by `access` (liveAccess.js); a join or leave sent with
+// an acknowledgement is answered `{ ok: true }` or `{ error: { code, message } }`.
 import { Server } from 'socket.io';
 import { isOriginAllowed } from './config.js';
+import { CODES } from './errors.js';
 
-const roomOf = (examTypeId) => `examType:${examTypeId}`;
+const staffRoom = (examTypeId) => `examType:${examTypeId}`;
+const studentRoom = (examTypeId, studentId) => `examType:${examTypeId}:student:${studentId}`;
+const roomOf = (viewer, examTypeId) =>
+  viewer.admin ? staffRoom(examTypeId) : studentRoom(examTypeId, viewer.studentId);
+
 const validId = (payload) =>
   payload && typeof payload.examTypeId === 'string' && payload.examTypeId.length > 0 && payload.examTypeId.length <= 100
     ? payload.examTypeId
     : null;
+const NO_ID = { code: CODES.BAD_USER_INPUT, message: 'Name the paper type to follow ({ examTypeId }).' };
 
-export function attachLive(httpServer, { allowedOrigins }) {
+export function attachLive(httpServer, { allowedOrigins, access }) {
   let blockedUntil = 0;
   const io = new Server(httpServer, {
     path: '/socket-io',
@@ -25,20 +34,33 @@ export function attachLive(httpServer, { allowedOrigins }) {
       callback(null, !origin || isOriginAllowed(origin, allowedOrigins));
     },
   });
+  io.use((socket, next) => {
+    socket.data.viewer = access.viewerOf(socket.handshake.auth);
+    next();
+  });
   io.on('connection', (socket) => {
-    socket.on('joinExamRoom', (payload) => {
+    const answer = (ack, reply) => typeof ack === 'function' && ack(reply);
+    socket.on('joinExamRoom', (payload, ack) => {
       const id = validId(payload);
-      if (id) socket.join(roomOf(id));
+      const refusal = id ? access.joinRefusal(socket.data.viewer, id) : NO_ID;
+      if (refusal) return answer(ack, { error: refusal });
+      socket.join(roomOf(socket.data.viewer, id));
+      answer(ack, { ok: true });
     });
-    socket.on('leaveExamRoom', (payload) => {
+    socket.on('leaveExamRoom', (payload, ack) => {
       const id = validId(payload);
-      if (id) socket.leave(roomOf(id));
+      if (!id) return answer(ack, { error: NO_ID });
+      if (socket.data.viewer) socket.leave(roomOf(socket.data.viewer, id));
+      answer(ack, { ok: true });
     });
   });
   return {
     io,
+    /** Sends a session change to the invigilators of its paper type and to its own student. */
     broadcast(examTypeId, payload) {
-      io.to(roomOf(examTypeId)).emit('studentExamSession', payload);
+      const studentId = payload.session?.studentId;
+      const to = io.to(staffRoom(examTypeId));
+      (studentId ? to.to(studentRoom(examTypeId, studentId)) : to).emit('studentExamSession', payload);
     },
     /** Cuts every live connection. Not permanent: clients reconnect by themselves. */
     dropAll({ permanent = false } = {}) {

@@ -4,6 +4,7 @@ import { parseJson } from './db.js';
 import { badInput, forbidden, notFound } from './errors.js';
 import { OBJECTIVE_TYPES, isAnswered, markPaper } from './grading.js';
 import { getClass, getSchool, studentSubjects } from './model.js';
+import { checkResponses } from './sessions/answers.js';
 
 const SECS_PER_OBJECTIVE = 60;
 const SECS_PER_WRITTEN = 180;
@@ -125,6 +126,7 @@ export function scorePracticeExam(app, student, input) {
   const subject = studentSubjects(db, student.id).find((s) => s.id === input.subjectId);
   if (!subject) throw forbidden('You are not registered for this subject.');
   if (input.responses.length > 100) throw badInput('A practice paper has at most 100 questions.');
+  checkResponses(input.responses, 'One of your answers is too long to score. Please shorten it.');
   const lookup = db.prepare('SELECT * FROM bank_questions WHERE id = ? AND subject_id = ?');
   const questions = input.responses.map((r) => {
     const row = lookup.get(r.id, subject.id);

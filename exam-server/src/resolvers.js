@@ -1,7 +1,5 @@
 // Root fields of the schema. Each takes (args, context); context.me() is the signed-in
 // student's row or an UNAUTHENTICATED error.
-import crypto from 'node:crypto';
-import { dummyPasswordHash, issueToken, verifyPassword } from './auth.js';
 import { parseJson } from './db.js';
 import { badInput, conflict, forbidden, notFound } from './errors.js';
 import { overallPercentage } from './grading.js';
@@ -20,6 +18,7 @@ import {
   studentView,
 } from './model.js';
 import { generatePracticeExam, scorePracticeExam } from './practice.js';
+import { redeemExamCode, studentLogin } from './signIn.js';
 import { saveSession } from './sessions/answers.js';
 import { submitSession } from './sessions/handIn.js';
 import { beginSession, startSession } from './sessions/lifecycle.js';
@@ -27,81 +26,6 @@ import { isReleased, presentSessionResult } from './sessions/marking.js';
 import { getSession, latestSession } from './sessions/rows.js';
 import { sessionView } from './sessions/views.js';
 import { reportViolation } from './sessions/violations.js';
-
-const LOGIN_REFUSED = 'Incorrect student ID or password.';
-const MAX_FIELD = 200;
-
-const trimmed = (v) => (typeof v === 'string' ? v.trim() : '');
-
-function studentLogin({ studentId, password }, { app }) {
-  const { db, clock, config } = app;
-  const id = trimmed(studentId);
-  const row = id && id.length <= MAX_FIELD ? db.prepare('SELECT * FROM students WHERE student_id = ?').get(id) : null;
-  const candidate = password.length <= 1024 ? password.trim() : '';
-  // Check a hash even for an unknown ID, so both refusals look and take the same.
-  const ok =
-    verifyPassword(candidate, row?.password_hash ?? dummyPasswordHash()) && row?.password_hash && row.is_external === 0;
-  if (!ok) throw forbidden(LOGIN_REFUSED);
-  return { token: issueToken(db, row.id, config.tokenTtlSecs, clock.now()), student: studentView(db, row) };
-}
-
-function examMeta(db, exam, type) {
-  return {
-    name: exam.name,
-    instructions: exam.instructions,
-    examId: exam.id,
-    type: type.type,
-    examTypeId: type.id,
-    typeSettings: parseJson(type.settings_json, null),
-    cass: parseJson(exam.cass_json, null),
-    term: parseJson(exam.term_json, null),
-    settings: examSettings(exam),
-    questionIds: papersForType(db, type.id).map((p) => p.id),
-  };
-}
-
-const sameName = (a, b) => a.trim().toLowerCase() === b.trim().toLowerCase();
-
-function redeemExamCode({ input }, { app }) {
-  const { db, clock, config } = app;
-  const code = trimmed(input.code).toUpperCase();
-  const firstName = trimmed(input.firstName);
-  const lastName = trimmed(input.lastName);
-  if (firstName.length < 2 || lastName.length < 2 || firstName.length > MAX_FIELD || lastName.length > MAX_FIELD) {
-    throw badInput('Please enter your first and last name.');
-  }
-  const studentRow = db.transaction(() => {
-    const entry = code.length <= MAX_FIELD ? db.prepare('SELECT * FROM exam_codes WHERE code = ?').get(code) : null;
-    if (!entry) throw notFound('Invalid exam code');
-    const exam = getExam(db, entry.exam_id);
-    if (exam.accept_responses !== 1) throw forbidden('This exam is not accepting responses at the moment.');
-    if (entry.student_id) {
-      if (!input.isResuming) {
-        throw forbidden(
-          'This exam code has already been used. If your exam closed or went blank, tick the box to resume where you left off.',
-        );
-      }
-      const existing = getStudent(db, entry.student_id);
-      if (!sameName(existing.first_name, firstName) || !sameName(existing.last_name, lastName)) {
-        throw forbidden('Enter the same first and last name you used the first time with this exam code.');
-      }
-      return existing;
-    }
-    const id = crypto.randomUUID();
-    db.prepare(
-      `INSERT INTO students (id, school_id, student_id, first_name, last_name, is_external, has_seen_exam_guide)
-       VALUES (?, ?, ?, ?, ?, 1, 0)`,
-    ).run(id, exam.school_id, `EXT-${code}`, firstName, lastName);
-    db.prepare('UPDATE exam_codes SET student_id = ?, redeemed_at = ? WHERE code = ?').run(id, clock.now(), code);
-    return getStudent(db, id);
-  })();
-  const entry = db.prepare('SELECT * FROM exam_codes WHERE code = ?').get(code);
-  return {
-    token: issueToken(db, studentRow.id, config.tokenTtlSecs, clock.now()),
-    student: studentView(db, studentRow),
-    examMeta: examMeta(db, getExam(db, entry.exam_id), getExamType(db, entry.exam_type_id)),
-  };
-}
 
 function externalTypeId(db, student) {
   return db.prepare('SELECT exam_type_id FROM exam_codes WHERE student_id = ?').get(student.id)?.exam_type_id ?? null;

@@ -83,8 +83,10 @@ export const DEMO = Object.freeze({
     biology: 'sub-biology',
     entrance: 'sub-cee',
   },
-  examCode: 'CEE-4821',
-  spareExamCodes: ['CEE-7315', 'CEE-9054', 'CEE-2468'],
+  // Ten characters out of 30 (no 0/O, 1/I/L, U): about 6 × 10^14 codes, hopeless to guess at the
+  // server's limit on failed attempts.
+  examCode: 'CEE-RDJ57-G67P7',
+  spareExamCodes: ['CEE-KKEZ4-36JVJ', 'CEE-JQPCK-85CNY', 'CEE-JXQQ8-4XFA3'],
   history: { released: 'session-grace-2025-t1', scheduled: 'session-grace-2026-mid', manual: 'session-grace-2026-ca1' },
 });
 

@@ -9,11 +9,13 @@ import { createFaults } from './faults.js';
 import { createGraphQLPipeline } from './graphqlPipeline.js';
 import { sendJson } from './http.js';
 import { attachLive } from './live.js';
+import { createLiveAccess } from './liveAccess.js';
+import { createSignInLimiters } from './signIn.js';
 import { startSweeper } from './sweeper.js';
 
 export function createExamServer({ db, config, clock = createClock(), log = console.error }) {
   const faults = createFaults();
-  const app = { db, config, clock, faults, live: null };
+  const app = { db, config, clock, faults, live: null, signInLimits: createSignInLimiters(clock) };
   const runGraphQL = createGraphQLPipeline(app, { log });
   const serveAdmin = createAdminHttp(app);
 
@@ -76,8 +78,8 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
         { errors: [{ message: error.message, extensions: { code: error.code } }] },
         corsHeaders(req),
       );
-      // Drain the rest of an oversized body so the reply reaches the client.
-      if (error.status === 413) req.resume();
+      // Drain what is left of the body (too large, wrong type) so the reply reaches the client.
+      req.resume();
       return;
     }
     log('request failed:', error);
@@ -94,7 +96,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   });
   httpServer.requestTimeout = 60_000;
   httpServer.headersTimeout = 30_000;
-  app.live = attachLive(httpServer, { allowedOrigins: config.allowedOrigins });
+  app.live = attachLive(httpServer, { allowedOrigins: config.allowedOrigins, access: createLiveAccess(app) });
   const stopSweeper = startSweeper(app, log);
 
   return {

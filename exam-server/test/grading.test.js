@@ -27,6 +27,27 @@ describe('answers and options', () => {
   it('compares options as plain text', () => {
     expect(plainText('<p>7/8 &nbsp;  cm</p>')).toBe('7/8 cm');
   });
+
+  it.each([
+    ['a < b and c > d', 'a d'],
+    ['<p>x<</p>', 'x'],
+    ['<a <b>c', 'c'],
+    ['1 < 2 <em>and</em> 3 < 4', '1 and 3 < 4'],
+    ['<span data-latex="a<b"></span>text', 'text'],
+    ['>only<', '>only<'],
+    ['&lt;p&gt;', '<p>'],
+  ])('strips %j to %j, a tag running from a "<" to the next ">"', (html, text) => {
+    expect(plainText(html)).toBe(text);
+  });
+
+  it.each([
+    ['<span data-latex=" " ></span><span data-latex = "y"></span>', true],
+    // A blank formula followed by another attribute is still blank.
+    ['<span data-latex="   "></span><span data-latex="" data-type="inline-math"></span>', false],
+    ['<p>2<span data-latex="   "></span></p>', true],
+  ])('%j with formulas answered: %s', (answer, expected) => {
+    expect(isAnswered(answer)).toBe(expected);
+  });
 });
 
 describe('markPaper', () => {

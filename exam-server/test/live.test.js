@@ -1,7 +1,7 @@
 import { io as connect } from 'socket.io-client';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { BEGIN_EXAM_SESSION, SAVE_EXAM_SESSION, START_EXAM_SESSION } from '../../src/components/query/operations.ts';
-import { DEMO, startTestServer, tokenFor } from './helpers.js';
+import { ADMIN_TOKEN, DEMO, startTestServer, tokenFor } from './helpers.js';
 
 const EXAM = DEMO.exams.internal;
 let server;
@@ -23,10 +23,19 @@ async function joined(examTypeId, opts = {}) {
   });
   const events = [];
   socket.on('studentExamSession', (e) => events.push(e));
-  socket.emit('joinExamRoom', { examTypeId });
-  // Let the join reach the server before anything is broadcast.
-  await new Promise((r) => setTimeout(r, 100));
-  return { socket, events };
+  const ack = await socket.timeout(3000).emitWithAck('joinExamRoom', { examTypeId });
+  return { socket, events, ack };
+}
+
+/** A student signed in, with a session started on the objective paper. */
+async function startedBy(student) {
+  const token = await tokenFor(server, student);
+  const started = await server.gql(
+    START_EXAM_SESSION,
+    { input: { exam: EXAM.id, examType: EXAM.types.objective, student: student.id } },
+    token,
+  );
+  return { token, sessionId: started.body.data.startExamSession.sessionId };
 }
 
 const until = async (check, ms = 3000) => {
@@ -38,9 +47,11 @@ const until = async (check, ms = 3000) => {
 };
 
 describe('live channel', () => {
-  it('broadcasts each session change to the room of its exam type only', async () => {
-    const objective = await joined(EXAM.types.objective);
-    const theory = await joined(EXAM.types.theory);
+  it('broadcasts each session change to the invigilators of its exam type only', async () => {
+    const invigilator = { auth: { token: ADMIN_TOKEN } };
+    const objective = await joined(EXAM.types.objective, invigilator);
+    const theory = await joined(EXAM.types.theory, invigilator);
+    expect(objective.ack).toEqual({ ok: true });
     const student = DEMO.students.tunde;
     const token = await tokenFor(server, student);
     const started = await server.gql(
@@ -92,6 +103,40 @@ describe('live channel', () => {
     await server.admin('POST', `/sessions/${sessionId}/announce`);
     await new Promise((r) => setTimeout(r, 200));
     expect(objective.events).toHaveLength(7);
+  });
+
+  it("gives a student's socket only that student's own sessions, and the invigilator's all of them", async () => {
+    const ada = await startedBy(DEMO.students.ada);
+    const grace = await startedBy(DEMO.students.grace);
+    const invigilator = await joined(EXAM.types.objective, { auth: { token: ADMIN_TOKEN } });
+    const adaSocket = await joined(EXAM.types.objective, { auth: { token: ada.token } });
+    const graceSocket = await joined(EXAM.types.objective, { auth: { token: grace.token } });
+    expect([adaSocket.ack, graceSocket.ack]).toEqual([{ ok: true }, { ok: true }]);
+
+    await server.admin('POST', `/sessions/${grace.sessionId}/extend`, { secs: 60 });
+    await server.admin('POST', `/sessions/${ada.sessionId}/extend`, { secs: 60 });
+    await until(() => invigilator.events.length === 2 && adaSocket.events.length > 0 && graceSocket.events.length > 0);
+    await new Promise((r) => setTimeout(r, 100));
+    const ids = (events) => events.map((e) => e.session.id);
+    expect(ids(invigilator.events)).toEqual([grace.sessionId, ada.sessionId]);
+    expect(ids(adaSocket.events)).toEqual([ada.sessionId]);
+    expect(ids(graceSocket.events)).toEqual([grace.sessionId]);
+    expect(adaSocket.events[0].stats).toMatchObject({ examTypeId: EXAM.types.objective });
+  });
+
+  it('checks the token again at each join: an expired one joins nothing', async () => {
+    const { token } = await startedBy(DEMO.students.emeka);
+    const socket = connect(server.url, {
+      path: '/socket-io',
+      transports: ['websocket'],
+      reconnection: false,
+      auth: { token },
+    });
+    sockets.push(socket);
+    await new Promise((resolve) => socket.once('connect', resolve));
+    server.app.clock.advance(13 * 3600);
+    const ack = await socket.timeout(3000).emitWithAck('joinExamRoom', { examTypeId: EXAM.types.objective });
+    expect(ack).toEqual({ error: { code: 'UNAUTHENTICATED', message: 'Sign in to follow your exam.' } });
   });
 
   it('refuses a handshake from an origin that is not allowed', async () => {

@@ -3,6 +3,8 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { BEGIN_EXAM_SESSION, SAVE_EXAM_SESSION, START_EXAM_SESSION } from '../../src/components/query/operations.ts';
+import { openDatabase } from '../src/db.js';
+import { seedDemo } from '../src/seed.js';
 import { DEMO, startTestServer, tokenFor } from './helpers.js';
 
 const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'exam-server-restart-'));
@@ -68,6 +70,27 @@ describe('restart', () => {
       expect(after.db.prepare('SELECT COUNT(*) AS n FROM students').get().n).toBe(Object.keys(DEMO.students).length);
     } finally {
       await after.close();
+    }
+  });
+
+  it('gives a database seeded with the four-digit demo codes the long ones, redeemed or not', () => {
+    const dbPath = path.join(dir, 'old-codes.sqlite');
+    const old = openDatabase(dbPath);
+    seedDemo(old);
+    const codes = [DEMO.examCode, ...DEMO.spareExamCodes];
+    const fourDigit = ['CEE-4821', 'CEE-7315', 'CEE-9054', 'CEE-2468'];
+    codes.forEach((code, i) => old.prepare('UPDATE exam_codes SET code = ? WHERE code = ?').run(fourDigit[i], code));
+    old.prepare("UPDATE exam_codes SET student_id = ? WHERE code = 'CEE-7315'").run(DEMO.students.ada.id);
+    old.pragma('user_version = 2');
+    old.close();
+
+    const db = openDatabase(dbPath);
+    try {
+      const rows = db.prepare('SELECT code, student_id FROM exam_codes ORDER BY code').all();
+      expect(rows.map((r) => r.code)).toEqual([...codes].sort());
+      expect(rows.find((r) => r.code === DEMO.spareExamCodes[0]).student_id).toBe(DEMO.students.ada.id);
+    } finally {
+      db.close();
     }
   });
 });

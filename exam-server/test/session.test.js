@@ -182,6 +182,52 @@ describe('saving', () => {
   });
 });
 
+describe('answers outside the paper', () => {
+  it('refuses a save naming one, and a hand-in drops it, so the saved list never outgrows the paper', async () => {
+    const student = DEMO.students.chioma;
+    await server.admin('PUT', '/overrides', {
+      studentId: student.id,
+      examTypeId: EXAM.types.objective,
+      allowAccess: true,
+    });
+    const { call, sessionId } = await sitting(student);
+    const stranger = {
+      subjectId: DEMO.papers.objectiveMaths,
+      sectionId: 'sec-om-a',
+      id: 'not-a-question',
+      answer: 'x',
+    };
+    const refused = await call(SAVE_EXAM_SESSION, {
+      input: saveInput(sessionId, [...mathsAnswers({ 'q-om-1': '4' }), stranger]),
+    });
+    expect(firstError(refused).code).toBe('BAD_USER_INPUT');
+    await call(SAVE_EXAM_SESSION, { input: saveInput(sessionId, mathsAnswers({ 'q-om-1': '4' })) });
+    // A list grown before the check (an older server) is trimmed by the next hand-in.
+    const saved = JSON.parse(
+      server.db.prepare('SELECT responses_json FROM sessions WHERE id = ?').get(sessionId).responses_json,
+    );
+    server.db
+      .prepare('UPDATE sessions SET responses_json = ? WHERE id = ?')
+      .run(JSON.stringify([...saved, { ...stranger, id: 'old-stranger' }]), sessionId);
+
+    const handedIn = await call(SUBMIT_RESPONSE, {
+      input: {
+        responses: [
+          { question: DEMO.papers.objectiveMaths, answers: [[...mathsAnswers({ 'q-om-2': '7/8' }), stranger], [], []] },
+        ],
+        student: student.id,
+        timeTaken: 60,
+        sessionId,
+      },
+    });
+    expect(handedIn.errors).toBeUndefined();
+    const kept = JSON.parse(
+      server.db.prepare('SELECT responses_json FROM sessions WHERE id = ?').get(sessionId).responses_json,
+    );
+    expect(kept.map((r) => r.id)).toEqual(['q-om-2', 'q-om-1']);
+  });
+});
+
 describe('hand-in and grading', () => {
   it('marks objective answers, leaves written ones pending, and refuses saves afterwards', async () => {
     const student = DEMO.students.tunde;

@@ -1,6 +1,7 @@
 // Saving answers: checking them, merging them into what is saved, and counting time used.
 import { parseJson } from '../db.js';
 import { badInput, conflict } from '../errors.js';
+import { papersForType } from '../model.js';
 import { ownSession } from './access.js';
 import { getSession } from './rows.js';
 import { changeSession } from './views.js';
@@ -8,20 +9,27 @@ import { changeSession } from './views.js';
 const MAX_RESPONSES = 5000;
 const MAX_ANSWER_CHARS = 200_000;
 
-export function checkResponses(responses) {
+/** The number and length of the answers of one request; `tooLong` is the refusal of a long answer. */
+export function checkResponses(responses, tooLong = 'One of your answers is too long to save. Please shorten it.') {
   if (!Array.isArray(responses)) throw badInput('The answers could not be read.');
   if (responses.length > MAX_RESPONSES) throw badInput('Too many answers in one request.');
   for (const r of responses) {
-    if (typeof r.answer === 'string' && r.answer.length > MAX_ANSWER_CHARS) {
-      throw badInput('One of your answers is too long to save. Please shorten it.');
-    }
+    if (typeof r.answer === 'string' && r.answer.length > MAX_ANSWER_CHARS) throw badInput(tooLong);
   }
 }
 
-/** Saved answers merged with newer ones; a null never wipes an answer already saved. */
-export function mergeAnswers(saved, incoming) {
-  const byId = new Map(saved.map((r) => [r.id, r]));
-  for (const r of incoming) {
+/** The ids of every question of a paper type: the only answers a session of it keeps. */
+export function questionIdsOf(db, typeId) {
+  return new Set(papersForType(db, typeId).flatMap((p) => p.sections.flatMap((s) => s.questions.map((q) => q.id))));
+}
+
+/**
+ * Saved answers merged with newer ones; a null never wipes an answer already saved. Only
+ * answers to the paper's questions (`known`) are kept, so the list never outgrows the paper.
+ */
+export function mergeAnswers(saved, incoming, known) {
+  const byId = new Map(saved.filter((r) => known.has(r.id)).map((r) => [r.id, r]));
+  for (const r of incoming.filter((e) => known.has(e.id))) {
     const old = byId.get(r.id);
     const entry = {
       subjectId: r.subjectId ?? old?.subjectId ?? null,
@@ -32,7 +40,7 @@ export function mergeAnswers(saved, incoming) {
     byId.set(r.id, entry);
   }
   // Keep the client's order for the entries it sent, then any older ones it left out.
-  const order = [...incoming.map((r) => r.id), ...saved.map((r) => r.id)];
+  const order = [...incoming.map((r) => r.id), ...saved.map((r) => r.id)].filter((id) => byId.has(id));
   return [...new Set(order)].map((id) => byId.get(id));
 }
 
@@ -48,12 +56,16 @@ export function saveSession(app, student, input) {
   const { db, clock } = app;
   checkResponses(input.responses);
   const row = ownSession(app, student, input.sessionId);
+  const known = questionIdsOf(db, row.exam_type_id);
+  if (input.responses.some((r) => !known.has(r.id))) {
+    throw badInput('These answers include a question that is not in your paper. Please reload the exam.');
+  }
   changeSession(app, row.id, () => {
     const current = getSession(db, row.id);
     if (current.finalized === 1) {
       throw conflict('This exam has already been handed in, so your answers can no longer be changed.');
     }
-    const responses = mergeAnswers(parseJson(current.responses_json, []), input.responses);
+    const responses = mergeAnswers(parseJson(current.responses_json, []), input.responses, known);
     const used = timeUsedFrom(current, input.timeUsedSecs);
     const target = input.lastTarget ?? parseJson(current.last_target_json, null);
     db.prepare(

@@ -3,10 +3,12 @@
 import { parseJson } from '../db.js';
 import { badInput, conflict, forbidden } from '../errors.js';
 import { ownSession } from './access.js';
-import { checkResponses, mergeAnswers, timeUsedFrom } from './answers.js';
+import { checkResponses, mergeAnswers, questionIdsOf, timeUsedFrom } from './answers.js';
 import { markSession, presentSessionResult } from './marking.js';
 import { STATUS, getSession } from './rows.js';
 import { changeSession } from './views.js';
+
+const MAX_PAPERS = 200;
 
 /** Each section's question ids in the order the student saw them, from the hand-in's nesting. */
 function seenOrderOf(papers) {
@@ -31,6 +33,7 @@ export function submitSession(app, student, input) {
   const { db, clock } = app;
   if (input.student !== student.id) throw forbidden('You can only hand in your own paper.');
   if (!input.sessionId) throw badInput('This hand-in does not name an exam session. Please reload and try again.');
+  if (input.responses.length > MAX_PAPERS) throw badInput('Too many papers in one hand-in.');
   const nested = input.responses.flatMap((p) => p.answers.flat());
   checkResponses(nested);
   const row = ownSession(app, student, input.sessionId);
@@ -38,7 +41,12 @@ export function submitSession(app, student, input) {
     const current = getSession(db, row.id);
     if (current.finalized === 1) return;
     if (current.status === STATUS.NOT_STARTED) throw conflict('This exam has not begun yet.');
-    const answers = mergeAnswers(parseJson(current.responses_json, []), nested);
+    // Answers to questions outside the paper are dropped rather than refused: a hand-in is never lost to them.
+    const answers = mergeAnswers(
+      parseJson(current.responses_json, []),
+      nested,
+      questionIdsOf(db, current.exam_type_id),
+    );
     const used = Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken));
     const result = markSession(db, current, answers, {
       paperIds: input.responses.map((p) => p.question),
