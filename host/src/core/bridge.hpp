@@ -41,6 +41,8 @@ struct Service {
 
 // The one error every granted but unimplemented command answers.
 Error not_supported(std::string_view command);
+// The answer to a message that cannot be read, by kind of fault ("not JSON", "larger than ...").
+Error malformed_message(std::string_view kind);
 // The bridge's argument error, e.g. for `greet` without a text `name`.
 Error argument_error(std::string_view command, std::string_view key, std::string_view expected);
 
