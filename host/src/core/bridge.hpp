@@ -18,7 +18,8 @@ namespace zama {
 // A command's answer: a JSON value for the page, or an error whose message the page sees.
 using BridgeResult = Result<nlohmann::json>;
 using Reply = std::function<void(BridgeResult)>;
-// Handlers answer through reply, at once or later (long-running commands).
+// Handlers answer through reply, at once or later (long-running commands). args is the
+// message's own object, moved out of the parsed text; a handler reads it in place.
 using CommandHandler = std::function<void(const nlohmann::json& args, const Reply& reply)>;
 // Sends one message to a page channel (see Channel in src/host/bridge.ts); messages arrive in
 // the order they are sent.
