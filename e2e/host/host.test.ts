@@ -197,6 +197,69 @@ describe.skipIf(!DRIVER)('the host window', () => {
     expect(JSON.parse(reply)).toMatchObject({ id: 77, ok: false, error: expect.stringContaining('malformed') });
   });
 
+  it('refuses 100,000-deep and 50 MB messages and answers the next call at once', async () => {
+    const started = Date.now();
+    type Timed = CallOutcome & { ms: number };
+    const timed = await driver.runAsync<Record<'deep' | 'deeper' | 'huge' | 'wide' | 'after', Timed>>(
+      session,
+      `const done = arguments[arguments.length - 1];
+       if (!window.__hostBridge) (0, eval)(arguments[0]);
+       const timed = async (send) => {
+         const t = performance.now();
+         const out = await send().then(
+           (value) => ({ ok: true, value }), (error) => ({ ok: false, error: String(error.message) }));
+         return { ...out, ms: Math.round(performance.now() - t) };
+       };
+       const invoke = (command, args) => () => window.__hostBridge.invoke(command, args);
+       // The engine's JSON.stringify gives up long before 100,000 levels, so that message goes
+       // to the relay as text, the way the page's module hands over every message.
+       const raw = (message) => () => new Promise((resolve, reject) => {
+         const id = 1e9;
+         const onReply = (e) => {
+           const reply = JSON.parse(e.detail);
+           if (reply.id !== id) return;
+           removeEventListener('zama-host:reply', onReply);
+           reply.ok ? resolve(reply.value) : reject(new Error(reply.error));
+         };
+         addEventListener('zama-host:reply', onReply);
+         dispatchEvent(new CustomEvent('zama-host:invoke', { detail: JSON.stringify({ id, message }) }));
+       });
+       let deep = 1;
+       for (let i = 0; i < 25000; i++) deep = { a: deep };
+       const deeper = '{"command":"greet","args":{"name":' + '['.repeat(100000) + '1' + ']'.repeat(100000) + '}}';
+       (async () => ({
+         deep: await timed(invoke('greet', { name: deep })),
+         deeper: await timed(raw(deeper)),
+         huge: await timed(invoke('greet', { name: 'x'.repeat(50 * 1024 * 1024) })),
+         // under the relay's length limit, over the host's limit in UTF-8 bytes
+         wide: await timed(invoke('greet', { name: '\u00e9'.repeat(600000) })),
+         after: await timed(invoke('plugin:window|title')),
+       }))().then(done, (e) => done(String(e)));`,
+      bundle,
+    );
+    const elapsed = Date.now() - started;
+    console.info(`bridge limits in the window (ms): ${JSON.stringify(timed)}, whole test ${elapsed}`);
+    const tooDeep = 'malformed bridge message: nested deeper than 64 levels';
+    expect(timed.deep).toMatchObject({ ok: false, error: tooDeep });
+    expect(timed.deeper).toMatchObject({ ok: false, error: tooDeep });
+    const tooLarge = 'malformed bridge message: larger than 1048576 bytes';
+    expect(timed.huge).toMatchObject({ ok: false, error: tooLarge }); // refused by the relay
+    expect(timed.wide).toMatchObject({ ok: false, error: tooLarge }); // refused by the host
+    expect(timed.after).toMatchObject({ ok: true, value: 'ZAMA CBT' });
+    expect(elapsed).toBeLessThan(10_000);
+  });
+
+  it('refuses numbers no screen has as window coordinates', async () => {
+    for (const x of [1e300, -1e300, Number.NaN]) {
+      expect(await call('plugin:window|monitor_from_point', { x, y: 0 })).toMatchObject({
+        ok: false,
+        error: expect.stringContaining('invalid args `x` for command `monitor_from_point`'),
+      });
+    }
+    const inside = await call('plugin:window|monitor_from_point', { x: 10.5, y: 10 });
+    expect(inside).toMatchObject({ ok: true, value: { position: { x: 0, y: 0 } } });
+  });
+
   it('reaches the exam server from the app origin, with the authorization header', async () => {
     const server = await startExamServer();
     try {

@@ -24,6 +24,10 @@ Error not_supported(std::string_view command) {
     return {ErrorCode::not_supported, "command " + shown(command) + " is not supported by this host"};
 }
 
+Error malformed_message(std::string_view kind) {
+    return {ErrorCode::malformed, "malformed bridge message: " + std::string(kind)};
+}
+
 Error argument_error(std::string_view command, std::string_view key, std::string_view expected) {
     return {ErrorCode::invalid_argument, "invalid args `" + std::string(key) + "` for command `" + shown(command) +
                                              "`: expected " + std::string(expected)};
@@ -51,7 +55,7 @@ void Bridge::handle(const Sender& sender, std::string_view message, const Reply&
     if (!parsed) {
         const std::string& kind = parsed.error().message;
         if (log_) log_("bridge: malformed message (" + kind + ", " + std::to_string(message.size()) + " bytes)");
-        reply(Error{ErrorCode::malformed, "malformed bridge message: " + kind});
+        reply(malformed_message(kind));
         return;
     }
     const std::string& command = parsed->command;

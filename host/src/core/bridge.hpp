@@ -18,7 +18,8 @@ namespace zama {
 // A command's answer: a JSON value for the page, or an error whose message the page sees.
 using BridgeResult = Result<nlohmann::json>;
 using Reply = std::function<void(BridgeResult)>;
-// Handlers answer through reply, at once or later (long-running commands).
+// Handlers answer through reply, at once or later (long-running commands). args is the
+// message's own object, moved out of the parsed text; a handler reads it in place.
 using CommandHandler = std::function<void(const nlohmann::json& args, const Reply& reply)>;
 // Sends one message to a page channel (see Channel in src/host/bridge.ts); messages arrive in
 // the order they are sent.
@@ -41,6 +42,8 @@ struct Service {
 
 // The one error every granted but unimplemented command answers.
 Error not_supported(std::string_view command);
+// The answer to a message that cannot be read, by kind of fault ("not JSON", "larger than ...").
+Error malformed_message(std::string_view kind);
 // The bridge's argument error, e.g. for `greet` without a text `name`.
 Error argument_error(std::string_view command, std::string_view key, std::string_view expected);
 

@@ -2,7 +2,45 @@
 
 namespace zama {
 
+namespace {
+// Whether any value in text is nested deeper than limit, in one pass without parsing: brackets
+// inside strings do not count. On text that is not JSON the answer may be wrong, but such text
+// is refused by the parser anyway; on JSON it is exact.
+bool nested_deeper_than(std::string_view text, int limit) {
+    int depth = 0;
+    bool in_string = false;
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        const char c = text[i];
+        if (in_string) {
+            if (c == '\\') {
+                ++i;  // the escaped character, which may be a quote
+            } else if (c == '"') {
+                in_string = false;
+            }
+        } else if (c == '"') {
+            in_string = true;
+        } else if (c == '{' || c == '[') {
+            if (++depth > limit) return true;
+        } else if (c == '}' || c == ']') {
+            --depth;
+        }
+    }
+    return false;
+}
+}  // namespace
+
+std::string too_large_kind() {
+    return "larger than " + std::to_string(kMaxMessageBytes) + " bytes";
+}
+
+std::string too_deep_kind() {
+    return "nested deeper than " + std::to_string(kMaxMessageDepth) + " levels";
+}
+
 Result<BridgeMessage> parse_bridge_message(std::string_view text) {
+    if (text.size() > kMaxMessageBytes) return Error{ErrorCode::malformed, too_large_kind()};
+    if (nested_deeper_than(text, kMaxMessageDepth)) return Error{ErrorCode::malformed, too_deep_kind()};
+
     nlohmann::json msg = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     auto malformed = [](const char* kind) { return Error{ErrorCode::malformed, kind}; };
     if (msg.is_discarded()) return malformed("not JSON");

@@ -42,7 +42,7 @@ PageChannel::PageChannel(const Window& window, const Bridge& bridge, const Conte
     const std::string pattern = context.app_origin + "/*";
     const char* allow[] = {pattern.c_str(), nullptr};
     g_autoptr(WebKitUserScript) relay =
-        webkit_user_script_new_for_world(kRelayScript, WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
+        webkit_user_script_new_for_world(relay_script().c_str(), WEBKIT_USER_CONTENT_INJECT_TOP_FRAME,
                                          WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START, kBridgeWorld, allow, nullptr);
     webkit_user_content_manager_add_script(content_.get(), relay);
 }
@@ -56,11 +56,7 @@ PageChannel::~PageChannel() {
 gboolean PageChannel::on_message(WebKitUserContentManager*, JSCValue* value, WebKitScriptMessageReply* reply,
                                  gpointer self) {
     const auto* channel = static_cast<const PageChannel*>(self);
-    std::string text;
-    if (jsc_value_is_string(value)) {
-        g_autofree gchar* s = jsc_value_to_string(value);
-        text = s ? s : "";
-    }
+    g_autofree gchar* text = jsc_value_is_string(value) ? jsc_value_to_string(value) : nullptr;
     const char* uri = webkit_web_view_get_uri(channel->window_.view());
     // The relay runs in the top frame only.
     const Sender sender{channel->label_, origin_of(uri ? uri : ""), true};
@@ -68,7 +64,7 @@ gboolean PageChannel::on_message(WebKitUserContentManager*, JSCValue* value, Web
         std::shared_ptr<WebKitScriptMessageReply>(webkit_script_message_reply_ref(reply),
                                                   webkit_script_message_reply_unref),
         std::shared_ptr<JSCContext>(JSC_CONTEXT(g_object_ref(jsc_value_get_context(value))), g_object_unref)};
-    channel->bridge_.handle(sender, text, pending);
+    channel->bridge_.handle(sender, text ? text : "", pending);
     return TRUE;
 }
 

@@ -3,6 +3,8 @@
 #include <cstring>
 #include <string>
 
+#include "core/arguments.hpp"
+
 namespace zama::shell {
 
 namespace {
@@ -138,13 +140,11 @@ Service window_queries(const Window& window, const WindowConfig& config) {
     });
     s.commands["monitor_from_point"] = [&config](const json& args, const Reply& reply) {
         if (other_window(args, config, reply)) return;
-        for (const char* key : {"x", "y"}) {
-            if (!args.contains(key) || !args[key].is_number()) {
-                return reply(argument_error("monitor_from_point", key, "a number"));
-            }
-        }
-        const int x = static_cast<int>(args["x"].get<double>()), y = static_cast<int>(args["y"].get<double>());
-        reply(monitor_json(monitor_at(x, y)));
+        const auto x = screen_coordinate(args, "x", "monitor_from_point");
+        if (!x) return reply(x.error());
+        const auto y = screen_coordinate(args, "y", "monitor_from_point");
+        if (!y) return reply(y.error());
+        reply(monitor_json(monitor_at(*x, *y)));
     };
     return s;
 }

@@ -2,6 +2,7 @@
 
 #include "bridge_harness.hpp"
 #include "core/bridge.hpp"
+#include "core/bridge_message.hpp"
 #include "services/application.hpp"
 
 namespace {
@@ -125,6 +126,26 @@ TEST(Bridge, MalformedMessagesGetAnErrorAndAreLoggedWithoutTheirContent) {
     }
     ASSERT_FALSE(h.log.empty());
     for (const auto& line : h.log) EXPECT_EQ(line.find(secret), std::string::npos) << line;
+}
+
+TEST(Bridge, MessagesOverTheLimitsAreAnsweredAndLoggedByKindAndSizeAndRunNothing) {
+    Harness h;
+    const std::string deep = R"({"command":"plugin:window|title","args":{"label":)" + std::string(100'000, '[') +
+                             "\"secret\"" + std::string(100'000, ']') + "}}";
+    const std::string large =
+        R"({"command":"plugin:window|title","args":{"label":")" + std::string(zama::kMaxMessageBytes, 's') + "\"}}";
+    for (const auto& [text, kind] :
+         {std::pair{deep, zama::too_deep_kind()}, std::pair{large, zama::too_large_kind()}}) {
+        auto r = h.call_text(text);
+        EXPECT_FALSE(r.ok);
+        EXPECT_EQ(r.code, ErrorCode::malformed);
+        EXPECT_EQ(r.error, "malformed bridge message: " + kind);
+        ASSERT_FALSE(h.log.empty());
+        EXPECT_EQ(h.log.back(), "bridge: malformed message (" + kind + ", " + std::to_string(text.size()) + " bytes)");
+    }
+    EXPECT_EQ(h.ran, 0);
+    // and the bridge goes on answering
+    EXPECT_EQ(h.call(json{{"command", "plugin:window|title"}}).value, "ZAMA CBT");
 }
 
 TEST(Bridge, UnknownPlainCommandIsNotFoundAndOddNamesAreNotEchoed) {
