@@ -10,3 +10,5 @@ if [ -f e2e/foundation/page-weight.mjs ]; then
   echo "== page: Brotli weight of the sign-in screen and of the whole build"
   node e2e/foundation/page-weight.mjs dist
 fi
+echo "== page: a results history of 300 papers, opened and scrolled in Chromium"
+node bench/page/longHistory.mjs 300 5

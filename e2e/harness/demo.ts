@@ -32,5 +32,5 @@ export const DEMO = SEED_DEMO as {
   subjects: Record<'maths' | 'english' | 'physics' | 'biology' | 'entrance', string>;
   examCode: string;
   spareExamCodes: string[];
-  history: { released: string; scheduled: string; manual: string };
+  history: Record<'released' | 'scheduled' | 'manual' | 'scoreHidden' | 'answersHidden', string>;
 };

@@ -87,7 +87,14 @@ export const DEMO = Object.freeze({
   // server's limit on failed attempts.
   examCode: 'CEE-RDJ57-G67P7',
   spareExamCodes: ['CEE-KKEZ4-36JVJ', 'CEE-JQPCK-85CNY', 'CEE-JXQQ8-4XFA3'],
-  history: { released: 'session-grace-2025-t1', scheduled: 'session-grace-2026-mid', manual: 'session-grace-2026-ca1' },
+  // Grace's handed-in papers, one for each state the results history shows.
+  history: {
+    released: 'session-grace-2025-t1',
+    scheduled: 'session-grace-2026-mid',
+    manual: 'session-grace-2026-ca1',
+    scoreHidden: 'session-grace-2025-quiz',
+    answersHidden: 'session-grace-2025-mock',
+  },
 });
 
 const mcq = (id, question, options, answer, extra = {}) => ({
@@ -670,13 +677,37 @@ export function seedDemo(db, { now = Date.now() } = {}) {
       insert('exam_codes', { code, exam_id: DEMO.exams.entrance.id, exam_type_id: DEMO.exams.entrance.types.entrance });
     }
 
-    // Past exams with Grace's handed-in papers: released, released on a date, held back.
+    // Past exams with Grace's handed-in papers. Each has a written answer still waiting for a
+    // teacher; the grading settings and release give every state of the results history.
+    const day = 86400_000;
+    const shown = { showScore: true, showCorrectAnswers: true, showStudentAnswers: true };
     const past = [
-      ['exam-2025-t1', 'first term examination 2025', 'IMMEDIATE', null, DEMO.history.released, 40],
-      ['exam-2026-mid', 'mid-term test 2026', 'SCHEDULED', now + 14 * 86400_000, DEMO.history.scheduled, 10],
-      ['exam-2026-ca1', 'continuous assessment 1', 'MANUAL', null, DEMO.history.manual, 20],
+      // [exam id, name, release mode, release date, session, days ago, grading, first two answers]
+      ['exam-2025-t1', 'first term examination 2025', 'IMMEDIATE', null, DEMO.history.released, 40, shown],
+      ['exam-2026-mid', 'mid-term test 2026', 'SCHEDULED', now + 14 * day, DEMO.history.scheduled, 10, shown],
+      ['exam-2026-ca1', 'continuous assessment 1', 'MANUAL', null, DEMO.history.manual, 20, shown],
+      [
+        'exam-2025-quiz',
+        'mathematics quiz 2025',
+        'IMMEDIATE',
+        null,
+        DEMO.history.scoreHidden,
+        30,
+        { ...shown, showScore: false },
+        ['144', '3/4'],
+      ],
+      [
+        'exam-2025-mock',
+        'mock examination 2025',
+        'IMMEDIATE',
+        null,
+        DEMO.history.answersHidden,
+        50,
+        { ...shown, showCorrectAnswers: false },
+        ['144', '3/4'],
+      ],
     ];
-    for (const [examId, name, releaseMode, releasesOn, sessionId, daysAgo] of past) {
+    for (const [examId, name, releaseMode, releasesOn, sessionId, daysAgo, grading, firstAnswers] of past) {
       const typeId = `${examId}-type`;
       const paperId = `${examId}-paper`;
       insert('exams', {
@@ -689,9 +720,7 @@ export function seedDemo(db, { now = Date.now() } = {}) {
         cass_json: json({ id: 'cass-exam', name: 'examination' }),
         term_json: json({ id: 'term-1', name: 'first term' }),
         releases_on: releasesOn,
-        settings_json: json({
-          grading: { releaseMode, showScore: true, showCorrectAnswers: true, showStudentAnswers: true },
-        }),
+        settings_json: json({ grading: { releaseMode, ...grading } }),
       });
       insert('exam_types', {
         id: typeId,
@@ -704,9 +733,10 @@ export function seedDemo(db, { now = Date.now() } = {}) {
       const sections = pastPaper(examId.replace(/^exam-/, ''));
       paperRows.push([paperId, typeId, 'sub-maths', 'paper 1', sections, 1]);
       const q = sections[0].questions;
+      const [first, second] = firstAnswers ?? ['144', '2/3'];
       const answers = [
-        { subjectId: paperId, sectionId: sections[0].id, id: q[0].id, answer: '144' },
-        { subjectId: paperId, sectionId: sections[0].id, id: q[1].id, answer: '2/3' },
+        { subjectId: paperId, sectionId: sections[0].id, id: q[0].id, answer: first },
+        { subjectId: paperId, sectionId: sections[0].id, id: q[1].id, answer: second },
         { subjectId: paperId, sectionId: sections[0].id, id: q[2].id, answer: 'True' },
         {
           subjectId: paperId,
@@ -720,7 +750,7 @@ export function seedDemo(db, { now = Date.now() } = {}) {
         new Map(answers.map((a) => [a.id, a.answer])),
         { attempts: 1 },
       );
-      const submittedAt = now - daysAgo * 86400_000;
+      const submittedAt = now - daysAgo * day;
       insert('sessions', {
         id: sessionId,
         exam_id: examId,

@@ -23,7 +23,7 @@ describe('invigilator CLI', () => {
   it("lists a student's sessions", async () => {
     const { code, stdout } = await run(['sessions', '--student', DEMO.students.grace.studentId]);
     expect(code).toBe(0);
-    expect(stdout.trim().split('\n')).toHaveLength(3);
+    expect(stdout.trim().split('\n')).toHaveLength(Object.keys(DEMO.history).length);
     expect(stdout).toContain(DEMO.history.released);
   });
 

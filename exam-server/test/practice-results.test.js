@@ -111,17 +111,31 @@ describe('practice papers', () => {
 });
 
 describe('results history', () => {
-  // Grace's seeded papers: two of three objective marks, and a 3-mark written answer still
-  // waiting for a teacher (counted as 0 until marked): 2 of 6 points.
+  // Grace's seeded papers: two (or, in the quiz and the mock, all three) objective marks, and a
+  // 3-mark written answer still waiting for a teacher (counted as 0 until marked): 2 (or 3) of 6.
   it('lists handed-in papers newest first with their release state', async () => {
     const token = await tokenFor(server, DEMO.students.grace);
     const rows = (await server.gql(MY_EXAM_RESULTS, {}, token)).body.data.myExamResults;
     expect(rows.map((r) => [r.sessionId, r.released, r.percentage, Boolean(r.releasesOn)])).toEqual([
       [DEMO.history.scheduled, false, null, true],
       [DEMO.history.manual, false, null, false],
+      [DEMO.history.scoreHidden, true, null, false],
       [DEMO.history.released, true, 33.33, false],
+      [DEMO.history.answersHidden, true, 50, false],
     ]);
     expect(Date.parse(rows[0].releasesOn)).toBeGreaterThan(Date.now());
+  });
+
+  it.each([
+    ['scores hidden', DEMO.history.scoreHidden, { showScore: false, showCorrectAnswers: true }, null, '3/4'],
+    ['correct answers hidden', DEMO.history.answersHidden, { showScore: true, showCorrectAnswers: false }, 50, null],
+  ])('opens a released paper with its own grading flags: %s', async (_what, sessionId, flags, percentage, key) => {
+    const token = await tokenFor(server, DEMO.students.grace);
+    const paper = (await server.gql(MY_EXAM_RESULT, { sessionId }, token)).body.data.myExamResult;
+    expect(paper).toMatchObject({ released: true, ...flags });
+    expect(paper.grades[0].percentage).toBe(percentage);
+    expect(paper.review[1]).toMatchObject({ studentAnswer: '3/4', correctAnswer: key });
+    expect(paper.review.filter((r) => r.pending)).toHaveLength(1);
   });
 
   it('opens one paper, withholding marks until its release date passes', async () => {

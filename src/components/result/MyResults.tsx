@@ -1,6 +1,34 @@
-import { UnavailableScreen } from '../ui/UnavailableScreen';
+import { useParams } from 'react-router-dom';
+import { StudentDetails } from '../dashboard/StudentDetails';
+import myResultsApi, { type MyResultsApi } from './myResultsApi';
+import { OneResult } from './OneResult';
+import { ResultsList } from './ResultsList';
+import '../styles/result/Result.css';
+import '../styles/result/MyResults.css';
 
-// Built in a later version; until then the route tells the student so and leads back.
-export default function MyResults() {
-  return <UnavailableScreen title="My results" />;
+interface MyResultsProps {
+  /** The server calls; a stand-in only in tests. */
+  api?: MyResultsApi;
 }
+
+/** The results history: the list of handed-in papers on /my-results, one paper on /my-results/:sessionId. */
+export function MyResults({ api = myResultsApi }: MyResultsProps) {
+  const { sessionId } = useParams();
+  return (
+    <div className="result my-results">
+      <StudentDetails />
+      <main className="result-area">
+        <div className="result-column my-results-column">
+          {/* Keyed, so each paper (and each return to the list) asks the server afresh. */}
+          {sessionId ? (
+            <OneResult key={sessionId} sessionId={sessionId} api={api} />
+          ) : (
+            <ResultsList key="list" api={api} />
+          )}
+        </div>
+      </main>
+    </div>
+  );
+}
+
+export default MyResults;

@@ -2,7 +2,6 @@ import { fireEvent, screen } from '@testing-library/react';
 import { Route, Routes } from 'react-router-dom';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import Settings from '../settings/Settings';
-import MyResults from '../result/MyResults';
 import PracticeExamEntry from '../practice/PracticeExamEntry';
 import PracticeExamSetup from '../practice/PracticeExamSetup';
 import PracticeResult from '../result/PracticeResult';
@@ -10,7 +9,6 @@ import PracticeResult from '../result/PracticeResult';
 // The window has no browser controls: a screen that is not built yet must still lead back.
 describe.each([
   ['Settings', Settings],
-  ['My results', MyResults],
   ['Practice', PracticeExamEntry],
   ['Generate a practice exam', PracticeExamSetup],
   ['Practice result', PracticeResult],
