@@ -1,0 +1,34 @@
+#include "shell/main_queue.hpp"
+
+namespace zama::shell {
+
+MainQueue::~MainQueue() {
+    std::deque<std::function<void()>> dropped;
+    {
+        const std::lock_guard lock(mutex_);
+        if (source_) g_source_remove(source_);
+        source_ = 0;
+        dropped.swap(tasks_);
+    }
+}
+
+void MainQueue::post(std::function<void()> task) {
+    const std::lock_guard lock(mutex_);
+    tasks_.push_back(std::move(task));
+    // One idle source at a time drains everything posted so far, so order is kept.
+    if (!source_) source_ = g_idle_add(drain, this);
+}
+
+gboolean MainQueue::drain(gpointer self) {
+    auto* queue = static_cast<MainQueue*>(self);
+    std::deque<std::function<void()>> batch;
+    {
+        const std::lock_guard lock(queue->mutex_);
+        batch.swap(queue->tasks_);
+        queue->source_ = 0;
+    }
+    for (auto& task : batch) task();
+    return G_SOURCE_REMOVE;
+}
+
+}  // namespace zama::shell
