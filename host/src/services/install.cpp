@@ -18,7 +18,8 @@ bool refused(int err) {
 }
 
 Error failure(int err, const std::string& what) {
-    return {refused(err) ? ErrorCode::not_writable : ErrorCode::io, what + ": " + std::strerror(err)};
+    if (refused(err)) return {ErrorCode::not_writable, what + ": not writable (" + std::strerror(err) + ")"};
+    return {ErrorCode::io, what + ": " + std::strerror(err)};
 }
 
 // The temporary file: removed unless it has been renamed into place.
