@@ -79,7 +79,10 @@ Status replace_file(const std::filesystem::path& target_path, std::span<const st
     if (stat(target.c_str(), &old) != 0) return failure(errno, "cannot read the application file " + target.string());
     const std::filesystem::path dir = target.parent_path();
 
-    TempFile temp((dir / ("." + target.filename().string() + ".update-XXXXXX")).string());
+    std::string name = ".";  // hidden, and named after what it replaces
+    name += target.filename().string();
+    name += ".update-XXXXXX";
+    TempFile temp((dir / name).string());
     if (temp.fd() < 0) return failure(errno, "cannot write the update beside the application in " + dir.string());
     if (!write_all(temp.fd(), content) || fsync(temp.fd()) != 0) {
         return failure(errno, "cannot write the update to " + temp.path());

@@ -2,6 +2,7 @@
 
 #include <atomic>
 #include <map>
+#include <system_error>
 #include <thread>
 #include <utility>
 
@@ -94,7 +95,7 @@ class Updater {
         if (!setup_.config.self_update) return reply(json(nullptr));
         if (auto key = trusted_key(setup_.config); !key) return reply(key.error());
         if (!current_) return reply(current_.error());
-        spawn(
+        auto started = spawn(
             [fetcher = fetcher_, post = post_, offers = offers_, setup = setup_, current = *current_, reply]() mutable {
                 auto feed = fetcher->get(setup.config.endpoint, kFeedLimit);
                 Result<std::optional<Release>> found =
@@ -109,6 +110,7 @@ class Updater {
                     reply(handle(rid, version, **found));
                 });
             });
+        if (!started) reply(started.error());
     }
 
     void download_and_install(const json& args, const Reply& reply) {
@@ -134,8 +136,8 @@ class Updater {
         offers_->installing = true;
 
         const long channel = (*on_event)["channel"].get<long>();
-        spawn([fetcher = fetcher_, post = post_, events = events_, offers = offers_, release = offer->second,
-               key = *key, image = setup_.image, channel, reply]() mutable {
+        auto started = spawn([fetcher = fetcher_, post = post_, events = events_, offers = offers_,
+                              release = offer->second, key = *key, image = setup_.image, channel, reply]() mutable {
             const auto send = [&](json message) {
                 post([events, channel, message = std::move(message)] {
                     if (events) events(channel, message);
@@ -147,6 +149,10 @@ class Updater {
                 reply(done ? BridgeResult(nullptr) : BridgeResult(done.error()));
             });
         });
+        if (!started) {
+            offers_->installing = false;
+            reply(started.error());
+        }
     }
 
   private:
@@ -156,19 +162,24 @@ class Updater {
     };
 
     // Runs work on a thread of its own; threads that have finished are joined first.
-    void spawn(std::function<void()> work) {
+    Status spawn(std::function<void()> work) {
         std::erase_if(workers_, [](Worker& w) {
             if (!w.finished->load()) return false;
             w.thread.join();
             return true;
         });
         auto finished = std::make_shared<std::atomic<bool>>(false);
-        workers_.push_back({std::thread([work = std::move(work), finished]() mutable {
-                                work();
-                                work = nullptr;  // what it holds goes before the thread counts as finished
-                                finished->store(true);
-                            }),
-                            finished});
+        try {
+            workers_.push_back({std::thread([work = std::move(work), finished]() mutable {
+                                    work();
+                                    work = nullptr;  // what it holds goes before the thread counts as finished
+                                    finished->store(true);
+                                }),
+                                finished});
+        } catch (const std::system_error& e) {
+            return Error{ErrorCode::unavailable, std::string("cannot start the update's thread: ") + e.what()};
+        }
+        return Done{};
     }
 
     const UpdaterSetup setup_;

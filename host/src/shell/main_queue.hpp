@@ -21,6 +21,8 @@ class MainQueue {
 
     // Callable from any thread.
     void post(std::function<void()> task);
+    // Once the loop has ended: nothing more runs, and what is posted waits to be dropped here.
+    void close();
     Post poster() {
         return [this](std::function<void()> task) { post(std::move(task)); };
     }
@@ -31,6 +33,7 @@ class MainQueue {
     std::mutex mutex_;
     std::deque<std::function<void()>> tasks_;
     guint source_ = 0;  // the idle source that will drain the queue, while one is pending
+    bool closed_ = false;
 };
 
 }  // namespace zama::shell

@@ -57,6 +57,8 @@ Result<int> run(const Context& context, const services::AppBuilder& builder, int
     window.show();
     webkit_web_view_load_uri(window.view(), context.start_url.c_str());
     gtk_main();
+    // The page and its channel go next; work still finishing elsewhere reaches nobody.
+    main_queue.close();
     return 0;
 }
 
