@@ -1,5 +1,5 @@
 # Thin entry points; the work is in scripts/.
-.PHONY: deps build page host run lint test test-host test-page test-server test-e2e test-host-e2e bench clean
+.PHONY: deps build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package bench clean
 
 deps:
 	@scripts/deps.sh
@@ -37,8 +37,16 @@ test-e2e: deps
 test-host-e2e: deps
 	@scripts/test.sh host-e2e
 
+test-package: deps
+	@scripts/test.sh package
+
+# The Debian package for schools (no self-update; needs REACT_APP_SERVER set to the school's
+# exam server): build/package/zama-cbt_<version>_<arch>.deb
+package: deps
+	@scripts/package.sh
+
 bench: build
 	@scripts/bench.sh
 
 clean:
-	rm -rf dist dist-e2e host/build host/build-test host/build-e2e build test-results
+	rm -rf dist dist-e2e dist-package host/build host/build-test host/build-e2e host/build-package build test-results

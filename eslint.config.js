@@ -55,7 +55,16 @@ const pageDoors = [
 
 export default tseslint.config(
   {
-    ignores: ['node_modules/', 'dist/', 'dist-e2e*/', 'host/', 'public/', 'test-results/', '**/__fixtures__/'],
+    ignores: [
+      'node_modules/',
+      'dist/',
+      'dist-e2e*/',
+      'dist-package/',
+      'host/',
+      'public/',
+      'test-results/',
+      '**/__fixtures__/',
+    ],
   },
   js.configs.recommended,
   ...tseslint.configs.recommended,

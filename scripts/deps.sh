@@ -11,6 +11,7 @@ APT_PACKAGES=(
   libgtest-dev googletest libbenchmark-dev
   xvfb xauth openbox dbus-x11 webkit2gtk-driver
   chromium minisign imagemagick
+  desktop-file-utils appstream
   fonts-dejavu-core clang-format
 )
 

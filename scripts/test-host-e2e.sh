@@ -1,15 +1,29 @@
 #!/usr/bin/env bash
-# Host end-to-end tests: builds a test-only host that lets WebKitWebDriver drive it, then runs
-# e2e/host against the real window under Xvfb and openbox. Leaves a screenshot of the window in
-# test-results/host-e2e/window.png.
+# Host end-to-end tests: builds a test-only host that lets WebKitWebDriver drive it (with its
+# update feed on loopback and the test key), and the same program as the next version, then runs
+# e2e/host against the real window under Xvfb and openbox. Leaves screenshots of the window in
+# test-results/host-e2e/. Arguments go to vitest (a test file, for example).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/build-page.sh
 dir=host/build-e2e
+mkdir -p "$dir"
+
+# The update feed of the test build is compiled in, so its loopback port is chosen once per build
+# folder and chosen again only when something else holds it (which rebuilds one small file).
+port_free() { node -e 'require("net").createServer().once("error",()=>process.exit(1)).listen(+process.argv[1],"127.0.0.1",function(){this.close()})' "$1"; }
+feed_port=$(cat "$dir/feed-port" 2>/dev/null || true)
+if [ -z "$feed_port" ] || ! port_free "$feed_port"; then
+  feed_port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')
+  echo "$feed_port" >"$dir/feed-port"
+fi
 cmake -S host -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DZAMA_DIST_DIR="$PWD/dist" \
-  -DZAMA_TEST_AUTOMATION=ON -DZAMA_BUILD_TESTS=OFF >/dev/null
-cmake --build "$dir" -j"$(nproc)" --target zama-cbt
+  -DZAMA_TEST_AUTOMATION=ON -DZAMA_BUILD_TESTS=OFF \
+  -DZAMA_UPDATER_ENDPOINT="http://127.0.0.1:$feed_port/releases/latest/download/latest.json" \
+  -DZAMA_UPDATER_PUBKEY="$(base64 -w0 host/tests/fixtures/update/test-key.pub)" >/dev/null
+# The next version is the same objects linked with another version number: what an update installs.
+cmake --build "$dir" -j"$(nproc)" --target zama-cbt zama-cbt-next
 
 work=$(mktemp -d)
 pids=()
@@ -39,7 +53,8 @@ for _ in $(seq 100); do curl -sf "http://127.0.0.1:$port/status" >/dev/null && b
 echo "host-e2e: display $DISPLAY, driver on port $port"
 status=0
 HOST_E2E_DRIVER_URL="http://127.0.0.1:$port" HOST_E2E_BINARY="$PWD/$dir/zama-cbt" \
-  npx vitest run -c e2e/host/vitest.config.ts || status=$?
+  HOST_E2E_NEXT_BINARY="$PWD/$dir/zama-cbt-next" HOST_E2E_FEED_PORT="$feed_port" \
+  npx vitest run -c e2e/host/vitest.config.ts "$@" || status=$?
 if [ $status -ne 0 ]; then
   echo "--- driver and host log" >&2
   tail -n 40 "$work/driver.log" >&2

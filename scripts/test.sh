@@ -1,9 +1,9 @@
 #!/usr/bin/env bash
-# Runs every test layer, or the ones named: host page server e2e host-e2e.
+# Runs every test layer, or the ones named: host page server e2e host-e2e package.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 layers=("$@")
-[ ${#layers[@]} -eq 0 ] && layers=(host page server e2e host-e2e)
+[ ${#layers[@]} -eq 0 ] && layers=(host page server e2e host-e2e package)
 
 for layer in "${layers[@]}"; do
   echo "== test layer: $layer"
@@ -18,6 +18,7 @@ for layer in "${layers[@]}"; do
     server) npx vitest run --project server ;;
     e2e)    scripts/test-e2e.sh ;;
     host-e2e) scripts/test-host-e2e.sh ;;
+    package) scripts/test-package.sh ;;
     *) echo "unknown test layer: $layer" >&2; exit 2 ;;
   esac
 done

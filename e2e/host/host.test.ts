@@ -4,54 +4,23 @@
 import { execFileSync } from 'node:child_process';
 import { mkdirSync, writeFileSync } from 'node:fs';
 import path from 'node:path';
-import { build } from 'esbuild';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startExamServer } from '../harness';
+import { bridgeBundle, callHost, type CallOutcome } from './pageBridge';
 import { WebDriver, type Session } from './webdriver';
 
 const DRIVER = process.env.HOST_E2E_DRIVER_URL;
 const BINARY = process.env.HOST_E2E_BINARY ?? '';
 const SHOTS = process.env.HOST_E2E_SHOTS ?? 'test-results/host-e2e';
-const ROOT = path.resolve(__dirname, '../..');
 
 const SKELETON = /<div id="message"><\/div>\s*<div id="notification"><\/div>\s*<div id="overlay"><\/div>\s*<div id="root"><\/div>/;
-
-// The page's own bridge module, bundled so the test calls the host exactly as the page does.
-async function bridgeBundle(): Promise<string> {
-  const out = await build({
-    entryPoints: [path.join(ROOT, 'src/host/bridge.ts')],
-    bundle: true,
-    format: 'iife',
-    globalName: '__hostBridge',
-    write: false,
-    target: 'es2020',
-    footer: { js: 'window.__hostBridge = __hostBridge;' },
-  });
-  return out.outputFiles[0].text;
-}
-
-interface CallOutcome {
-  ok: boolean;
-  value?: unknown;
-  error?: string;
-}
 
 describe.skipIf(!DRIVER)('the host window', () => {
   const driver = new WebDriver(DRIVER ?? '');
   let session: Session;
-  let bundle: string;
 
-  async function call(command: string, args: Record<string, unknown> = {}): Promise<CallOutcome> {
-    return driver.runAsync<CallOutcome>(
-      session,
-      `const done = arguments[arguments.length - 1];
-       if (!window.__hostBridge) (0, eval)(arguments[0]);
-       window.__hostBridge.invoke(arguments[1], arguments[2]).then(
-         (value) => done({ ok: true, value }), (error) => done({ ok: false, error: String(error.message) }));`,
-      bundle,
-      command,
-      args,
-    );
+  function call(command: string, args: Record<string, unknown> = {}): Promise<CallOutcome> {
+    return callHost(driver, session, command, args);
   }
 
   async function pageReady() {
@@ -59,7 +28,6 @@ describe.skipIf(!DRIVER)('the host window', () => {
   }
 
   beforeAll(async () => {
-    bundle = await bridgeBundle();
     session = await driver.start(BINARY, ['--automation']);
     await pageReady();
   });
@@ -235,7 +203,7 @@ describe.skipIf(!DRIVER)('the host window', () => {
          wide: await timed(invoke('greet', { name: '\u00e9'.repeat(600000) })),
          after: await timed(invoke('plugin:window|title')),
        }))().then(done, (e) => done(String(e)));`,
-      bundle,
+      await bridgeBundle(),
     );
     const elapsed = Date.now() - started;
     console.info(`bridge limits in the window (ms): ${JSON.stringify(timed)}, whole test ${elapsed}`);

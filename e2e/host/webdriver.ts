@@ -9,11 +9,12 @@ export interface Session {
 export class WebDriver {
   constructor(private readonly base: string) {}
 
-  private async call<T>(method: string, path: string, body?: unknown): Promise<T> {
+  private async call<T>(method: string, path: string, body?: unknown, timeoutMs?: number): Promise<T> {
     const response = await fetch(this.base + path, {
       method,
       headers: body === undefined ? undefined : { 'content-type': 'application/json' },
       body: body === undefined ? undefined : JSON.stringify(body),
+      signal: timeoutMs === undefined ? undefined : AbortSignal.timeout(timeoutMs),
     });
     const text = await response.text();
     const parsed = text ? (JSON.parse(text) as { value: unknown }) : { value: null };
@@ -27,6 +28,14 @@ export class WebDriver {
   async start(binary: string, args: string[]): Promise<Session> {
     const value = await this.call<{ sessionId: string; capabilities: Record<string, unknown> }>('POST', '/session', {
       capabilities: { alwaysMatch: { 'webkitgtk:browserOptions': { binary, args } } },
+    });
+    return { id: value.sessionId, capabilities: value.capabilities };
+  }
+
+  /** A session on the browser already running at the driver's --target address. */
+  async attach(): Promise<Session> {
+    const value = await this.call<{ sessionId: string; capabilities: Record<string, unknown> }>('POST', '/session', {
+      capabilities: { alwaysMatch: {} },
     });
     return { id: value.sessionId, capabilities: value.capabilities };
   }
@@ -61,8 +70,9 @@ export class WebDriver {
     return this.call<unknown>('DELETE', `/session/${s.id}/window`);
   }
 
-  async end(s: Session) {
-    await this.call<null>('DELETE', `/session/${s.id}`).catch(() => undefined);
+  /** Ends the session; a browser that has gone away (a restart) may never answer, hence the limit. */
+  async end(s: Session, timeoutMs = 15_000) {
+    await this.call<null>('DELETE', `/session/${s.id}`, undefined, timeoutMs).catch(() => undefined);
   }
 
   /** Polls a page script until it returns a truthy value. */

@@ -6,6 +6,7 @@
 #include "assets/asset_table.hpp"
 #include "core/worker.hpp"
 #include "services/application.hpp"
+#include "services/launch.hpp"
 #include "shell/shell.hpp"
 
 namespace zama {
@@ -18,14 +19,21 @@ int shell_failure(const char* why) {
 }  // namespace
 
 int run(int argc, char** argv) {
-    const services::AppBuilder builder = services::application();
+    // Read first: an update may replace the executable's file while this process runs.
+    const services::AppBuilder builder = services::application(services::this_launch(argc, argv));
 
     auto context = build_context_on_worker(assets::embedded());
     if (!context) return report_context_failure(context.error());
 
     try {
         auto status = shell::run(*context, builder, argc, argv);
-        return status ? *status : shell_failure(status.error().message.c_str());
+        if (!status) return shell_failure(status.error().message.c_str());
+        if (builder.restart->load()) {  // the window has closed; the page asked for the installed version
+            const Error failed = services::relaunch(builder.launch);
+            std::fprintf(stderr, "ZAMA CBT: %s\n", failed.message.c_str());
+            return 1;
+        }
+        return *status;
     } catch (const std::exception& e) {  // what only a bug or exhausted memory throws
         return shell_failure(e.what());
     }

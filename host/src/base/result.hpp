@@ -17,6 +17,12 @@ enum class ErrorCode {
     damaged,            // stored data that does not decode
     bad_configuration,  // the compiled-in configuration is incomplete or inconsistent
     unavailable,        // the system refused a resource, such as a thread
+    busy,               // the same work is already running
+    bad_feed,           // an update feed that cannot be used
+    bad_signature,      // a download whose signature does not verify against the configured key
+    network,            // a request that failed, was refused or came back short
+    not_writable,       // a folder that refuses a new file
+    io,                 // any other file-system failure
 };
 
 struct Error {
@@ -48,5 +54,9 @@ class [[nodiscard]] Result {
   private:
     std::variant<T, Error> state_;
 };
+
+// The value of a step that only succeeds or fails.
+struct Done {};
+using Status = Result<Done>;
 
 }  // namespace zama

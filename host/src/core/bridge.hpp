@@ -24,6 +24,9 @@ using CommandHandler = std::function<void(const nlohmann::json& args, const Repl
 // Sends one message to a page channel (see Channel in src/host/bridge.ts); messages arrive in
 // the order they are sent.
 using EventSink = std::function<void(long channel, const nlohmann::json& message)>;
+// Runs a task on the main loop after every task posted before it; callable from any thread.
+// Answers and events of work done on other threads go through it.
+using Post = std::function<void(std::function<void()> task)>;
 
 // Who sent a message: the window's label, the origin of the page it shows, and whether the
 // message came from that page's top frame.

@@ -1,14 +1,8 @@
 #include "core/context.hpp"
 
+#include "core/build_info.hpp"
 #include "core/default_icon.inc"
 #include "core/origin.hpp"
-
-#ifndef ZAMA_UPDATER_ENDPOINT
-#define ZAMA_UPDATER_ENDPOINT ""
-#endif
-#ifndef ZAMA_UPDATER_PUBKEY
-#define ZAMA_UPDATER_PUBKEY ""
-#endif
 
 namespace zama {
 
@@ -20,7 +14,7 @@ Error bad_configuration(std::string message) {
 
 Result<Context> build_context(const assets::AssetTable& assets) {
     Context c;
-    c.identity = {"ZAMA CBT", "1.0.2", "velmo.tutovakivra.cbt"};
+    c.identity = {"ZAMA CBT", kBuildInfo.version, "velmo.tutovakivra.cbt"};
 
     c.window.label = "main";
     c.window.title = "ZAMA CBT";
@@ -32,7 +26,7 @@ Result<Context> build_context(const assets::AssetTable& assets) {
     c.window.developer_tools = false;
     c.window.zoom_hotkeys = false;
 
-    c.updater = {ZAMA_UPDATER_ENDPOINT, ZAMA_UPDATER_PUBKEY};
+    c.updater = {kBuildInfo.updater_endpoint, kBuildInfo.updater_public_key, kBuildInfo.self_update};
 
 #ifdef ZAMA_DEVELOPMENT
     c.development = true;

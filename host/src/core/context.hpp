@@ -47,6 +47,7 @@ struct SecurityConfig {
 struct UpdaterConfig {
     std::string endpoint;
     std::string public_key;
+    bool self_update = true;
 };
 
 struct Icon {

@@ -8,28 +8,34 @@
 
 #include "core/bridge.hpp"
 #include "core/context.hpp"
+#include "services/launch.hpp"
+#include "services/process_service.hpp"
 
 namespace zama::services {
 
+// What the running shell lends: the page's channel, the main loop, closing the window as a
+// user would, the web engine's version and its own queries of the window and the web view.
+struct ShellParts {
+    EventSink events;
+    Post post;
+    std::function<void()> close_window;
+    std::string shell_version;
+    std::vector<Service> queries;
+};
+
 // Services are registered before the context exists and built once it does, when the shell
-// can also hand them the page's channel.
-using ServiceFactory = std::function<Service(const Context& context, const EventSink& events)>;
+// can also lend them its parts.
+using ServiceFactory = std::function<Service(const Context& context, const ShellParts& shell)>;
 
 struct AppBuilder {
     std::vector<ServiceFactory> services;  // in registration order
     std::function<void(Bridge&)> commands;
+    Launch launch;
+    RestartRequest restart;  // set by the process service; run() starts the image again
 };
 
-// The application's services and own command handler.
-AppBuilder application();
-
-// What the running shell lends: the page's channel, the web engine's version and its own
-// queries of the window and the web view.
-struct ShellParts {
-    EventSink events;
-    std::string shell_version;
-    std::vector<Service> queries;
-};
+// The application's services and own command handler, for the process started as `launch`.
+AppBuilder application(Launch launch);
 
 // Fills an empty bridge: own commands, the builder's services, app information, shell queries.
 void assemble(Bridge& bridge, const AppBuilder& builder, const Context& context, ShellParts shell);

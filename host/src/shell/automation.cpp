@@ -2,6 +2,8 @@
 
 #include <cstring>
 
+#include "services/semver.hpp"
+
 namespace zama::shell {
 
 #ifdef ZAMA_TEST_AUTOMATION
@@ -19,7 +21,10 @@ void Automation::on_started(WebKitWebContext*, WebKitAutomationSession* session,
     auto* automation = static_cast<Automation*>(self);
     g_autoptr(WebKitApplicationInfo) info = webkit_application_info_new();
     webkit_application_info_set_name(info, automation->identity_.product_name.c_str());
-    webkit_application_info_set_version(info, 1, 0, 2);
+    if (const auto v = services::parse_version(automation->identity_.version)) {
+        webkit_application_info_set_version(info, static_cast<guint64>(v->major), static_cast<guint64>(v->minor),
+                                            static_cast<guint64>(v->patch));
+    }
     webkit_automation_session_set_application_info(session, info);
     automation->sessions_.emplace_back(session, "create-web-view", G_CALLBACK(on_create_view), self);
 }

@@ -9,6 +9,7 @@
 
 #include "core/bridge.hpp"
 #include "shell/automation.hpp"
+#include "shell/main_queue.hpp"
 #include "shell/navigation_policy.hpp"
 #include "shell/page_channel.hpp"
 #include "shell/web_context.hpp"
@@ -37,10 +38,14 @@ Result<int> run(const Context& context, const services::AppBuilder& builder, int
     const Ref<WebKitWebContext> web_context = make_web_context(context, automation);
     Window window(context.window, context.icon, make_web_view(web_context.get(), context.window, automation));
 
+    // Declared before the bridge: the services' threads end with the bridge, before the queue.
+    MainQueue main_queue;
     Bridge bridge(context.grants, log_line);
     const PageChannel channel(window, bridge, context);
     services::assemble(bridge, builder, context,
                        {channel.sink(),
+                        main_queue.poster(),
+                        [&window] { window.close(); },
                         engine_version(),
                         {window_queries(window, context.window), webview_queries(window, context.window.label)}});
     const NavigationPolicy policy(window.view(), context.app_origin);
@@ -52,6 +57,8 @@ Result<int> run(const Context& context, const services::AppBuilder& builder, int
     window.show();
     webkit_web_view_load_uri(window.view(), context.start_url.c_str());
     gtk_main();
+    // The page and its channel go next; work still finishing elsewhere reaches nobody.
+    main_queue.close();
     return 0;
 }
 

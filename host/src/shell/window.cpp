@@ -52,9 +52,13 @@ void Window::show() {
     gtk_widget_grab_focus(GTK_WIDGET(view_.get()));
 }
 
-gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+void Window::close() {
     // Runs the page's unload handlers first; the view then emits "close".
-    webkit_web_view_try_close(static_cast<Window*>(self)->view());
+    if (!closed_) webkit_web_view_try_close(view());
+}
+
+gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
+    static_cast<Window*>(self)->close();
     return TRUE;
 }
 

@@ -20,6 +20,9 @@ class Window {
 
     // Maximises, enters full screen, shows the window and puts the focus on the page.
     void show();
+    // Closes as the user's close does: the page's unload handlers run, then the window goes and
+    // the loop ends after a short grace.
+    void close();
 
     GtkWindow* gtk() const { return GTK_WINDOW(window_.get()); }
     WebKitWebView* view() const { return view_.get(); }

@@ -30,8 +30,8 @@ struct Harness {
             ++ran;
             r(json("ZAMA CBT"));
         };
-        zama::services::assemble(bridge, zama::services::application(), zama::testing::skeleton_context(),
-                                 {{}, "2.50.6", {window}});
+        zama::services::assemble(bridge, zama::services::application({}), zama::testing::skeleton_context(),
+                                 {{}, {}, {}, "2.50.6", {window}});
     }
 
     Answer call_text(const std::string& message) { return zama::testing::call_text(bridge, message); }
@@ -101,8 +101,8 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Bridge, GrantedButUnimplementedCommandsAnswerOneError) {
     Harness h;
-    for (const char* c : {"plugin:process|restart", "plugin:updater|check", "plugin:tray|new", "plugin:opener|open_url",
-                          "plugin:resources|close"}) {
+    for (const char* c : {"plugin:updater|download", "plugin:updater|install", "plugin:tray|new",
+                          "plugin:opener|open_url", "plugin:resources|close"}) {
         auto r = h.call(json{{"command", c}});
         EXPECT_FALSE(r.ok) << c;
         EXPECT_EQ(r.code, ErrorCode::not_supported) << c;

@@ -16,8 +16,8 @@ struct Assembled {
     zama::Bridge bridge{zama::testing::skeleton_context().grants};
 
     Assembled() {
-        zama::services::assemble(bridge, zama::services::application(), zama::testing::skeleton_context(),
-                                 {{}, "2.50.6", {zama::Service{"window", {}}, zama::Service{"webview", {}}}});
+        zama::services::assemble(bridge, zama::services::application({}), zama::testing::skeleton_context(),
+                                 {{}, {}, {}, "2.50.6", {zama::Service{"window", {}}, zama::Service{"webview", {}}}});
     }
 };
 
