@@ -3,17 +3,11 @@ import { Route, Routes } from 'react-router-dom';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import Settings from '../settings/Settings';
 import MyResults from '../result/MyResults';
-import PracticeExamEntry from '../practice/PracticeExamEntry';
-import PracticeExamSetup from '../practice/PracticeExamSetup';
-import PracticeResult from '../result/PracticeResult';
 
 // The window has no browser controls: a screen that is not built yet must still lead back.
 describe.each([
   ['Settings', Settings],
   ['My results', MyResults],
-  ['Practice', PracticeExamEntry],
-  ['Generate a practice exam', PracticeExamSetup],
-  ['Practice result', PracticeResult],
 ])('the %s route before its screen exists', (title, Screen) => {
   it('says so and leads back to the dashboard', () => {
     renderWithProviders(
