@@ -7,8 +7,8 @@ export function PracticeRefusal({ message }: { message: string }) {
   const back = useRef<HTMLButtonElement>(null);
   useEffect(() => back.current?.focus(), []);
   return (
-    <div className="practice-refusal" role="alert">
-      <p>{message}</p>
+    <div className="practice-refusal">
+      <p role="alert">{message}</p>
       <button
         ref={back}
         type="button"

@@ -7,7 +7,7 @@ import { paper, emptyResponses } from '../../test/fixtures';
 import { mountPracticeScreen, storageNow, storeWithRealExam } from '../../test/practiceKit';
 import { startPractice } from '../practice/practiceRun';
 import { scorePractice } from '../practice/scorePractice';
-import { tutorialRecords } from '../practice/practiceExam';
+import { PRACTICE_QUESTIONS, tutorialRecords } from '../practice/practiceExam';
 import PracticeResult from './PracticeResult';
 
 const BACKUP = STORAGE_KEYS.examBackupBeforePractice;
@@ -15,7 +15,7 @@ const BACKUP = STORAGE_KEYS.examBackupBeforePractice;
 /** A tutorial run with two right answers handed in, over a real exam in progress. */
 function afterTutorial(store: AppStore = storeWithRealExam()) {
   startPractice(store.dispatch, store.getState().exam, tutorialRecords());
-  const [q1, q2] = tutorialRecords().questions[0].sections[0].questions as Array<{ answer: string }>;
+  const [q1, q2] = PRACTICE_QUESTIONS;
   store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: q1.answer }));
   store.dispatch(setResponse({ subject: 0, section: 0, question: 1, response: q2.answer }));
   store.dispatch(setResult(scorePractice(store.getState().exam.responses)));
