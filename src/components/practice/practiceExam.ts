@@ -2,7 +2,8 @@
 // with their answer key beside them, and the builders that turn any practice paper into the
 // exam records the exam screen works on.
 import type { ExamRecord, Question, ResponseList, SubjectBlock } from '../../store/types';
-import type { ExamRecords } from '../../store/ExamStore';
+import { replaceExamRecords, type ExamRecords } from '../../store/ExamStore';
+import type { AppDispatch } from '../../store/Store';
 
 /** A tutorial question: the one question shape that carries its own answer. */
 export interface TutorialQuestion extends Question {
@@ -141,4 +142,12 @@ export function buildPracticeExamMeta(): ExamRecord {
 export function tutorialRecords(): ExamRecords {
   const questions = buildPracticeQuestions();
   return { exam: buildPracticeExamMeta(), questions, responses: buildPracticeResponses(questions) };
+}
+
+/**
+ * Puts the tutorial in place of the exam records, all three written together. It takes no backup:
+ * callers over a real exam go through `startPractice`; "Try practice again" runs over practice data.
+ */
+export function seedPracticeExam(dispatch: AppDispatch): void {
+  dispatch(replaceExamRecords(tutorialRecords()));
 }

@@ -1,11 +1,11 @@
 import { useState } from 'react';
 import { Navigate, useNavigate } from 'react-router-dom';
-import { useAppDispatch, useAppSelector, useStoreReader } from '../../store/hooks';
-import { selectExam, selectExamSlice, selectIsPractice, selectResult } from '../../store/selectors';
+import { useAppDispatch, useAppSelector } from '../../store/hooks';
+import { selectExam, selectIsPractice, selectResult } from '../../store/selectors';
 import type { PracticeMarking, StoredResult } from '../../store/types';
 import { Button } from '../ui/Button';
-import { tutorialRecords } from '../practice/practiceExam';
-import { EXAM_NOT_PUT_BACK, leavePractice, PracticeStartError, startPractice } from '../practice/practiceRun';
+import { seedPracticeExam } from '../practice/practiceExam';
+import { EXAM_NOT_PUT_BACK, leavePractice, NO_ROOM_FOR_PRACTICE } from '../practice/practiceRun';
 import { PracticeReviewCard } from './PracticeReviewCard';
 import '../styles/result/PracticeResult.css';
 
@@ -27,7 +27,6 @@ const reviewEntries = (result: StoredResult): PracticeMarking[] => {
 /** `/practice-result`: where every practice run ends, with another run or the way back. */
 export function PracticeResult() {
   const dispatch = useAppDispatch();
-  const read = useStoreReader();
   const navigate = useNavigate();
   const result = useAppSelector(selectResult);
   const exam = useAppSelector(selectExam);
@@ -46,11 +45,11 @@ export function PracticeResult() {
       return;
     }
     try {
-      // The store holds practice data, so the backup of the real exam is left as it is.
-      startPractice(dispatch, read(selectExamSlice), tutorialRecords());
+      // Over practice data: the backup of the real exam, taken before the first run, stays.
+      seedPracticeExam(dispatch);
     } catch (error) {
-      if (!(error instanceof PracticeStartError)) throw error;
-      setFailure(error.message);
+      console.warn('Practice records refused:', error);
+      setFailure(NO_ROOM_FOR_PRACTICE);
       return;
     }
     navigate('/exam', { replace: true });
