@@ -119,7 +119,8 @@ const examSlice = createSlice({
           absentKeys.includes(key) ? null : (JSON.stringify(fields[key]) as string),
         ]),
       );
-      Object.assign(state, fields);
+      // Marks about the records replaced: the new ones start as after a reload.
+      Object.assign(state, fields, { paused: false, isDirty: false, lastSyncedAt: null });
     },
     setPaused(state, action: PayloadAction<boolean>) {
       state.paused = action.payload;

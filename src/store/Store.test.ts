@@ -169,7 +169,10 @@ describe('replaceExamRecords', () => {
   it('writes the records together, time from the record unless given, result only when given', () => {
     const store = makeStore();
     store.dispatch(setResult({ grades: [{ id: 'old' }] }));
+    store.dispatch(setResponses(responses()));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
     store.dispatch(replaceExamRecords({ exam: { name: 'P', time: 900 }, questions: paperOf('p'), responses: [] }));
+    expect(store.getState().exam.isDirty).toBe(false);
     expect(storedTexts()).toEqual({
       exam: '{"name":"P","time":900}',
       questions: JSON.stringify(paperOf('p')),
