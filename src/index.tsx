@@ -7,18 +7,23 @@ import { getSocket } from './components/query/socket';
 import { getStore } from './store/Store';
 import { ErrorBoundary } from './components/ErrorBoundary';
 import { App } from './components/App';
+import { endAbandonedPractice } from './components/practice/practiceRun';
 import { loadWebFonts } from './helpers/loadWebFonts';
 
 loadWebFonts();
 // The live channel lives as long as the page; it is opened before the first screen.
 getSocket();
 
+const store = getStore();
+// The window closed in the middle of practice: the real exam goes back before anything is drawn.
+endAbandonedPractice(store.dispatch, store.getState().exam, window.location.pathname);
+
 const container = document.getElementById('root');
 if (container) {
   createRoot(container).render(
     <ErrorBoundary>
       <ApolloProvider client={client}>
-        <Provider store={getStore()}>
+        <Provider store={store}>
           <App />
         </Provider>
       </ApolloProvider>

@@ -61,3 +61,7 @@ export async function storedRecord<T = any>(page: Page, key: StorageKey): Promis
 
 /** Every key the page's local storage holds. */
 export const storedKeys = (page: Page): Promise<string[]> => page.evaluate(() => Object.keys(localStorage));
+
+/** Every key of the page's local storage with its text, to compare byte for byte. */
+export const storageSnapshot = (page: Page): Promise<Record<string, string>> =>
+  page.evaluate(() => Object.fromEntries(Object.entries(localStorage)));

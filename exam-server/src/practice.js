@@ -9,7 +9,17 @@ import { checkResponses } from './sessions/answers.js';
 const SECS_PER_OBJECTIVE = 60;
 const SECS_PER_WRITTEN = 180;
 const UNTIMED_SECS = 3 * 3600;
-const MAX_TOPICS = 20;
+
+/**
+ * The interface tutorial is built by the page, not compiled here; its three questions carry
+ * these ids, and a student may flag them like any practice question.
+ */
+export const TUTORIAL_QUESTION_IDS = new Set(['practice-q1', 'practice-q2', 'practice-q3']);
+
+/** A question a practice paper can hold: one of the tutorial's, or one of the bank's. */
+export function isPracticeQuestion(db, id) {
+  return TUTORIAL_QUESTION_IDS.has(id) || Boolean(db.prepare('SELECT 1 FROM bank_questions WHERE id = ?').get(id));
+}
 
 function bankQuestion(row) {
   return {
@@ -31,6 +41,29 @@ function studentClassName(db, student) {
   const cls = getClass(db, student.class_id);
   const names = parseJson(getSchool(db, student.school_id).classes_json, []);
   return names[cls.class_index] ?? null;
+}
+
+const bankTopic = (row) => (row.topic ?? '').toLowerCase();
+
+/**
+ * The bank's topics that contain one of the asked topics. As many topics as the form sends are
+ * taken (the request's size limit bounds them): each is one look-up among the pieces of the
+ * bank's few short topic names, so the work grows with the request and no faster.
+ */
+function topicsNamed(bankTopics, asked) {
+  const within = new Map(); // every piece of a bank topic -> the bank topics holding it
+  for (const topic of bankTopics) {
+    for (let start = 0; start < topic.length; start += 1) {
+      for (let end = start + 1; end <= topic.length; end += 1) {
+        const piece = topic.slice(start, end);
+        if (!within.has(piece)) within.set(piece, new Set());
+        within.get(piece).add(topic);
+      }
+    }
+  }
+  const chosen = new Set();
+  for (const topic of asked) for (const holder of within.get(topic) ?? []) chosen.add(holder);
+  return chosen;
 }
 
 function shuffled(list) {
@@ -55,12 +88,13 @@ export function generatePracticeExam(app, student, input) {
     className = input.classFilterName;
   }
   const topics = (input.topics ?? []).map((t) => t.trim().toLowerCase()).filter(Boolean);
-  if (topics.length > MAX_TOPICS || topics.some((t) => t.length > 100))
-    throw badInput('Please name at most 20 short topics.');
 
   let rows = db.prepare('SELECT * FROM bank_questions WHERE subject_id = ?').all(subject.id);
   if (className) rows = rows.filter((r) => r.class_name === className);
-  if (topics.length > 0) rows = rows.filter((r) => topics.some((t) => (r.topic ?? '').toLowerCase().includes(t)));
+  if (topics.length > 0) {
+    const chosen = topicsNamed(new Set(rows.map((r) => bankTopic(r))), topics);
+    rows = rows.filter((r) => chosen.has(bankTopic(r)));
+  }
   if (rows.length === 0) {
     const where = [className && `for ${className}`, topics.length > 0 && 'on those topics'].filter(Boolean).join(' ');
     throw notFound(

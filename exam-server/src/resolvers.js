@@ -17,7 +17,7 @@ import {
   publicPaper,
   studentView,
 } from './model.js';
-import { generatePracticeExam, scorePracticeExam } from './practice.js';
+import { generatePracticeExam, isPracticeQuestion, scorePracticeExam } from './practice.js';
 import { redeemExamCode, studentLogin } from './signIn.js';
 import { saveSession } from './sessions/answers.js';
 import { submitSession } from './sessions/handIn.js';
@@ -161,8 +161,11 @@ function flagQuestion({ input }, ctx) {
       p.sections.some((s) => s.questions.some((q) => q.id === input.subQuestionId)),
     );
     if (!found) throw notFound('This question could not be found in your paper.');
-  } else if (!db.prepare('SELECT 1 FROM bank_questions WHERE id = ?').get(input.subQuestionId)) {
-    throw notFound('This question could not be found.');
+  } else {
+    // A practice paper has no session: a flag naming one is not a practice flag.
+    if (input.sessionId !== undefined && input.sessionId !== null)
+      throw badInput('A practice question is flagged without an exam session.');
+    if (!isPracticeQuestion(db, input.subQuestionId)) throw notFound('This question could not be found.');
   }
   db.prepare(
     'INSERT INTO question_flags (student_id, question_id, comment, context, session_id, created_at) VALUES (?, ?, ?, ?, ?, ?)',

@@ -195,6 +195,27 @@ const hostile = [
     refusedWith('BAD_USER_INPUT', 'One of your answers is too long to score. Please shorten it.'),
   ],
   [
+    'a practice paper on 20,000 topics',
+    () =>
+      server.gql(
+        GENERATE_PRACTICE_EXAM,
+        {
+          input: {
+            subjectId: DEMO.subjects.maths,
+            numberOfQuestions: 100,
+            timed: true,
+            topics: [...Array.from({ length: 20_000 }, (_, i) => `topic-${String(i).padStart(6, '0')}`), 'Fractions'],
+          },
+        },
+        tunde.token,
+      ),
+    (reply) => {
+      expect(reply.body.errors).toBeUndefined();
+      const asked = reply.body.data.generatePracticeExam.questions[0].sections[0].questions;
+      expect(new Set(asked.map((q) => q.topic))).toEqual(new Set(['fractions']));
+    },
+  ],
+  [
     'long saved answers that the hand-in marks',
     saveAndHandIn,
     (reply) => {

@@ -91,6 +91,18 @@ describe('practice papers', () => {
     expect(jss3.data.generatePracticeExam.questions[0].sections[0].questions.map((q) => q.id)).toEqual(['bank-013']);
   });
 
+  it('takes every topic the form sends: part of a name, any letter case, as many as typed', async () => {
+    const topicsOf = async (topics) =>
+      new Set(
+        (
+          await generate({ subjectId: DEMO.subjects.maths, numberOfQuestions: 100, timed: true, topics })
+        ).data.generatePracticeExam.questions[0].sections[0].questions.map((q) => q.topic),
+      );
+    expect(await topicsOf(['FRACT', 'algebra'])).toEqual(new Set(['fractions', 'algebra']));
+    const many = [...Array.from({ length: 40 }, (_, i) => `topic ${i}`), 'x'.repeat(500), 'geometry'];
+    expect(await topicsOf(many)).toEqual(new Set(['geometry']));
+  });
+
   it.each([
     ['a subject the student does not take', { subjectId: DEMO.subjects.entrance, numberOfQuestions: 5 }, 'FORBIDDEN'],
     ['zero questions', { subjectId: DEMO.subjects.maths, numberOfQuestions: 0 }, 'BAD_USER_INPUT'],

@@ -494,9 +494,20 @@ describe('question flags', () => {
         .flagQuestion.success,
     ).toBe(true);
     const flags = (await server.admin('GET', '/flags')).body;
-    expect(flags.map((f) => [f.question_id, f.comment])).toEqual([
-      ['q-tm-1', 'The formula is cut off'],
-      ['bank-001', 'typo'],
+    expect(flags.map((f) => [f.question_id, f.comment, f.context, f.session_id])).toEqual([
+      ['q-tm-1', 'The formula is cut off', 'EXAM', sessionId],
+      ['bank-001', 'typo', 'PRACTICE', null],
     ]);
+  });
+
+  it("takes flags on the interface tutorial's questions, which the page builds itself", async () => {
+    const { call, sessionId } = await sitting(DEMO.students.tunde, { type: EXAM.types.theory, begin: false });
+    const flag = (input) => call(FLAG_QUESTION, { input: { comment: 'unclear', context: 'PRACTICE', ...input } });
+    expect((await flag({ subQuestionId: 'practice-q2' })).data.flagQuestion.success).toBe(true);
+    expect((await flag({ subQuestionId: 'practice-q9' })).errors[0].extensions.code).toBe('NOT_FOUND');
+    // A practice paper has no session; a practice flag naming one is refused, whoever's it is.
+    expect((await flag({ subQuestionId: 'practice-q1', sessionId })).errors[0].extensions.code).toBe('BAD_USER_INPUT');
+    const flags = (await server.admin('GET', '/flags')).body.filter((f) => f.question_id.startsWith('practice-'));
+    expect(flags.map((f) => [f.question_id, f.context, f.session_id])).toEqual([['practice-q2', 'PRACTICE', null]]);
   });
 });

@@ -1,6 +1,7 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
-import { EXAM_KEYS, STORAGE_KEYS } from './storageKeys';
+import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
+import { writeTogether } from './writeTogether';
 import type { ExamRecord, ResponseList, ResultRecord, StoredResult, SubjectBlock } from './types';
 
 export interface ExamState {
@@ -30,6 +31,19 @@ export function loadExamState(): ExamState {
 // JSON.stringify(undefined) is undefined, which local storage keeps as the text
 // "undefined"; the safe reader drops it at the next start (time then starts at 0).
 const save = (key: string, value: unknown) => localStorage.setItem(key, JSON.stringify(value) as string);
+
+/** A whole paper's records, put in place together (practice in, the real exam back). */
+export interface ExamRecords {
+  exam: ExamRecord | null;
+  questions: SubjectBlock[];
+  responses: ResponseList;
+  /** Seconds remaining; left out, the exam record's own `time`, as `setExam` does. */
+  time?: number;
+  /** Left out, the stored result stays as it is. */
+  result?: StoredResult;
+  /** Keys to leave absent from local storage (their fields still take the values given). */
+  absentKeys?: readonly ExamKey[];
+}
 
 export interface SetResponsePayload {
   subject: number;
@@ -85,6 +99,29 @@ const examSlice = createSlice({
       save(STORAGE_KEYS.result, action.payload);
       state.result = action.payload;
     },
+    /**
+     * The exam record, questions, responses, time and (when given) result in one step. Either
+     * every key is written or, when storage refuses one, none is and the action fails: the slice
+     * never holds one paper's record with another paper's answers.
+     */
+    replaceExamRecords(state, action: PayloadAction<ExamRecords>) {
+      const { absentKeys = [], ...records } = action.payload;
+      const fields: Partial<Pick<ExamState, ExamKey>> = {
+        exam: records.exam,
+        questions: records.questions,
+        responses: records.responses,
+        time: 'time' in records ? records.time : records.exam?.time,
+        ...(records.result !== undefined ? { result: records.result } : {}),
+      };
+      writeTogether(
+        (Object.keys(fields) as ExamKey[]).map((key) => [
+          STORAGE_KEYS[key],
+          absentKeys.includes(key) ? null : (JSON.stringify(fields[key]) as string),
+        ]),
+      );
+      // Marks about the records replaced: the new ones start as after a reload.
+      Object.assign(state, fields, { paused: false, isDirty: false, lastSyncedAt: null });
+    },
     setPaused(state, action: PayloadAction<boolean>) {
       state.paused = action.payload;
     },
@@ -117,6 +154,7 @@ export const {
   setResponse,
   setTimeLeft,
   setResult,
+  replaceExamRecords,
   setPaused,
   setDirty,
   setLastSyncedAt,

@@ -1,11 +1,21 @@
 import { makeStore, type RootState } from './Store';
-import { resetExam, setExam, setExamQuestions, setResponse, setResponses, setResult, setTimeLeft } from './ExamStore';
+import {
+  replaceExamRecords,
+  resetExam,
+  setExam,
+  setExamQuestions,
+  setResponse,
+  setResponses,
+  setResult,
+  setTimeLeft,
+} from './ExamStore';
 import { logout, setStudent } from './StudentStore';
 import { resetStatus, setStatus } from './PortalStore';
 import { resetNotification, setNotification } from './NotificationStore';
 import { examPreferencesKey, STORAGE_KEYS } from './storageKeys';
 import type { ResponseList } from './types';
 import { newNotification } from '../components/helpers/newNotification';
+import { fillStorage } from '../test/fillStorage';
 
 const responses = (): ResponseList => [
   [
@@ -16,25 +26,6 @@ const responses = (): ResponseList => [
   ],
   [[{ subjectId: 'eng', sectionId: 's2', id: 'q3', answer: null }]],
 ];
-
-/** Fills local storage until it refuses a write, so the next write fails for real. */
-function fillStorage() {
-  const chunk = 'x'.repeat(100_000);
-  for (let i = 0; ; i++) {
-    try {
-      localStorage.setItem(`filler${i}`, chunk);
-    } catch {
-      break;
-    }
-  }
-  for (let size = 50_000; size >= 1; size = Math.floor(size / 2)) {
-    try {
-      localStorage.setItem(`small${size}`, 'x'.repeat(size));
-    } catch {
-      /* try a smaller piece */
-    }
-  }
-}
 
 describe('store creation from local storage', () => {
   it('starts from the defaults when nothing is stored', () => {
@@ -167,6 +158,67 @@ describe('exam actions write storage in the same step', () => {
     expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.exam)!)).toEqual({ name: 'Old', time: 100 });
     expect(localStorage.getItem(STORAGE_KEYS.time)).toBe('100');
     expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.responses)!)[0][0][0].answer).toBeNull();
+  });
+});
+
+describe('replaceExamRecords', () => {
+  const paperOf = (id: string, name = 'Maths') => [{ id, subject: { id: 'm', name }, sections: [] }];
+  const storedTexts = () =>
+    Object.fromEntries(['exam', 'questions', 'responses', 'time', 'result'].map((k) => [k, localStorage.getItem(k)]));
+
+  it('writes the records together, time from the record unless given, result only when given', () => {
+    const store = makeStore();
+    store.dispatch(setResult({ grades: [{ id: 'old' }] }));
+    store.dispatch(setResponses(responses()));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
+    store.dispatch(replaceExamRecords({ exam: { name: 'P', time: 900 }, questions: paperOf('p'), responses: [] }));
+    expect(store.getState().exam.isDirty).toBe(false);
+    expect(storedTexts()).toEqual({
+      exam: '{"name":"P","time":900}',
+      questions: JSON.stringify(paperOf('p')),
+      responses: '[]',
+      time: '900',
+      result: '{"grades":[{"id":"old"}]}',
+    });
+    store.dispatch(
+      replaceExamRecords({
+        exam: { name: 'R', time: 50 },
+        questions: [],
+        responses: [],
+        time: 42,
+        result: [],
+        absentKeys: ['result'],
+      }),
+    );
+    expect(store.getState().exam).toMatchObject({ exam: { name: 'R' }, time: 42, result: [] });
+    expect(localStorage.getItem('time')).toBe('42');
+    expect(localStorage.getItem('result')).toBeNull();
+  });
+
+  it('changes neither slice nor storage when storage refuses one of the writes', () => {
+    const store = makeStore();
+    store.dispatch(
+      replaceExamRecords({
+        exam: { name: 'Real', sessionId: 's', time: 60 },
+        questions: paperOf('r'),
+        responses: responses(),
+      }),
+    );
+    const before = storedTexts();
+    const slice = store.getState().exam;
+    fillStorage();
+    // The record is small enough to fit where the old one was; the questions are not.
+    const attempt = () =>
+      store.dispatch(
+        replaceExamRecords({
+          exam: { name: 'P', time: 9 },
+          questions: paperOf('p', 'x'.repeat(300_000)),
+          responses: [],
+        }),
+      );
+    expect(attempt).toThrow();
+    expect(storedTexts()).toEqual(before);
+    expect(store.getState().exam).toBe(slice);
   });
 });
 

@@ -20,6 +20,10 @@ export const selectPaused = (state: RootState) => state.exam.paused;
 export const selectIsDirty = (state: RootState) => state.exam.isDirty;
 export const selectLastSyncedAt = (state: RootState) => state.exam.lastSyncedAt;
 export const selectResult = (state: RootState) => state.exam.result;
+/** The whole exam slice: what a practice run backs up before replacing it. */
+export const selectExamSlice = (state: RootState) => state.exam;
+/** The exam records hold a practice run (the tutorial or a generated paper). */
+export const selectIsPractice = (state: RootState) => state.exam.exam?.practiceMode === true;
 
 /** The exam record's session id as text, or null (practice attempts have none). */
 export const selectSessionId = (state: RootState): string | null => {
@@ -37,6 +41,17 @@ export const selectStudent = (state: RootState) => state.student.student;
 export const selectStudentId = (state: RootState): string | null => state.student.student?.id ?? null;
 /** The school's class names; a student's class is an index into them. */
 export const selectSchoolClasses = (state: RootState) => state.student.student?.school?.educationSystem?.classes;
+/** The student's own class name: the school's class names at the student's class index, or null. */
+export const selectStudentClassName = (state: RootState): string | null => {
+  const index = state.student.student?.class?.class?.class;
+  const classes = selectSchoolClasses(state);
+  if (index === undefined || index === null || !Array.isArray(classes)) return null;
+  const name = classes[Number(index)];
+  return typeof name === 'string' && name !== '' ? name : null;
+};
+const NO_SUBJECTS: Array<{ id: string; name?: string | null }> = [];
+/** The subjects the student is registered for. */
+export const selectStudentSubjects = (state: RootState) => state.student.student?.subjects ?? NO_SUBJECTS;
 
 // ---- layers --------------------------------------------------------------------------------
 

@@ -31,3 +31,6 @@ export const EXAM_KEYS = [
   STORAGE_KEYS.result,
   STORAGE_KEYS.time,
 ] as const;
+
+/** One of the five keys that hold the exam being taken (each named as its slice field). */
+export type ExamKey = (typeof EXAM_KEYS)[number];

@@ -101,9 +101,9 @@ export interface PaperTypeSettings {
 export interface ExamRecord {
   name?: string;
   instructions?: string | null;
-  examId?: string;
+  examId?: string | null;
   type?: string;
-  examTypeId?: string;
+  examTypeId?: string | null;
   typeSettings?: PaperTypeSettings | null;
   cass?: NamedRef | null;
   term?: NamedRef | null;
@@ -113,7 +113,8 @@ export interface ExamRecord {
   time?: number;
   /** The whole allowed duration: `initialTime - time` is the time used. */
   initialTime?: number;
-  sessionId?: string;
+  /** None in practice: the exam screen then sends no save, violation or hand-in. */
+  sessionId?: string | null;
   minBriefingWaitSecs?: number;
   lastTarget?: Target;
   practiceMode?: boolean;

@@ -1,11 +1,8 @@
 import type { ResponseList, ResultRecord } from '../../store/types';
+import { scorePractice } from '../practice/scorePractice';
 
 /** Scores the tutorial practice attempt on this machine from its nested responses. */
 export type PracticeScorer = (responses: ResponseList) => ResultRecord;
 
-/**
- * The tutorial's local scorer. The practice store's `scorePractice` goes here once it exists
- * (`export const scoreTutorialPractice: PracticeScorer | null = scorePractice;`); until then a
- * tutorial hand-in shows that it cannot be scored and keeps the answers.
- */
-export const scoreTutorialPractice: PracticeScorer | null = null;
+/** The tutorial's local scorer; null (tests only) makes a tutorial hand-in say it cannot be scored. */
+export const scoreTutorialPractice: PracticeScorer | null = scorePractice;

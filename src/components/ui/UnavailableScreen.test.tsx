@@ -2,17 +2,9 @@ import { fireEvent, screen } from '@testing-library/react';
 import { Route, Routes } from 'react-router-dom';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import Settings from '../settings/Settings';
-import PracticeExamEntry from '../practice/PracticeExamEntry';
-import PracticeExamSetup from '../practice/PracticeExamSetup';
-import PracticeResult from '../result/PracticeResult';
 
 // The window has no browser controls: a screen that is not built yet must still lead back.
-describe.each([
-  ['Settings', Settings],
-  ['Practice', PracticeExamEntry],
-  ['Generate a practice exam', PracticeExamSetup],
-  ['Practice result', PracticeResult],
-])('the %s route before its screen exists', (title, Screen) => {
+describe.each([['Settings', Settings]])('the %s route before its screen exists', (title, Screen) => {
   it('says so and leads back to the dashboard', () => {
     renderWithProviders(
       <Routes>

@@ -77,8 +77,8 @@ export function startSessionInput(
   // A stored record may carry the school's id in place of the school itself: it is taken as it is.
   const school: unknown = student?.school;
   return {
-    exam: exam?.examId,
-    examType: exam?.examTypeId,
+    exam: exam?.examId ?? undefined,
+    examType: exam?.examTypeId ?? undefined,
     student: student?.id,
     school: school && typeof school === 'object' ? (school as { id?: string }).id : (school as string | undefined),
   };

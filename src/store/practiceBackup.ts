@@ -1,0 +1,72 @@
+// The only owner of the practice backup: a copy of a real exam in progress, kept while practice
+// data fill the exam records, so that leaving practice puts the exam back exactly.
+import type { ExamRecords, ExamState } from './ExamStore';
+import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
+import type { ExamRecord } from './types';
+
+/** The whole exam slice as it stood, and which of its keys local storage did not hold. */
+export interface PracticeBackup extends ExamState {
+  absentKeys: ExamKey[];
+}
+
+export const isPracticeRecord = (exam: ExamRecord | null | undefined) => exam?.practiceMode === true;
+
+/** A real, resumable exam: one with a session that is not itself practice. */
+export const needsPracticeBackup = (slice: ExamState) =>
+  Boolean(slice.exam?.sessionId) && !isPracticeRecord(slice.exam);
+
+/**
+ * Backs up the slice when it holds a real, resumable exam, replacing any earlier backup, and says
+ * whether it did. A slice that already holds practice data is never backed up, so repeated runs
+ * keep the copy of the real exam taken first. A refused write (storage full) throws and leaves
+ * any earlier backup as it was.
+ */
+export function snapshotBeforePractice(slice: ExamState): boolean {
+  if (!needsPracticeBackup(slice)) return false;
+  const absentKeys = EXAM_KEYS.filter((key) => localStorage.getItem(STORAGE_KEYS[key]) === null);
+  const backup: PracticeBackup = { ...slice, absentKeys };
+  localStorage.setItem(STORAGE_KEYS.examBackupBeforePractice, JSON.stringify(backup));
+  return true;
+}
+
+function isBackup(value: unknown): value is PracticeBackup {
+  if (!value || typeof value !== 'object') return false;
+  const v = value as Partial<PracticeBackup>;
+  return (
+    typeof v.exam === 'object' &&
+    Array.isArray(v.questions) &&
+    Array.isArray(v.responses) &&
+    (v.absentKeys === undefined || (Array.isArray(v.absentKeys) && v.absentKeys.every((k) => EXAM_KEYS.includes(k))))
+  );
+}
+
+/** The backup, or null when there is none. One that cannot be read is removed and counts as none. */
+export function readPracticeBackup(): PracticeBackup | null {
+  const text = localStorage.getItem(STORAGE_KEYS.examBackupBeforePractice);
+  if (text === null) return null;
+  try {
+    const value: unknown = JSON.parse(text);
+    if (isBackup(value)) return value;
+  } catch {
+    /* damaged: dropped below */
+  }
+  console.warn('Practice backup unreadable; discarded');
+  removePracticeBackup();
+  return null;
+}
+
+export function removePracticeBackup(): void {
+  localStorage.removeItem(STORAGE_KEYS.examBackupBeforePractice);
+}
+
+/** The records to put back: every persisted field, and the keys that were absent stay absent. */
+export function recordsFromBackup(backup: PracticeBackup): ExamRecords {
+  return {
+    exam: backup.exam,
+    questions: backup.questions,
+    responses: backup.responses,
+    time: backup.time,
+    result: backup.result ?? [],
+    absentKeys: backup.absentKeys ?? [],
+  };
+}
