@@ -121,7 +121,11 @@ describe('live channel against the reference server', () => {
     await extend(adaTheory);
     await extend(tundeObjective);
     await extend(adaObjective);
-    await vi.waitFor(() => expect(view.result.current.sessionData.session?.id).toBe(adaObjective), { timeout: 10_000 });
+    // The nudge already put this session in the view: wait for the extension itself.
+    await vi.waitFor(() => expect(view.result.current.sessionData.session?.extraTimeSecs).toBe(60), {
+      timeout: 10_000,
+    });
+    expect(view.result.current.sessionData.session?.id).toBe(adaObjective);
     expect(incoming.map((p) => p.session?.id)).toEqual([adaObjective]);
     // The nudge announced the session once already, as it was started.
     expect(view.result.current.sessionData.session).toMatchObject({ extraTimeSecs: 60, prevStatus: 'NOT_STARTED' });
