@@ -61,7 +61,7 @@ describe('Calculator', () => {
 
   it('closes from its close button and from Escape, giving the focus back to the dock', async () => {
     const { user } = await openCalculator();
-    await user.click(screen.getByRole('button', { name: 'Close Scientific Calculator' }));
+    await user.click(screen.getByRole('button', { name: 'Close the Scientific Calculator window' }));
     await waitFor(() => expect(screen.queryByRole('dialog')).toBeNull());
     const dock = screen.getByRole('button', { name: 'Open Calculator' });
     expect(dock).toHaveFocus();

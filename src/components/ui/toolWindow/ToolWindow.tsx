@@ -28,6 +28,14 @@ const HIDDEN = { opacity: 0, scale: 0.9, y: 50 };
 const SHOWN = { opacity: 1, scale: 1, y: 0 };
 const SPRING = { type: 'spring', stiffness: 200, damping: 22 } as const;
 
+/** The window last opened, clicked or focused is drawn over the other tool's. */
+function bringToFront(layer: HTMLElement | null) {
+  if (!layer) return;
+  for (const other of document.querySelectorAll<HTMLElement>('.tool-layer')) {
+    other.classList.toggle('tool-layer-front', other === layer);
+  }
+}
+
 /**
  * A floating tool window over the paper: dragged by its title bar, resized, kept inside the
  * browser window, closed by its close button or Escape. It lives in a full-window layer that lets
@@ -49,11 +57,13 @@ function ToolWindowFrame({
   children,
 }: ToolWindowProps) {
   const present = useIsPresent();
+  const layer = useRef<HTMLDivElement>(null);
   const frame = useRef<HTMLDivElement>(null);
   const shown = useRef(onShown);
   shown.current = onShown;
 
   useEffect(() => {
+    bringToFront(layer.current);
     if (frame.current) shown.current?.(frame.current);
   }, []);
 
@@ -66,7 +76,13 @@ function ToolWindowFrame({
   const { layout } = place;
   return (
     // While it plays its closing animation the window can no longer be used.
-    <div className="tool-layer" {...(present ? {} : { inert: '' })}>
+    <div
+      ref={layer}
+      className="tool-layer"
+      onPointerDownCapture={() => bringToFront(layer.current)}
+      onFocusCapture={() => bringToFront(layer.current)}
+      {...(present ? {} : { inert: '' })}
+    >
       <Rnd
         className="tool-window-place"
         position={{ x: layout.x, y: layout.y }}
@@ -100,7 +116,12 @@ function ToolWindowFrame({
               {icon}
             </span>
             <span className="tool-window-title">{title}</span>
-            <button type="button" className="tool-window-close" aria-label={`Close ${title}`} onClick={onClose}>
+            <button
+              type="button"
+              className="tool-window-close"
+              aria-label={`Close the ${title} window`}
+              onClick={onClose}
+            >
               <X aria-hidden="true" />
             </button>
           </div>
