@@ -53,13 +53,24 @@ async function expectInsideWindow(page: Page, selector: string) {
   expect(box.bottom).toBeLessThanOrEqual(height);
 }
 
-/** Which tool window is drawn on top at the centre of `selector`'s box. */
-const topmostAtCentreOf = (page: Page, selector: string) =>
-  page.evaluate((css) => {
-    const r = document.querySelector(css)!.getBoundingClientRect();
-    const hit = document.elementFromPoint(r.x + r.width / 2, r.y + r.height / 2);
-    return hit?.closest('.calc-window, .notes-window')?.classList[1] ?? null;
-  }, selector);
+/** Presses the mouse on the middle of `target`'s box and moves it by (dx, dy) before letting go. */
+async function drag(page: Page, target: ReturnType<Page['locator']>, dx: number, dy: number) {
+  const box = (await target.boundingBox())!;
+  await page.mouse.move(box.x + box.width / 2, box.y + box.height / 2);
+  await page.mouse.down();
+  await page.mouse.move(box.x + box.width / 2 + dx, box.y + box.height / 2 + dy, { steps: 5 });
+  await page.mouse.up();
+}
+
+/** Which tool window is drawn on top where the two overlap. */
+const topmostWhereTheyOverlap = (page: Page) =>
+  page.evaluate(() => {
+    const a = document.querySelector('.calc-window')!.getBoundingClientRect();
+    const b = document.querySelector('.notes-window')!.getBoundingClientRect();
+    const x = (Math.max(a.left, b.left) + Math.min(a.right, b.right)) / 2;
+    const y = (Math.max(a.top, b.top) + Math.min(a.bottom, b.bottom)) / 2;
+    return document.elementFromPoint(x, y)?.closest('.calc-window, .notes-window')?.classList[1] ?? null;
+  });
 
 describe('the calculator', () => {
   it('works from the keyboard alone, never takes keys meant for an answer or a shortcut, and stays inside the window', async () => {
@@ -134,15 +145,35 @@ describe('the notes pad', () => {
     await notesPad(page).waitFor();
     // The caret is in the pad's editor at once.
     await page.keyboard.type('Working: 12 x 7 = 84');
+
+    // Dragged by its title bar; a drag inside the editor selects text and never moves the pad.
+    const start = await storedRecord(page, STORAGE_KEYS.noteLayout);
+    expect(start).toEqual({ x: 866, y: 268, width: 400, height: 500 });
+    await drag(page, notesPad(page).locator('.tool-window-title'), -200, -100);
+    expect(await storedRecord(page, STORAGE_KEYS.noteLayout)).toEqual({ x: 666, y: 168, width: 400, height: 500 });
+    await drag(page, notesPad(page).locator('.ProseMirror p'), 120, 60);
+    expect(await storedRecord(page, STORAGE_KEYS.noteLayout)).toEqual({ x: 666, y: 168, width: 400, height: 500 });
+    // Resized from its bottom right corner: the size is stored as the element's length texts.
+    const frame = (await notesPad(page).boundingBox())!;
+    await page.mouse.move(frame.x + frame.width - 2, frame.y + frame.height - 2);
+    await page.mouse.down();
+    await page.mouse.move(frame.x + frame.width + 38, frame.y + frame.height + 28, { steps: 5 });
+    await page.mouse.up();
+    expect(await storedRecord(page, STORAGE_KEYS.noteLayout)).toEqual({
+      x: 666,
+      y: 168,
+      width: '440px',
+      height: '530px',
+    });
     await page.getByRole('button', { name: 'Open Calculator' }).click();
     await calculator(page).waitFor();
     await expectInsideWindow(page, '.notes-window');
     // The window opened or clicked last is drawn over the other.
-    expect(await topmostAtCentreOf(page, '.calc-window')).toBe('calc-window');
+    expect(await topmostWhereTheyOverlap(page)).toBe('calc-window');
     await notesPad(page)
       .locator('.tool-window-titlebar')
       .click({ position: { x: 30, y: 12 } });
-    expect(await topmostAtCentreOf(page, '.calc-window')).toBe('notes-window');
+    expect(await topmostWhereTheyOverlap(page)).toBe('notes-window');
     await screenshot(page, 'tools', 'notes-and-calculator');
     expect(await storedText(page, STORAGE_KEYS.studentNotes)).toBe('<p>Working: 12 x 7 = 84</p>');
 
@@ -157,8 +188,13 @@ describe('the notes pad', () => {
     await notesPad(page).waitFor();
     expect(await calcExpression(page)).toBe('0');
 
-    await page.getByRole('button', { name: 'Close Notes' }).click();
+    // Closed with Escape from inside the editor: the focus goes back to the dock.
+    await notesPad(page).locator('.ProseMirror').click();
+    await page.keyboard.press('Escape');
     await notesPad(page).waitFor({ state: 'detached' });
+    expect(await page.getByRole('button', { name: 'Open Notes' }).evaluate((el) => el === document.activeElement)).toBe(
+      true,
+    );
     await page.reload();
     await page.locator('.exam').waitFor();
     await page.getByRole('button', { name: 'Open Notes' }).click();

@@ -10,5 +10,5 @@ export function useCoverUp(): boolean {
   const { timeUpWaiting, submission } = useExamScreen();
   const paused = useAppSelector(selectPaused);
   const dialogShown = useAppSelector(selectStatus).notify;
-  return paused || timeUpWaiting || submission.submitting || Boolean(dialogShown);
+  return paused || timeUpWaiting || submission.submitting || dialogShown;
 }

@@ -67,8 +67,10 @@ function ToolWindowFrame({
     if (frame.current) shown.current?.(frame.current);
   }, []);
 
+  // The editor claims Escape for itself (selecting the enclosing block), so a handled Escape closes
+  // the window too; a menu or dialog inside that needs Escape stops it before it gets here.
   const onKeyDown = (event: KeyboardEvent<HTMLDivElement>) => {
-    if (event.key !== 'Escape' || event.defaultPrevented) return;
+    if (event.key !== 'Escape') return;
     event.preventDefault();
     onClose();
   };
