@@ -1,5 +1,6 @@
 // Prints the Brotli size of what the sign-in screen loads (scripts and styles, as
-// Chromium actually requests them) and of the whole build.
+// Chromium actually requests them), of what opening the exam screen adds (its route chunk and
+// the files fetched with it) and of the whole build.
 //   node e2e/foundation/page-weight.mjs [built page dir]   (builds one when omitted)
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
@@ -18,6 +19,17 @@ async function* files(dir) {
     if (entry.isDirectory()) yield* files(path);
     else yield path;
   }
+}
+
+// The files a lazily loaded route fetches with its chunk, as listed in the entry's preload map
+// ("import('./Exam.<hash>.chunk.js'),__vite__mapDeps([…])", with a ".then(…)" when the chunk is shared).
+function routeFiles(entry, route) {
+  const table = JSON.parse(entry.match(/__vite__mapDeps=[^[]*(\[[^\]]*\])/)[1]);
+  const call = entry.match(
+    new RegExp(`import\\("\\./${route}\\.[^"]+"\\)(?:\\.then\\([^)]*\\))?,__vite__mapDeps\\(\\[([\\d,]*)\\]\\)`),
+  );
+  if (!call) throw new Error(`no lazily loaded ${route} chunk in the entry`);
+  return call[1].split(',').map((index) => table[Number(index)]);
 }
 
 const built = process.argv[2] ? null : buildPage(await mkdtemp(join(tmpdir(), 'cbt-page-weight-')));
@@ -40,6 +52,24 @@ try {
     console.log(`  ${kb(size).padStart(10)}  ${path}`);
   }
   console.log(`sign-in screen, scripts and styles: ${kb(signIn)} Brotli (${loaded.size} files)`);
+
+  let exam = 0;
+  const examFiles = routeFiles(
+    await readFile(
+      join(
+        root,
+        [...loaded].find((p) => /\/main\.[^/]+\.js$/.test(p)),
+      ),
+      'utf8',
+    ),
+    'Exam',
+  );
+  for (const path of examFiles.filter((p) => !loaded.has(`/${p}`))) {
+    const size = brotli(await readFile(join(root, path)));
+    exam += size;
+    console.log(`  ${kb(size).padStart(10)}  /${path}`);
+  }
+  console.log(`exam screen, added on opening it: ${kb(exam)} Brotli`);
 
   let code = 0;
   let all = 0;

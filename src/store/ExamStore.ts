@@ -1,6 +1,7 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
+import { setItemMakingRoom } from './storageRoom';
 import { writeTogether } from './writeTogether';
 import type { ExamRecord, ResponseList, ResultRecord, StoredResult, SubjectBlock } from './types';
 
@@ -30,7 +31,8 @@ export function loadExamState(): ExamState {
 
 // JSON.stringify(undefined) is undefined, which local storage keeps as the text
 // "undefined"; the safe reader drops it at the next start (time then starts at 0).
-const save = (key: string, value: unknown) => localStorage.setItem(key, JSON.stringify(value) as string);
+// The paper's records come before the student's notes when storage is full.
+const save = (key: string, value: unknown) => setItemMakingRoom(key, JSON.stringify(value) as string);
 
 /** A whole paper's records, put in place together (practice in, the real exam back). */
 export interface ExamRecords {

@@ -1,12 +1,13 @@
 // Several local-storage keys written as one: used where a half-done change would leave the
 // store's records belonging to two different papers.
+import { setItemMakingRoom } from './storageRoom';
 
 /** A key's new text, or null to remove the key. */
 export type StorageWrite = readonly [key: string, text: string | null];
 
 function put(key: string, text: string | null) {
   if (text === null) localStorage.removeItem(key);
-  else localStorage.setItem(key, text);
+  else setItemMakingRoom(key, text);
 }
 
 /**
