@@ -77,7 +77,8 @@ export function plainPercentages(node: MathNode): MathNode {
     if (!isOperatorNode(right) || right.fn !== 'multiply' || right.args[0] !== left) return child;
     const share = right.args[1];
     if (!isOperatorNode(share) || !(share as { isPercentage?: boolean }).isPercentage) return child;
-    return new OperatorNode(child.op, child.fn, [plainPercentages(left), plainPercentages(share)]);
+    const op = child.fn === 'add' ? '+' : '-';
+    return new OperatorNode(op, child.fn, [plainPercentages(left), plainPercentages(share)]);
   });
 }
 
