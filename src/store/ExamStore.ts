@@ -1,12 +1,16 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
+import { hasUnsavedAnswers, readResponsesMark, sessionTimeUsed } from './responsesMark';
 import { EXAM_KEYS, STORAGE_KEYS } from './storageKeys';
-import type { ExamRecord, ResponseList, ResultRecord, StoredResult, SubjectBlock } from './types';
+import type { ExamRecord, ResponseList, ResponsesMark, ResultRecord, StoredResult, SubjectBlock } from './types';
+import { jsonText, writeKeys } from './writeKeys';
 
 export interface ExamState {
   exam: ExamRecord | null;
   questions: SubjectBlock[];
   responses: ResponseList;
+  /** Beside `responses`: their session, its time used when they last changed, and whether they are unsaved. */
+  responsesMark: ResponsesMark | null;
   time: number | undefined;
   result: StoredResult;
   paused: boolean;
@@ -15,21 +19,35 @@ export interface ExamState {
 }
 
 export function loadExamState(): ExamState {
+  const exam = safeParseLocalStorage<ExamRecord | null>(STORAGE_KEYS.exam, {});
+  const responsesMark = readResponsesMark();
   return {
-    exam: safeParseLocalStorage<ExamRecord | null>(STORAGE_KEYS.exam, {}),
+    exam,
     questions: safeParseLocalStorage<SubjectBlock[]>(STORAGE_KEYS.questions, []),
     responses: safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []),
+    responsesMark,
     time: safeParseLocalStorage<number>(STORAGE_KEYS.time, 0),
     result: safeParseLocalStorage<StoredResult>(STORAGE_KEYS.result, []),
     paused: false,
-    isDirty: false,
+    // Answers the server may not have survive a reload or a crash as unsaved, so they are sent.
+    isDirty: hasUnsavedAnswers(responsesMark, exam),
     lastSyncedAt: null,
   };
 }
 
-// JSON.stringify(undefined) is undefined, which local storage keeps as the text
-// "undefined"; the safe reader drops it at the next start (time then starts at 0).
-const save = (key: string, value: unknown) => localStorage.setItem(key, JSON.stringify(value) as string);
+// Each action writes its keys before it changes the slice, all of them or none: a refused
+// write fails the action, the reducer's draft is thrown away, and slice and storage agree.
+const save = (key: string, value: unknown) => writeKeys([[key, jsonText(value)]]);
+
+/** The mark of the responses as the slice holds them now. */
+function markNow(state: ExamState, unsaved: boolean): ResponsesMark {
+  const exam = state.exam;
+  return {
+    sessionId: exam?.sessionId ? String(exam.sessionId) : null,
+    timeUsedSecs: sessionTimeUsed(exam, state.time),
+    unsaved,
+  };
+}
 
 export interface SetResponsePayload {
   subject: number;
@@ -43,8 +61,10 @@ const examSlice = createSlice({
   initialState: loadExamState,
   reducers: {
     setExam(state, action: PayloadAction<ExamRecord>) {
-      save(STORAGE_KEYS.exam, action.payload);
-      save(STORAGE_KEYS.time, action.payload?.time);
+      writeKeys([
+        [STORAGE_KEYS.exam, jsonText(action.payload)],
+        [STORAGE_KEYS.time, jsonText(action.payload?.time)],
+      ]);
       state.exam = action.payload;
       state.time = action.payload?.time;
     },
@@ -52,9 +72,16 @@ const examSlice = createSlice({
       save(STORAGE_KEYS.questions, action.payload);
       state.questions = action.payload;
     },
+    /** A whole response list as the server holds it (the briefing's restored answers): saved. */
     setResponses(state, action: PayloadAction<ResponseList>) {
-      save(STORAGE_KEYS.responses, action.payload);
+      const mark = markNow(state, false);
+      writeKeys([
+        [STORAGE_KEYS.responses, jsonText(action.payload)],
+        [STORAGE_KEYS.responsesMark, jsonText(mark)],
+      ]);
       state.responses = action.payload;
+      state.responsesMark = mark;
+      state.isDirty = false;
     },
     setResponse(state, action: PayloadAction<SetResponsePayload>) {
       const { subject, section, question, response } = action.payload;
@@ -71,10 +98,13 @@ const examSlice = createSlice({
               ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })),
             ),
       );
-      // Written before the slice changes: a refused write fails the action and the
-      // reducer's draft is thrown away, so slice and storage stay as they were.
-      save(STORAGE_KEYS.responses, next);
+      const mark = markNow(state, true);
+      writeKeys([
+        [STORAGE_KEYS.responses, jsonText(next)],
+        [STORAGE_KEYS.responsesMark, jsonText(mark)],
+      ]);
       state.responses = next;
+      state.responsesMark = mark;
       state.isDirty = true;
     },
     setTimeLeft(state, action: PayloadAction<number>) {
@@ -85,11 +115,24 @@ const examSlice = createSlice({
       save(STORAGE_KEYS.result, action.payload);
       state.result = action.payload;
     },
+    /** No result: a paper handed in without a reply to keep (by the server) leaves none behind. */
+    clearResult(state) {
+      localStorage.removeItem(STORAGE_KEYS.result);
+      state.result = [];
+    },
     setPaused(state, action: PayloadAction<boolean>) {
       state.paused = action.payload;
     },
+    /** Unsaved (true) or saved (false); the stored mark says the same, so it outlives a crash. */
     setDirty(state, action: PayloadAction<boolean>) {
-      state.isDirty = action.payload;
+      const unsaved = action.payload;
+      const current = state.responsesMark;
+      if (current?.unsaved !== unsaved) {
+        const mark = current ? { ...current, unsaved } : markNow(state, unsaved);
+        save(STORAGE_KEYS.responsesMark, mark);
+        state.responsesMark = mark;
+      }
+      state.isDirty = unsaved;
     },
     setLastSyncedAt(state, action: PayloadAction<number | null>) {
       state.lastSyncedAt = action.payload;
@@ -100,6 +143,7 @@ const examSlice = createSlice({
         exam: {},
         questions: [],
         responses: [],
+        responsesMark: null,
         time: 0,
         result: [],
         paused: false,
@@ -117,6 +161,7 @@ export const {
   setResponse,
   setTimeLeft,
   setResult,
+  clearResult,
   setPaused,
   setDirty,
   setLastSyncedAt,

@@ -114,6 +114,13 @@ export interface ExamRecord {
   /** The whole allowed duration: `initialTime - time` is the time used. */
   initialTime?: number;
   sessionId?: string;
+  /**
+   * The server's time used for the session when `initialTime` was set, so that
+   * `timeUsedSecs + initialTime - time` is the session's whole time used, on the server's scale.
+   */
+  timeUsedSecs?: number;
+  /** The invigilator's extra time that `initialTime` already includes. */
+  extraTimeSecs?: number;
   minBriefingWaitSecs?: number;
   lastTarget?: Target;
   practiceMode?: boolean;
@@ -173,6 +180,17 @@ export interface ResponseEntry {
 
 /** Parallel to the question list: subject, then section, then question. */
 export type ResponseList = ResponseEntry[][][];
+
+/**
+ * What the stored responses are a copy of, kept beside them under its own key: the session,
+ * the session's time used when they last changed, and whether the server may not have them yet.
+ * A resumed session compares it with the server's copy to keep the newer one.
+ */
+export interface ResponsesMark {
+  sessionId: string | null;
+  timeUsedSecs: number;
+  unsaved: boolean;
+}
 
 /** One subject's line of a hand-in's grades. */
 export interface GradeEntry {
