@@ -49,6 +49,17 @@ function markNow(state: ExamState, unsaved: boolean): ResponsesMark {
   };
 }
 
+function storeResponses(state: ExamState, responses: ResponseList, unsaved: boolean) {
+  const mark = markNow(state, unsaved);
+  writeKeys([
+    [STORAGE_KEYS.responses, jsonText(responses)],
+    [STORAGE_KEYS.responsesMark, jsonText(mark)],
+  ]);
+  state.responses = responses;
+  state.responsesMark = mark;
+  state.isDirty = unsaved;
+}
+
 export interface SetResponsePayload {
   subject: number;
   section: number;
@@ -72,16 +83,13 @@ const examSlice = createSlice({
       save(STORAGE_KEYS.questions, action.payload);
       state.questions = action.payload;
     },
-    /** A whole response list as the server holds it (the briefing's restored answers): saved. */
+    /** A whole response list as the server holds it: saved. */
     setResponses(state, action: PayloadAction<ResponseList>) {
-      const mark = markNow(state, false);
-      writeKeys([
-        [STORAGE_KEYS.responses, jsonText(action.payload)],
-        [STORAGE_KEYS.responsesMark, jsonText(mark)],
-      ]);
-      state.responses = action.payload;
-      state.responsesMark = mark;
-      state.isDirty = false;
+      storeResponses(state, action.payload, false);
+    },
+    /** The response list a session resumes with; `unsaved` when it holds answers the server lacks. */
+    restoreResponses(state, action: PayloadAction<{ responses: ResponseList; unsaved: boolean }>) {
+      storeResponses(state, action.payload.responses, action.payload.unsaved);
     },
     setResponse(state, action: PayloadAction<SetResponsePayload>) {
       const { subject, section, question, response } = action.payload;
@@ -158,6 +166,7 @@ export const {
   setExam,
   setExamQuestions,
   setResponses,
+  restoreResponses,
   setResponse,
   setTimeLeft,
   setResult,

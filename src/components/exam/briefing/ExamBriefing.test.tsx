@@ -123,6 +123,8 @@ describe('ExamBriefing', () => {
       sessionId: 'sess1',
       minBriefingWaitSecs: 30,
       lastTarget: SESSION.lastTarget,
+      timeUsedSecs: 0,
+      extraTimeSecs: 0,
     });
     expect(questions.flatMap((p) => p.sections.flatMap((s) => s.questions.map((q) => q.id))).sort()).toEqual([
       'q1',
@@ -145,7 +147,8 @@ describe('ExamBriefing', () => {
 
   it('after a reload sends nothing, restarts the wait on a BRIEFING_WAIT refusal, then begins with the countdown', async () => {
     const stored = { ...EXAM, sessionId: 'sess1', time: 600, initialTime: 600 };
-    const { store } = renderBriefing(stored, { questions: CONTENT });
+    // An earlier paper's result is still stored: beginning this one leaves none.
+    const { store } = renderBriefing(stored, { questions: CONTENT, result: { grades: [{ id: 'old' }] } });
     await flush();
     expect(start).not.toHaveBeenCalled();
     expect(download).not.toHaveBeenCalled();
@@ -170,7 +173,14 @@ describe('ExamBriefing', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
     await flush();
     expect(begin.mock.calls[1][0]).toEqual({ sessionId: 'sess1' });
-    expect(store.getState().exam.exam).toMatchObject({ time: 3900, initialTime: 3900, sessionId: 'sess1' });
+    expect(store.getState().exam.exam).toMatchObject({
+      time: 3900,
+      initialTime: 3900,
+      sessionId: 'sess1',
+      timeUsedSecs: 0,
+      extraTimeSecs: 300,
+    });
+    expect(store.getState().exam.result).toEqual([]);
     expect(screen.getByText('Get ready…')).toBeInTheDocument();
     expect(screen.getByText('3')).toBeInTheDocument();
     const oneSecond = () => act(async () => vi.advanceTimersByTime(1_000));
@@ -181,6 +191,52 @@ describe('ExamBriefing', () => {
     await oneSecond();
     await flush();
     expect(screen.getByText('exam screen')).toBeInTheDocument();
+  });
+
+  describe('resuming a session this computer already answered in', () => {
+    // This computer's copy: q1 answered and q4 cleared since its last save reached the server.
+    const local = [
+      [
+        [
+          { subjectId: 'p1', sectionId: 'p1-a', id: 'q1', answer: 'x' },
+          { subjectId: 'p1', sectionId: 'p1-a', id: 'q2', answer: null },
+          { subjectId: 'p1', sectionId: 'p1-a', id: 'q3', answer: null },
+        ],
+      ],
+      [[{ subjectId: 'p2', sectionId: 'p2-a', id: 'q4', answer: '' }]],
+    ];
+    const server = { q1: null, q2: null, q3: null, q4: 'y' };
+    const mine = { q1: 'x', q2: null, q3: null, q4: '' };
+
+    it.each([
+      [
+        'unsaved here, later than the server copy',
+        { sessionId: 'sess1', timeUsedSecs: 130, unsaved: true },
+        mine,
+        true,
+      ],
+      [
+        'unsaved here, as late as the server copy',
+        { sessionId: 'sess1', timeUsedSecs: 120, unsaved: true },
+        mine,
+        true,
+      ],
+      ['answered since on another computer', { sessionId: 'sess1', timeUsedSecs: 100, unsaved: true }, server, false],
+      ['all saved here', { sessionId: 'sess1', timeUsedSecs: 130, unsaved: false }, server, false],
+      ['of another session', { sessionId: 'sess0', timeUsedSecs: 900, unsaved: true }, server, false],
+    ])('with answers %s, keeps the newer copy', async (_label, mark, expected, unsaved) => {
+      start.mockResolvedValueOnce({ ...SESSION, status: 'ACTIVE', timeUsedSecs: 120, briefingWaitRemainingSecs: 0 });
+      download.mockResolvedValueOnce(CONTENT);
+      const { store } = renderBriefing(EXAM, { responses: local, responsesMark: mark });
+      await flush();
+      await flush();
+      const { responses, isDirty, responsesMark } = store.getState().exam;
+      expect(Object.fromEntries(responses.flat(2).map((r) => [r.id, r.answer]))).toEqual(expected);
+      // Kept unsaved, so the exam screen sends them at once; the mark outlives another crash.
+      expect(isDirty).toBe(unsaved);
+      expect(responsesMark).toEqual({ sessionId: 'sess1', timeUsedSecs: 120, unsaved });
+      expect(JSON.parse(localStorage.getItem('responsesMark')!)).toEqual(responsesMark);
+    });
   });
 
   it("shows a begin failure's own message and stays", async () => {
