@@ -41,4 +41,4 @@ bench: build
 	@scripts/bench.sh
 
 clean:
-	rm -rf dist dist-e2e host/build host/build-test host/build-e2e build test-results
+	rm -rf dist dist-e2e dist-e2e-host host/build host/build-test host/build-e2e build test-results

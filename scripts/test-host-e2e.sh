@@ -5,9 +5,17 @@
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
-scripts/build-page.sh
+# The page compiled into the test host talks to an exam server on this loopback port, one per
+# checkout so that checkouts side by side never meet; the window tests start theirs there.
+server_port=$((20000 + $(printf '%s' "$PWD" | cksum | cut -d' ' -f1) % 20000))
+if ! node -e 'require("net").createServer().once("error",()=>process.exit(1)).listen(+process.argv[1],"127.0.0.1",function(){this.close()})' "$server_port"; then
+  echo "host-e2e: port $server_port (the test page's exam server) is in use" >&2
+  exit 1
+fi
+PAGE_OUT_DIR=dist-e2e-host REACT_APP_SERVER="http://127.0.0.1:$server_port" \
+  REACT_APP_SOCKET_SERVER="http://127.0.0.1:$server_port" scripts/build-page.sh
 dir=host/build-e2e
-cmake -S host -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DZAMA_DIST_DIR="$PWD/dist" \
+cmake -S host -B "$dir" -DCMAKE_BUILD_TYPE=Debug -DZAMA_DIST_DIR="$PWD/dist-e2e-host" \
   -DZAMA_TEST_AUTOMATION=ON -DZAMA_BUILD_TESTS=OFF >/dev/null
 cmake --build "$dir" -j"$(nproc)" --target zama-cbt
 
@@ -38,8 +46,8 @@ for _ in $(seq 100); do curl -sf "http://127.0.0.1:$port/status" >/dev/null && b
 
 echo "host-e2e: display $DISPLAY, driver on port $port"
 status=0
-HOST_E2E_DRIVER_URL="http://127.0.0.1:$port" HOST_E2E_BINARY="$PWD/$dir/zama-cbt" \
-  npx vitest run -c e2e/host/vitest.config.ts || status=$?
+HOST_E2E_DRIVER_URL="http://127.0.0.1:$port" HOST_E2E_BINARY="$PWD/$dir/zama-cbt" HOST_E2E_SERVER_PORT="$server_port" \
+  npx vitest run -c e2e/host/vitest.config.ts "$@" || status=$?
 if [ $status -ne 0 ]; then
   echo "--- driver and host log" >&2
   tail -n 40 "$work/driver.log" >&2
