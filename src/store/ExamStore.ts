@@ -9,7 +9,7 @@ export interface ExamState {
   exam: ExamRecord | null;
   questions: SubjectBlock[];
   responses: ResponseList;
-  /** Beside `responses`: their session, its time used when they last changed, and whether they are unsaved. */
+  /** Beside `responses`: their session, its time used when they last changed, and what is unsaved. */
   responsesMark: ResponsesMark | null;
   time: number | undefined;
   result: StoredResult;
@@ -39,25 +39,25 @@ export function loadExamState(): ExamState {
 // write fails the action, the reducer's draft is thrown away, and slice and storage agree.
 const save = (key: string, value: unknown) => writeKeys([[key, jsonText(value)]]);
 
-/** The mark of the responses as the slice holds them now. */
-function markNow(state: ExamState, unsaved: boolean): ResponsesMark {
+/** The mark of the responses as the slice holds them now, with the ids changed and unsaved. */
+function markNow(state: ExamState, changed: string[]): ResponsesMark {
   const exam = state.exam;
   return {
     sessionId: exam?.sessionId ? String(exam.sessionId) : null,
     timeUsedSecs: sessionTimeUsed(exam, state.time),
-    unsaved,
+    changed,
   };
 }
 
-function storeResponses(state: ExamState, responses: ResponseList, unsaved: boolean) {
-  const mark = markNow(state, unsaved);
+function storeResponses(state: ExamState, responses: ResponseList, changed: string[]) {
+  const mark = markNow(state, changed);
   writeKeys([
     [STORAGE_KEYS.responses, jsonText(responses)],
     [STORAGE_KEYS.responsesMark, jsonText(mark)],
   ]);
   state.responses = responses;
   state.responsesMark = mark;
-  state.isDirty = unsaved;
+  state.isDirty = changed.length > 0;
 }
 
 export interface SetResponsePayload {
@@ -85,11 +85,11 @@ const examSlice = createSlice({
     },
     /** A whole response list as the server holds it: saved. */
     setResponses(state, action: PayloadAction<ResponseList>) {
-      storeResponses(state, action.payload, false);
+      storeResponses(state, action.payload, []);
     },
-    /** The response list a session resumes with; `unsaved` when it holds answers the server lacks. */
-    restoreResponses(state, action: PayloadAction<{ responses: ResponseList; unsaved: boolean }>) {
-      storeResponses(state, action.payload.responses, action.payload.unsaved);
+    /** The response list a session resumes with; `changed`: the questions whose answers the server lacks. */
+    restoreResponses(state, action: PayloadAction<{ responses: ResponseList; changed: string[] }>) {
+      storeResponses(state, action.payload.responses, action.payload.changed);
     },
     setResponse(state, action: PayloadAction<SetResponsePayload>) {
       const { subject, section, question, response } = action.payload;
@@ -106,7 +106,13 @@ const examSlice = createSlice({
               ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })),
             ),
       );
-      const mark = markNow(state, true);
+      // The ids changed since the last confirmed save, of this session only.
+      const before = state.responsesMark;
+      const sameSession =
+        before !== null && before.sessionId === (state.exam?.sessionId ? String(state.exam.sessionId) : null);
+      const changed = sameSession ? [...before.changed] : [];
+      if (!changed.includes(entry.id)) changed.push(entry.id);
+      const mark = markNow(state, changed);
       writeKeys([
         [STORAGE_KEYS.responses, jsonText(next)],
         [STORAGE_KEYS.responsesMark, jsonText(mark)],
@@ -131,16 +137,18 @@ const examSlice = createSlice({
     setPaused(state, action: PayloadAction<boolean>) {
       state.paused = action.payload;
     },
-    /** Unsaved (true) or saved (false); the stored mark says the same, so it outlives a crash. */
+    /**
+     * Unsaved (true) or saved (false). A save the server confirmed empties the mark's list of
+     * changed answers too, in storage, so what a crash leaves behind says the same.
+     */
     setDirty(state, action: PayloadAction<boolean>) {
-      const unsaved = action.payload;
       const current = state.responsesMark;
-      if (current?.unsaved !== unsaved) {
-        const mark = current ? { ...current, unsaved } : markNow(state, unsaved);
+      if (!action.payload && current && current.changed.length > 0) {
+        const mark = { ...current, changed: [] };
         save(STORAGE_KEYS.responsesMark, mark);
         state.responsesMark = mark;
       }
-      state.isDirty = unsaved;
+      state.isDirty = action.payload;
     },
     setLastSyncedAt(state, action: PayloadAction<number | null>) {
       state.lastSyncedAt = action.payload;

@@ -252,36 +252,38 @@ describe('the mark beside the stored responses', () => {
   const session = { name: 'Maths', sessionId: 'sess-1', time: 900, initialTime: 1200, timeUsedSecs: 300 };
   const mark = () => JSON.parse(localStorage.getItem(STORAGE_KEYS.responsesMark)!);
 
-  it('records the session, its whole time used and whether the server may lack the answers', () => {
+  it('records the session, its whole time used and the answers changed since the last confirmed save', () => {
     const store = makeStore();
     store.dispatch(setExam(session));
     store.dispatch(setResponses(responses()));
     // 300 used before the record was set, 1200 - 900 counted here since.
-    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 600, unsaved: false });
+    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 600, changed: [] });
     store.dispatch(setTimeLeft(880));
     store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
-    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, unsaved: true });
+    store.dispatch(setResponse({ subject: 1, section: 0, question: 0, response: 'C' }));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'B' }));
+    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, changed: ['q1', 'q3'] });
     store.dispatch(setDirty(false));
-    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, unsaved: false });
+    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, changed: [] });
     expect(store.getState().exam.responsesMark).toEqual(mark());
   });
 
   it.each([
-    ['unsaved answers of the exam on record', 'sess-1', true, true],
-    ['saved answers', 'sess-1', false, false],
-    ['unsaved answers of another session', 'sess-0', true, false],
-  ])('after a restart, %s leave the slice unsaved: %s', (_label, markSession, unsaved, dirty) => {
+    ['unsaved answers of the exam on record', 'sess-1', ['q1'], true],
+    ['saved answers', 'sess-1', [], false],
+    ['unsaved answers of another session', 'sess-0', ['q1'], false],
+  ])('after a restart, %s leave the slice unsaved: %s', (_label, markSession, changed, dirty) => {
     localStorage.setItem(STORAGE_KEYS.exam, JSON.stringify(session));
     localStorage.setItem(
       STORAGE_KEYS.responsesMark,
-      JSON.stringify({ sessionId: markSession, timeUsedSecs: 1, unsaved }),
+      JSON.stringify({ sessionId: markSession, timeUsedSecs: 1, changed }),
     );
     expect(makeStore().getState().exam.isDirty).toBe(dirty);
   });
 
   it('a damaged mark is no mark', () => {
     localStorage.setItem(STORAGE_KEYS.exam, JSON.stringify(session));
-    localStorage.setItem(STORAGE_KEYS.responsesMark, '{"sessionId":"sess-1","unsaved":true}');
+    localStorage.setItem(STORAGE_KEYS.responsesMark, '{"sessionId":"sess-1","timeUsedSecs":5,"changed":"q1"}');
     const { responsesMark, isDirty } = makeStore().getState().exam;
     expect({ responsesMark, isDirty }).toEqual({ responsesMark: null, isDirty: false });
   });

@@ -21,7 +21,8 @@ function isMark(value: unknown): value is ResponsesMark {
     (typeof mark.sessionId === 'string' || mark.sessionId === null) &&
     typeof mark.timeUsedSecs === 'number' &&
     Number.isFinite(mark.timeUsedSecs) &&
-    typeof mark.unsaved === 'boolean'
+    Array.isArray(mark.changed) &&
+    mark.changed.every((id) => typeof id === 'string')
   );
 }
 
@@ -31,8 +32,8 @@ export function readResponsesMark(): ResponsesMark | null {
   return isMark(stored) ? stored : null;
 }
 
-/** True when the mark says the stored responses of this exam's session may not be on the server. */
+/** True when the mark says some stored answers of this exam's session may not be on the server. */
 export function hasUnsavedAnswers(mark: ResponsesMark | null, exam: ExamRecord | null | undefined): boolean {
   const sessionId = exam?.sessionId ? String(exam.sessionId) : null;
-  return Boolean(mark?.unsaved && sessionId !== null && mark.sessionId === sessionId);
+  return Boolean(mark && mark.changed.length > 0 && sessionId !== null && mark.sessionId === sessionId);
 }

@@ -183,13 +183,14 @@ export type ResponseList = ResponseEntry[][][];
 
 /**
  * What the stored responses are a copy of, kept beside them under its own key: the session,
- * the session's time used when they last changed, and whether the server may not have them yet.
- * A resumed session compares it with the server's copy to keep the newer one.
+ * the session's time used when they last changed, and the questions whose answers changed since
+ * the server last confirmed a save (none: the server has them all). A resumed session compares
+ * it with the server's copy to keep the newer one.
  */
 export interface ResponsesMark {
   sessionId: string | null;
   timeUsedSecs: number;
-  unsaved: boolean;
+  changed: string[];
 }
 
 /** One subject's line of a hand-in's grades. */

@@ -205,14 +205,17 @@ describe('saving', () => {
       ],
     ];
     localStorage.setItem('responses', JSON.stringify(kept));
-    localStorage.setItem('responsesMark', JSON.stringify({ sessionId: 'sess-1', timeUsedSecs: 40, unsaved: true }));
+    localStorage.setItem(
+      'responsesMark',
+      JSON.stringify({ sessionId: 'sess-1', timeUsedSecs: 40, changed: ['q0-0-0'] }),
+    );
     const { api, sent } = fakeApi();
     const { store } = mountExam(api);
     await wait(0);
     expect(sent.save).toHaveLength(1);
     expect(sent.save[0].responses[0]).toMatchObject({ id: 'q0-0-0', answer: 'B' });
     expect(store.getState().exam.isDirty).toBe(false);
-    expect(JSON.parse(localStorage.getItem('responsesMark')!).unsaved).toBe(false);
+    expect(JSON.parse(localStorage.getItem('responsesMark')!).changed).toEqual([]);
   });
 
   it('holds answers back, silently, while the server says the session is paused', async () => {

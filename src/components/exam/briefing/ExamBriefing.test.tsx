@@ -194,47 +194,43 @@ describe('ExamBriefing', () => {
   });
 
   describe('resuming a session this computer already answered in', () => {
-    // This computer's copy: q1 answered and q4 cleared since its last save reached the server.
+    // This computer's copy: q1 answered and q4 cleared since its last confirmed save; q2 was
+    // answered and saved here, then changed on another computer ('z' on the server).
     const local = [
       [
         [
           { subjectId: 'p1', sectionId: 'p1-a', id: 'q1', answer: 'x' },
-          { subjectId: 'p1', sectionId: 'p1-a', id: 'q2', answer: null },
+          { subjectId: 'p1', sectionId: 'p1-a', id: 'q2', answer: 'y' },
           { subjectId: 'p1', sectionId: 'p1-a', id: 'q3', answer: null },
         ],
       ],
       [[{ subjectId: 'p2', sectionId: 'p2-a', id: 'q4', answer: '' }]],
     ];
-    const server = { q1: null, q2: null, q3: null, q4: 'y' };
-    const mine = { q1: 'x', q2: null, q3: null, q4: '' };
+    const reply = { ...SESSION, status: 'ACTIVE', timeUsedSecs: 120, briefingWaitRemainingSecs: 0 };
+    reply.responses = [...SESSION.responses, { id: 'q2', answer: 'z' }];
+    const server = { q1: null, q2: 'z', q3: null, q4: 'y' };
+    const merged = { q1: 'x', q2: 'z', q3: null, q4: '' };
+    const mark = (sessionId: string, timeUsedSecs: number, changed: string[]) => ({ sessionId, timeUsedSecs, changed });
 
     it.each([
-      [
-        'unsaved here, later than the server copy',
-        { sessionId: 'sess1', timeUsedSecs: 130, unsaved: true },
-        mine,
-        true,
-      ],
-      [
-        'unsaved here, as late as the server copy',
-        { sessionId: 'sess1', timeUsedSecs: 120, unsaved: true },
-        mine,
-        true,
-      ],
-      ['answered since on another computer', { sessionId: 'sess1', timeUsedSecs: 100, unsaved: true }, server, false],
-      ['all saved here', { sessionId: 'sess1', timeUsedSecs: 130, unsaved: false }, server, false],
-      ['of another session', { sessionId: 'sess0', timeUsedSecs: 900, unsaved: true }, server, false],
-    ])('with answers %s, keeps the newer copy', async (_label, mark, expected, unsaved) => {
-      start.mockResolvedValueOnce({ ...SESSION, status: 'ACTIVE', timeUsedSecs: 120, briefingWaitRemainingSecs: 0 });
+      ['unsaved here, later than the server copy', mark('sess1', 130, ['q1', 'q4']), merged],
+      ['unsaved here, as late as the server copy', mark('sess1', 120, ['q1', 'q4']), merged],
+      ['answered since on another computer', mark('sess1', 100, ['q1', 'q4']), server],
+      ['all saved here', mark('sess1', 130, []), server],
+      ['of another session', mark('sess0', 900, ['q1', 'q4']), server],
+    ])('with answers %s, keeps the newer copy', async (_label, stored, expected) => {
+      start.mockResolvedValueOnce(reply);
       download.mockResolvedValueOnce(CONTENT);
-      const { store } = renderBriefing(EXAM, { responses: local, responsesMark: mark });
+      const { store } = renderBriefing(EXAM, { responses: local, responsesMark: stored });
       await flush();
       await flush();
       const { responses, isDirty, responsesMark } = store.getState().exam;
       expect(Object.fromEntries(responses.flat(2).map((r) => [r.id, r.answer]))).toEqual(expected);
-      // Kept unsaved, so the exam screen sends them at once; the mark outlives another crash.
-      expect(isDirty).toBe(unsaved);
-      expect(responsesMark).toEqual({ sessionId: 'sess1', timeUsedSecs: 120, unsaved });
+      // What came from this computer stays unsaved, so the exam screen sends it at once; the
+      // mark says so in storage too, for another crash before that.
+      const changed = expected === merged ? ['q1', 'q4'] : [];
+      expect(isDirty).toBe(changed.length > 0);
+      expect(responsesMark).toEqual({ sessionId: 'sess1', timeUsedSecs: 120, changed });
       expect(JSON.parse(localStorage.getItem('responsesMark')!)).toEqual(responsesMark);
     });
   });

@@ -111,7 +111,7 @@ export function useBriefingSetup(
         }),
       );
       dispatch(setExamQuestions(shuffled));
-      dispatch(restoreResponses({ responses: resumed.responses, unsaved: resumed.fromThisComputer }));
+      dispatch(restoreResponses(resumed));
       setSettingUp(false);
     })();
     // Setup runs on entry and again only when the exam's name changes.

@@ -15,35 +15,38 @@ export interface LocalCopy {
 }
 
 /**
- * True when this computer's answers are a newer copy of the session's than the server's: the
- * same session, not all saved (the window was closed or killed before the last save arrived),
- * and changed no earlier in the session's time than the server's copy was saved. Answers saved
- * from another computer later on carry more time used, so the server's copy wins then.
+ * True when this computer holds a newer copy of the session's answers than the server: the same
+ * session, answers changed that the server never confirmed (the window was closed or killed
+ * before the save arrived), and changed no earlier in the session's time than the server's copy
+ * was saved. Answers saved from another computer later on carry more time used: the server's
+ * copy wins then.
  */
 export function localCopyIsNewer(server: ServerCopy, local: LocalCopy): boolean {
   const mark = local.mark;
-  if (!mark?.unsaved || mark.sessionId !== String(server.sessionId)) return false;
+  if (!mark || mark.changed.length === 0 || mark.sessionId !== String(server.sessionId)) return false;
   return mark.timeUsedSecs >= (Number(server.timeUsedSecs) || 0);
 }
 
 /**
  * The response record to resume a session with, in the (shuffled) content's shape: the
- * server's saved answers, with this computer's on top where its copy is the newer one (an
- * answer it never had leaves the server's in place).
+ * server's saved answers and, where this computer's copy is the newer one, its answers to the
+ * questions it changed since its last confirmed save on top (those are the ones the server
+ * lacks; the rest the server has, or has newer). `changed` lists them: they still need a save.
  */
 export function resumeAnswers(
   content: readonly SubjectBlock[],
   server: ServerCopy,
   local: LocalCopy,
-): { responses: ResponseList; fromThisComputer: boolean } {
+): { responses: ResponseList; changed: string[] } {
   const saved = [...(server.responses ?? [])];
-  if (!localCopyIsNewer(server, local))
-    return { responses: restoredResponses(content, saved), fromThisComputer: false };
+  if (!localCopyIsNewer(server, local)) return { responses: restoredResponses(content, saved), changed: [] };
+  const changedHere = new Set(local.mark!.changed);
   const mine: SavedAnswer[] = [];
   for (const subject of Array.isArray(local.responses) ? local.responses : [])
     for (const section of subject ?? [])
-      for (const entry of section ?? [])
-        if (entry && entry.answer !== null && entry.answer !== undefined) mine.push(entry);
+      for (const entry of section ?? []) if (entry && changedHere.has(String(entry.id))) mine.push(entry);
   // A later entry wins the lookup by question id.
-  return { responses: restoredResponses(content, [...saved, ...mine]), fromThisComputer: true };
+  const responses = restoredResponses(content, [...saved, ...mine]);
+  const inPaper = new Set(responses.flat(2).map((entry) => String(entry.id)));
+  return { responses, changed: mine.map((entry) => String(entry.id)).filter((id) => inPaper.has(id)) };
 }
