@@ -1,3 +1,4 @@
+import { useRef } from 'react';
 import Portal from '../portal/Portal';
 import Message from '../portal/Message';
 import PauseOverlay from '../portal/PauseOverlay';
@@ -11,7 +12,6 @@ import TimeUpOverlay from './TimeUpOverlay';
 import { SectionTabs, SubjectTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
-import { useRef } from 'react';
 import { useAppSelector, useStoreReader } from '../../store/hooks';
 import { selectPaperLocked, selectQuestions } from '../../store/selectors';
 import { useExamCore } from './hooks/useExamCore';
