@@ -49,4 +49,4 @@ bench: build
 	@scripts/bench.sh
 
 clean:
-	rm -rf dist dist-e2e dist-package host/build host/build-test host/build-e2e host/build-package build test-results
+	rm -rf dist dist-e2e dist-e2e-host dist-package host/build host/build-test host/build-e2e host/build-package build test-results

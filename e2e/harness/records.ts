@@ -2,7 +2,7 @@
 // with the page's own builders: what the dashboard hands the briefing, and what the briefing
 // leaves for the exam screen.
 import { buildExamRecord, examInfoInput, findType, questionIdsForType } from '../../src/components/dashboard/examInfo';
-import { timeLeftSecs } from '../../src/components/exam/briefing/timeLeft';
+import { sessionFigures, timeLeftSecs } from '../../src/components/exam/briefing/timeLeft';
 import { freshResponses } from '../../src/components/exam/shuffle/responseRecords';
 import {
   BEGIN_EXAM_SESSION,
@@ -93,7 +93,7 @@ export async function prepareExam(
   return {
     token,
     student,
-    exam: { ...exam, time, initialTime: time, sessionId: begun.sessionId },
+    exam: { ...exam, time, initialTime: time, sessionId: begun.sessionId, ...sessionFigures(begun) },
     questions,
     responses: freshResponses(questions),
     time,

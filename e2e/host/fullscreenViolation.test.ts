@@ -7,7 +7,6 @@ import { WebDriver, type Session } from './webdriver';
 
 const DRIVER = process.env.HOST_E2E_DRIVER_URL;
 const BINARY = process.env.HOST_E2E_BINARY ?? '';
-const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
 
 // A practice-style record (no session, so nothing is sent to a server) on a paper that asks for
 // full screen only.
@@ -36,23 +35,6 @@ const RECORDS = {
 describe.skipIf(!DRIVER)('full screen on the exam screen, in the host window', () => {
   const driver = new WebDriver(DRIVER ?? '');
   let session: Session;
-
-  // Element lookup and click are not in the shared client; a click through the driver is a
-  // real user gesture, which the engine wants before it grants full screen.
-  async function click(selector: string) {
-    const post = async (path: string, body: unknown) => {
-      const r = await fetch(`${DRIVER}/session/${session.id}${path}`, {
-        method: 'POST',
-        headers: { 'content-type': 'application/json' },
-        body: JSON.stringify(body),
-      });
-      const reply = (await r.json()) as { value: any };
-      if (!r.ok) throw new Error(`${path}: ${JSON.stringify(reply.value)}`);
-      return reply.value;
-    };
-    const found = await post('/element', { using: 'css selector', value: selector });
-    await post(`/element/${found[ELEMENT]}/click`, {});
-  }
 
   beforeAll(async () => {
     session = await driver.start(BINARY, ['--automation']);
@@ -93,7 +75,8 @@ describe.skipIf(!DRIVER)('full screen on the exam screen, in the host window', (
        document.body.appendChild(button);`,
     );
     const watched = () => driver.run<{ requests: number; events: string[] }>(session, 'return JSON.parse(JSON.stringify(window.__fullscreen))');
-    await click('#host-e2e-fullscreen');
+    // A click through the driver is a real user gesture, which the engine wants for full screen.
+    await driver.click(session, '#host-e2e-fullscreen');
     await driver.until(session, 'return window.__fullscreen.events.includes("entered")');
     const entered = await watched();
     // (A refusal of the screen's own request at entry may be reported only now.)

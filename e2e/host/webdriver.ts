@@ -1,6 +1,9 @@
 // A small W3C WebDriver client for WebKitWebDriver: enough to start our executable, run
 // scripts in its page and close it.
 
+/** The key of an element reference in W3C WebDriver replies. */
+const ELEMENT = 'element-6066-11e4-a52e-4f735466cecf';
+
 export interface Session {
   id: string;
   capabilities: Record<string, unknown>;
@@ -59,6 +62,25 @@ export class WebDriver {
   /** Runs a script whose last argument is the callback to call with the result. */
   runAsync<T>(s: Session, script: string, ...args: unknown[]) {
     return this.call<T>('POST', `/session/${s.id}/execute/async`, { script, args });
+  }
+
+  /** The first element matching a CSS selector, as the driver's reference. */
+  async find(s: Session, selector: string): Promise<string> {
+    const found = await this.call<Record<string, string>>('POST', `/session/${s.id}/element`, {
+      using: 'css selector',
+      value: selector,
+    });
+    return found[ELEMENT];
+  }
+
+  /** A real click (a user gesture for the engine) on the first element matching the selector. */
+  async click(s: Session, selector: string) {
+    await this.call<null>('POST', `/session/${s.id}/element/${await this.find(s, selector)}/click`, {});
+  }
+
+  /** Real key presses typing `text` into the first element matching the selector. */
+  async type(s: Session, selector: string, text: string) {
+    await this.call<null>('POST', `/session/${s.id}/element/${await this.find(s, selector)}/value`, { text });
   }
 
   /** The page as a base64 PNG. */

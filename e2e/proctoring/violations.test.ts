@@ -12,13 +12,16 @@ import {
   recordOperations,
   screenshot,
   setUpJourney,
+  STORAGE_KEYS,
+  storedText,
 } from '../harness';
+import type { ResultRecord } from '../../src/store/types';
 
 // The demo exam watches tab switches, focus loss and copy/paste, and hands the paper in at the
 // fifth violation.
 const journey = setUpJourney();
 
-async function sit(student: 'tunde' | 'ada', type: 'objective' | 'theory') {
+async function sit(student: 'tunde' | 'ada', type: 'objective' | 'theory', earlierResult?: ResultRecord) {
   const prepared = await prepareExam(journey.server, {
     ...DEMO.students[student],
     examId: DEMO.exams.internal.id,
@@ -28,7 +31,7 @@ async function sit(student: 'tunde' | 'ada', type: 'objective' | 'theory') {
   const app = await journey.openApp();
   await app.context.grantPermissions(['clipboard-read', 'clipboard-write'], { origin: app.url });
   const ops = recordOperations(app.page);
-  await openExamScreen(app.page, app.url, prepared);
+  await openExamScreen(app.page, app.url, earlierResult ? { ...prepared, result: earlierResult } : prepared);
   return { prepared, page: app.page, ops };
 }
 
@@ -92,11 +95,17 @@ describe('violations', () => {
     expect(await noticeText(page)).toContain('Violation #3');
   });
 
-  it('at the limit the server hands the paper in and the dashboard says why', async () => {
+  it("at the limit the server hands the paper in and the dashboard says why; an earlier paper's result never stands in", async () => {
     // The live channel kept out, so the report's reply alone tells the page (see the next test).
     await journey.server.admin.blockLive(120_000);
     try {
-      const { prepared, page } = await sit('ada', 'objective');
+      // The store still holds the result of a paper handed in before this one.
+      const earlier: ResultRecord = {
+        grades: [{ id: 'earlier', subject: { name: 'biology' }, percentage: 88, totalPoints: 10, totalQuestions: 10 }],
+        review: [],
+        timeTaken: 600,
+      };
+      const { prepared, page } = await sit('ada', 'objective', earlier);
       for (let n = 1; n <= 4; n += 1) {
         await hideAndReturn(page);
         await eventually(async () => expect(await noticeText(page)).toContain(`Violation #${n}`));
@@ -108,6 +117,7 @@ describe('violations', () => {
         expect(await noticeText(page)).toContain('Maximum violations reached. Exam auto-submitted.'),
       );
       await screenshot(page, 'proctoring', 'violation-limit-dashboard');
+      expect(await storedText(page, STORAGE_KEYS.result)).toBeNull();
       expect(await journey.server.admin.session(prepared.sessionId)).toMatchObject({
         status: 'SUBMITTED',
         violations: 5,

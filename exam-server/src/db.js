@@ -92,6 +92,10 @@ const MIGRATIONS = [
   ]
     .map(([old, now]) => `UPDATE exam_codes SET code = '${now}' WHERE code = '${old}' AND exam_id = 'exam-cee-2026';`)
     .join('\n'),
+  // 4: time spent paused since the last begin (and when the current pause began), so the server's
+  // own clock of a session's time used leaves pauses out.
+  `ALTER TABLE sessions ADD COLUMN paused_at INTEGER;
+   ALTER TABLE sessions ADD COLUMN paused_secs REAL NOT NULL DEFAULT 0;`,
 ];
 
 export function openDatabase(file) {

@@ -81,6 +81,8 @@ describe('restart', () => {
     const fourDigit = ['CEE-4821', 'CEE-7315', 'CEE-9054', 'CEE-2468'];
     codes.forEach((code, i) => old.prepare('UPDATE exam_codes SET code = ? WHERE code = ?').run(fourDigit[i], code));
     old.prepare("UPDATE exam_codes SET student_id = ? WHERE code = 'CEE-7315'").run(DEMO.students.ada.id);
+    // Back to schema 2: later migrations' columns go too, as they did not exist then.
+    old.exec('ALTER TABLE sessions DROP COLUMN paused_at; ALTER TABLE sessions DROP COLUMN paused_secs;');
     old.pragma('user_version = 2');
     old.close();
 

@@ -1,14 +1,16 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
+import { hasUnsavedAnswers, readResponsesMark, sessionTimeUsed } from './responsesMark';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
-import { setItemMakingRoom } from './storageRoom';
-import { writeTogether } from './writeTogether';
-import type { ExamRecord, ResponseList, ResultRecord, StoredResult, SubjectBlock } from './types';
+import type { ExamRecord, ResponseList, ResponsesMark, ResultRecord, StoredResult, SubjectBlock } from './types';
+import { jsonText, writeTogether } from './writeTogether';
 
 export interface ExamState {
   exam: ExamRecord | null;
   questions: SubjectBlock[];
   responses: ResponseList;
+  /** Beside `responses`: their session, its time used when they last changed, and what is unsaved. */
+  responsesMark: ResponsesMark | null;
   time: number | undefined;
   result: StoredResult;
   paused: boolean;
@@ -17,34 +19,61 @@ export interface ExamState {
 }
 
 export function loadExamState(): ExamState {
+  const exam = safeParseLocalStorage<ExamRecord | null>(STORAGE_KEYS.exam, {});
+  const responsesMark = readResponsesMark();
   return {
-    exam: safeParseLocalStorage<ExamRecord | null>(STORAGE_KEYS.exam, {}),
+    exam,
     questions: safeParseLocalStorage<SubjectBlock[]>(STORAGE_KEYS.questions, []),
     responses: safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []),
+    responsesMark,
     time: safeParseLocalStorage<number>(STORAGE_KEYS.time, 0),
     result: safeParseLocalStorage<StoredResult>(STORAGE_KEYS.result, []),
     paused: false,
-    isDirty: false,
+    // Answers the server may not have survive a reload or a crash as unsaved, so they are sent.
+    isDirty: hasUnsavedAnswers(responsesMark, exam),
     lastSyncedAt: null,
   };
 }
 
-// JSON.stringify(undefined) is undefined, which local storage keeps as the text
-// "undefined"; the safe reader drops it at the next start (time then starts at 0).
-// The paper's records come before the student's notes when storage is full.
-const save = (key: string, value: unknown) => setItemMakingRoom(key, JSON.stringify(value) as string);
+// Each action writes its keys before it changes the slice, all of them or none: a refused
+// write fails the action, the reducer's draft is thrown away, and slice and storage agree.
+// The paper's records come before the student's notes when storage is full (see writeTogether).
+const save = (key: string, value: unknown) => writeTogether([[key, jsonText(value)]]);
 
 /** A whole paper's records, put in place together (practice in, the real exam back). */
 export interface ExamRecords {
   exam: ExamRecord | null;
   questions: SubjectBlock[];
   responses: ResponseList;
+  /** Left out or null, the responses carry no mark (nothing of theirs is unsaved). */
+  responsesMark?: ResponsesMark | null;
   /** Seconds remaining; left out, the exam record's own `time`, as `setExam` does. */
   time?: number;
   /** Left out, the stored result stays as it is. */
   result?: StoredResult;
   /** Keys to leave absent from local storage (their fields still take the values given). */
   absentKeys?: readonly ExamKey[];
+}
+
+/** The mark of the responses as the slice holds them now, with the ids changed and unsaved. */
+function markNow(state: ExamState, changed: string[]): ResponsesMark {
+  const exam = state.exam;
+  return {
+    sessionId: exam?.sessionId ? String(exam.sessionId) : null,
+    timeUsedSecs: sessionTimeUsed(exam, state.time),
+    changed,
+  };
+}
+
+function storeResponses(state: ExamState, responses: ResponseList, changed: string[]) {
+  const mark = markNow(state, changed);
+  writeTogether([
+    [STORAGE_KEYS.responses, jsonText(responses)],
+    [STORAGE_KEYS.responsesMark, jsonText(mark)],
+  ]);
+  state.responses = responses;
+  state.responsesMark = mark;
+  state.isDirty = changed.length > 0;
 }
 
 export interface SetResponsePayload {
@@ -59,8 +88,10 @@ const examSlice = createSlice({
   initialState: loadExamState,
   reducers: {
     setExam(state, action: PayloadAction<ExamRecord>) {
-      save(STORAGE_KEYS.exam, action.payload);
-      save(STORAGE_KEYS.time, action.payload?.time);
+      writeTogether([
+        [STORAGE_KEYS.exam, jsonText(action.payload)],
+        [STORAGE_KEYS.time, jsonText(action.payload?.time)],
+      ]);
       state.exam = action.payload;
       state.time = action.payload?.time;
     },
@@ -68,9 +99,13 @@ const examSlice = createSlice({
       save(STORAGE_KEYS.questions, action.payload);
       state.questions = action.payload;
     },
+    /** A whole response list as the server holds it: saved. */
     setResponses(state, action: PayloadAction<ResponseList>) {
-      save(STORAGE_KEYS.responses, action.payload);
-      state.responses = action.payload;
+      storeResponses(state, action.payload, []);
+    },
+    /** The response list a session resumes with; `changed`: the questions whose answers the server lacks. */
+    restoreResponses(state, action: PayloadAction<{ responses: ResponseList; changed: string[] }>) {
+      storeResponses(state, action.payload.responses, action.payload.changed);
     },
     setResponse(state, action: PayloadAction<SetResponsePayload>) {
       const { subject, section, question, response } = action.payload;
@@ -87,10 +122,19 @@ const examSlice = createSlice({
               ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })),
             ),
       );
-      // Written before the slice changes: a refused write fails the action and the
-      // reducer's draft is thrown away, so slice and storage stay as they were.
-      save(STORAGE_KEYS.responses, next);
+      // The ids changed since the last confirmed save, of this session only.
+      const before = state.responsesMark;
+      const sameSession =
+        before !== null && before.sessionId === (state.exam?.sessionId ? String(state.exam.sessionId) : null);
+      const changed = sameSession ? [...before.changed] : [];
+      if (!changed.includes(entry.id)) changed.push(entry.id);
+      const mark = markNow(state, changed);
+      writeTogether([
+        [STORAGE_KEYS.responses, jsonText(next)],
+        [STORAGE_KEYS.responsesMark, jsonText(mark)],
+      ]);
       state.responses = next;
+      state.responsesMark = mark;
       state.isDirty = true;
     },
     setTimeLeft(state, action: PayloadAction<number>) {
@@ -102,9 +146,9 @@ const examSlice = createSlice({
       state.result = action.payload;
     },
     /**
-     * The exam record, questions, responses, time and (when given) result in one step. Either
-     * every key is written or, when storage refuses one, none is and the action fails: the slice
-     * never holds one paper's record with another paper's answers.
+     * The exam record, questions, responses with their mark, time and (when given) result in one
+     * step. Either every key is written or, when storage refuses one, none is and the action
+     * fails: the slice never holds one paper's record with another paper's answers.
      */
     replaceExamRecords(state, action: PayloadAction<ExamRecords>) {
       const { absentKeys = [], ...records } = action.payload;
@@ -112,22 +156,42 @@ const examSlice = createSlice({
         exam: records.exam,
         questions: records.questions,
         responses: records.responses,
+        responsesMark: records.responsesMark ?? null,
         time: 'time' in records ? records.time : records.exam?.time,
         ...(records.result !== undefined ? { result: records.result } : {}),
       };
       writeTogether(
         (Object.keys(fields) as ExamKey[]).map((key) => [
           STORAGE_KEYS[key],
-          absentKeys.includes(key) ? null : (JSON.stringify(fields[key]) as string),
+          absentKeys.includes(key) || (key === 'responsesMark' && !fields.responsesMark) ? null : jsonText(fields[key]),
         ]),
       );
       // Marks about the records replaced: the new ones start as after a reload.
-      Object.assign(state, fields, { paused: false, isDirty: false, lastSyncedAt: null });
+      Object.assign(state, fields, {
+        paused: false,
+        isDirty: hasUnsavedAnswers(fields.responsesMark ?? null, fields.exam),
+        lastSyncedAt: null,
+      });
+    },
+    /** No result: a paper handed in without a reply to keep (by the server) leaves none behind. */
+    clearResult(state) {
+      localStorage.removeItem(STORAGE_KEYS.result);
+      state.result = [];
     },
     setPaused(state, action: PayloadAction<boolean>) {
       state.paused = action.payload;
     },
+    /**
+     * Unsaved (true) or saved (false). A save the server confirmed empties the mark's list of
+     * changed answers too, in storage, so what a crash leaves behind says the same.
+     */
     setDirty(state, action: PayloadAction<boolean>) {
+      const current = state.responsesMark;
+      if (!action.payload && current && current.changed.length > 0) {
+        const mark = { ...current, changed: [] };
+        save(STORAGE_KEYS.responsesMark, mark);
+        state.responsesMark = mark;
+      }
       state.isDirty = action.payload;
     },
     setLastSyncedAt(state, action: PayloadAction<number | null>) {
@@ -139,6 +203,7 @@ const examSlice = createSlice({
         exam: {},
         questions: [],
         responses: [],
+        responsesMark: null,
         time: 0,
         result: [],
         paused: false,
@@ -153,10 +218,12 @@ export const {
   setExam,
   setExamQuestions,
   setResponses,
+  restoreResponses,
   setResponse,
   setTimeLeft,
   setResult,
   replaceExamRecords,
+  clearResult,
   setPaused,
   setDirty,
   setLastSyncedAt,

@@ -1,7 +1,9 @@
 import { makeStore, type RootState } from './Store';
 import {
+  clearResult,
   replaceExamRecords,
   resetExam,
+  setDirty,
   setExam,
   setExamQuestions,
   setResponse,
@@ -34,6 +36,7 @@ describe('store creation from local storage', () => {
       exam: {},
       questions: [],
       responses: [],
+      responsesMark: null,
       time: 0,
       result: [],
       paused: false,
@@ -222,6 +225,114 @@ describe('replaceExamRecords', () => {
   });
 });
 
+describe('actions that write several keys write all of them or none', () => {
+  const session = { name: 'Maths', sessionId: 'sess-1', time: 900, initialTime: 1200, timeUsedSecs: 300 };
+  const snapshot = () => {
+    const keys: Record<string, string | null> = {};
+    for (let i = 0; i < localStorage.length; i++)
+      keys[localStorage.key(i)!] = localStorage.getItem(localStorage.key(i)!);
+    return keys;
+  };
+
+  /** Local storage that refuses its n-th write from now on (counting from 1), as a full one does. */
+  function refuseWrite(n: number) {
+    const write = Storage.prototype.setItem;
+    let count = 0;
+    return vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
+      count += 1;
+      if (count === n) throw new DOMException('full', 'QuotaExceededError');
+      write.call(this, key, value);
+    });
+  }
+
+  it.each([
+    ['setExam, first write (exam)', 1, () => setExam({ ...session, time: 50 })],
+    ['setExam, second write (time)', 2, () => setExam({ ...session, time: 50 })],
+    [
+      'setResponse, first write (responses)',
+      1,
+      () => setResponse({ subject: 0, section: 0, question: 0, response: 'A' }),
+    ],
+    [
+      'setResponse, second write (its mark)',
+      2,
+      () => setResponse({ subject: 0, section: 0, question: 0, response: 'A' }),
+    ],
+    ['setResponses, first write (responses)', 1, () => setResponses([])],
+    ['setResponses, second write (its mark)', 2, () => setResponses([])],
+  ])('%s refused: slice and storage stay as they were', (_label, n, action) => {
+    const store = makeStore();
+    store.dispatch(setExam(session));
+    store.dispatch(setResponses(responses()));
+    const state = store.getState().exam;
+    const stored = snapshot();
+    const spy = refuseWrite(n);
+    try {
+      expect(() => store.dispatch(action())).toThrow('full');
+    } finally {
+      spy.mockRestore();
+    }
+    expect(store.getState().exam).toBe(state);
+    expect(snapshot()).toEqual(stored);
+    // ... and a store started from storage now agrees with the one that is running.
+    const { exam, time, responses: list } = makeStore().getState().exam;
+    expect({ exam, time, responses: list }).toEqual({ exam: state.exam, time: state.time, responses: state.responses });
+  });
+
+  it('a key written afresh by a failed action is removed again', () => {
+    const store = makeStore();
+    const spy = refuseWrite(2);
+    try {
+      expect(() => store.dispatch(setExam({ name: 'First', time: 60 }))).toThrow('full');
+    } finally {
+      spy.mockRestore();
+    }
+    expect(localStorage.getItem(STORAGE_KEYS.exam)).toBeNull();
+    expect(store.getState().exam.exam).toEqual({});
+  });
+});
+
+describe('the mark beside the stored responses', () => {
+  const session = { name: 'Maths', sessionId: 'sess-1', time: 900, initialTime: 1200, timeUsedSecs: 300 };
+  const mark = () => JSON.parse(localStorage.getItem(STORAGE_KEYS.responsesMark)!);
+
+  it('records the session, its whole time used and the answers changed since the last confirmed save', () => {
+    const store = makeStore();
+    store.dispatch(setExam(session));
+    store.dispatch(setResponses(responses()));
+    // 300 used before the record was set, 1200 - 900 counted here since.
+    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 600, changed: [] });
+    store.dispatch(setTimeLeft(880));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
+    store.dispatch(setResponse({ subject: 1, section: 0, question: 0, response: 'C' }));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'B' }));
+    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, changed: ['q1', 'q3'] });
+    store.dispatch(setDirty(false));
+    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, changed: [] });
+    expect(store.getState().exam.responsesMark).toEqual(mark());
+  });
+
+  it.each([
+    ['unsaved answers of the exam on record', 'sess-1', ['q1'], true],
+    ['saved answers', 'sess-1', [], false],
+    ['unsaved answers of another session', 'sess-0', ['q1'], false],
+  ])('after a restart, %s leave the slice unsaved: %s', (_label, markSession, changed, dirty) => {
+    localStorage.setItem(STORAGE_KEYS.exam, JSON.stringify(session));
+    localStorage.setItem(
+      STORAGE_KEYS.responsesMark,
+      JSON.stringify({ sessionId: markSession, timeUsedSecs: 1, changed }),
+    );
+    expect(makeStore().getState().exam.isDirty).toBe(dirty);
+  });
+
+  it('a damaged mark is no mark', () => {
+    localStorage.setItem(STORAGE_KEYS.exam, JSON.stringify(session));
+    localStorage.setItem(STORAGE_KEYS.responsesMark, '{"sessionId":"sess-1","timeUsedSecs":5,"changed":"q1"}');
+    const { responsesMark, isDirty } = makeStore().getState().exam;
+    expect({ responsesMark, isDirty }).toEqual({ responsesMark: null, isDirty: false });
+  });
+});
+
 describe('clearing', () => {
   const unrelated = {
     [STORAGE_KEYS.token]: 'tok',
@@ -232,7 +343,7 @@ describe('clearing', () => {
     [examPreferencesKey('st1')]: '{"autoAdvance":false}',
   };
 
-  it('resetExam removes exactly the five exam keys and empties the slice', () => {
+  it('resetExam removes exactly the exam keys and empties the slice', () => {
     const store = makeStore();
     store.dispatch(setExam({ name: 'Chemistry', time: 60 }));
     store.dispatch(setExamQuestions([]));
@@ -242,19 +353,29 @@ describe('clearing', () => {
 
     store.dispatch(resetExam());
 
-    for (const key of ['exam', 'questions', 'responses', 'result', 'time'])
+    for (const key of ['exam', 'questions', 'responses', 'responsesMark', 'result', 'time'])
       expect(localStorage.getItem(key)).toBeNull();
     for (const [key, value] of Object.entries(unrelated)) expect(localStorage.getItem(key)).toBe(value);
     expect(store.getState().exam).toEqual({
       exam: {},
       questions: [],
       responses: [],
+      responsesMark: null,
       time: 0,
       result: [],
       paused: false,
       isDirty: false,
       lastSyncedAt: null,
     });
+  });
+
+  it('clearResult leaves no result in the slice or in storage', () => {
+    const store = makeStore();
+    store.dispatch(setResult({ grades: [{ id: 'old' }] }));
+    store.dispatch(clearResult());
+    expect(store.getState().exam.result).toEqual([]);
+    expect(localStorage.getItem(STORAGE_KEYS.result)).toBeNull();
+    expect(makeStore().getState().exam.result).toEqual([]);
   });
 
   it('logout clears every key of local storage and empties the student', () => {

@@ -29,7 +29,7 @@ describe('which slice is backed up', () => {
     snapshotBeforePractice(store.getState().exam);
     expect(JSON.parse(localStorage.getItem(KEY)!)).toEqual({
       ...store.getState().exam,
-      absentKeys: ['questions', 'responses', 'result'],
+      absentKeys: ['questions', 'responses', 'responsesMark', 'result'],
     });
   });
 

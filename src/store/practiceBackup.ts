@@ -65,6 +65,7 @@ export function recordsFromBackup(backup: PracticeBackup): ExamRecords {
     exam: backup.exam,
     questions: backup.questions,
     responses: backup.responses,
+    responsesMark: backup.responsesMark ?? null,
     time: backup.time,
     result: backup.result ?? [],
     absentKeys: backup.absentKeys ?? [],

@@ -13,6 +13,8 @@ const NO_RESPONSES: ResponseList = [];
 export const selectExam = (state: RootState) => state.exam.exam;
 export const selectQuestions = (state: RootState) => state.exam.questions ?? NO_QUESTIONS;
 export const selectResponses = (state: RootState) => state.exam.responses ?? NO_RESPONSES;
+/** Which session the stored responses belong to, their time used, and whether they are unsaved. */
+export const selectResponsesMark = (state: RootState) => state.exam.responsesMark;
 /** Whole seconds remaining, as last persisted by the countdown or set with the exam record. */
 export const selectTimeLeft = (state: RootState) => state.exam.time;
 export const selectPaused = (state: RootState) => state.exam.paused;
@@ -24,6 +26,13 @@ export const selectResult = (state: RootState) => state.exam.result;
 export const selectExamSlice = (state: RootState) => state.exam;
 /** The exam records hold a practice run (the tutorial or a generated paper). */
 export const selectIsPractice = (state: RootState) => state.exam.exam?.practiceMode === true;
+
+/**
+ * The paper cannot be changed now: the invigilator paused it, the status dialog covers it, or
+ * its time has run out. (The exam screen adds its own hand-in in progress.)
+ */
+export const selectPaperLocked = (state: RootState): boolean =>
+  state.exam.paused || state.status.notify || !((Number(state.exam.time) || 0) > 0);
 
 /** The exam record's session id as text, or null (practice attempts have none). */
 export const selectSessionId = (state: RootState): string | null => {

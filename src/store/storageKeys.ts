@@ -6,6 +6,8 @@ export const STORAGE_KEYS = {
   time: 'time',
   questions: 'questions',
   responses: 'responses',
+  /** Beside `responses`: which session they belong to, and whether they are newer than the server's. */
+  responsesMark: 'responsesMark',
   result: 'result',
   examBackupBeforePractice: 'examBackupBeforePractice',
   calcExpr: 'calcExpr',
@@ -28,6 +30,7 @@ export const EXAM_KEYS = [
   STORAGE_KEYS.exam,
   STORAGE_KEYS.questions,
   STORAGE_KEYS.responses,
+  STORAGE_KEYS.responsesMark,
   STORAGE_KEYS.result,
   STORAGE_KEYS.time,
 ] as const;

@@ -115,6 +115,13 @@ export interface ExamRecord {
   initialTime?: number;
   /** None in practice: the exam screen then sends no save, violation or hand-in. */
   sessionId?: string | null;
+  /**
+   * The server's time used for the session when `initialTime` was set, so that
+   * `timeUsedSecs + initialTime - time` is the session's whole time used, on the server's scale.
+   */
+  timeUsedSecs?: number;
+  /** The invigilator's extra time that `initialTime` already includes. */
+  extraTimeSecs?: number;
   minBriefingWaitSecs?: number;
   lastTarget?: Target;
   practiceMode?: boolean;
@@ -174,6 +181,18 @@ export interface ResponseEntry {
 
 /** Parallel to the question list: subject, then section, then question. */
 export type ResponseList = ResponseEntry[][][];
+
+/**
+ * What the stored responses are a copy of, kept beside them under its own key: the session,
+ * the session's time used when they last changed, and the questions whose answers changed since
+ * the server last confirmed a save (none: the server has them all). A resumed session compares
+ * it with the server's copy to keep the newer one.
+ */
+export interface ResponsesMark {
+  sessionId: string | null;
+  timeUsedSecs: number;
+  changed: string[];
+}
 
 /** One subject's line of a hand-in's grades. */
 export interface GradeEntry {

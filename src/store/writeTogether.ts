@@ -34,3 +34,7 @@ export function writeTogether(writes: readonly StorageWrite[]): void {
     throw error;
   }
 }
+
+/** The text an action stores for a value: its JSON (undefined is kept as the text "undefined",
+ * which the safe reader drops at the next start). */
+export const jsonText = (value: unknown): string => String(JSON.stringify(value));

@@ -1,8 +1,9 @@
 // Saving answers: checking them, merging them into what is saved, and counting time used.
 import { parseJson } from '../db.js';
 import { badInput, conflict } from '../errors.js';
-import { papersForType } from '../model.js';
+import { getExamType, papersForType } from '../model.js';
 import { ownSession } from './access.js';
+import { saveRefusal } from './clock.js';
 import { getSession } from './rows.js';
 import { changeSession } from './views.js';
 
@@ -65,6 +66,8 @@ export function saveSession(app, student, input) {
     if (current.finalized === 1) {
       throw conflict('This exam has already been handed in, so your answers can no longer be changed.');
     }
+    const refusal = saveRefusal(current, getExamType(db, current.exam_type_id), clock.now());
+    if (refusal) throw refusal;
     const responses = mergeAnswers(parseJson(current.responses_json, []), input.responses, known);
     const used = timeUsedFrom(current, input.timeUsedSecs);
     const target = input.lastTarget ?? parseJson(current.last_target_json, null);

@@ -31,11 +31,16 @@ export function invigilate(app, sessionId, action, { secs } = {}) {
         if (row.status !== STATUS.ACTIVE)
           throw new AdminError(409, `Only an active session can be paused (it is ${row.status})`);
         set(STATUS.PAUSED);
+        db.prepare('UPDATE sessions SET paused_at = ? WHERE id = ?').run(now, row.id);
         break;
       case 'resume':
         if (row.status !== STATUS.PAUSED)
           throw new AdminError(409, `Only a paused session can be resumed (it is ${row.status})`);
         set(STATUS.ACTIVE);
+        // The pause is left out of the session's time by the server's clock.
+        db.prepare(
+          'UPDATE sessions SET paused_secs = paused_secs + MAX(0, ? - COALESCE(paused_at, ?)) / 1000.0, paused_at = NULL WHERE id = ?',
+        ).run(now, now, row.id);
         break;
       case 'extend': {
         if (!Number.isInteger(secs) || secs <= 0 || secs > MAX_EXTENSION_SECS)

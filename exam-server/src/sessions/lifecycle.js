@@ -81,11 +81,13 @@ export function beginSession(app, student, sessionId) {
   }
   changeSession(app, row.id, () => {
     const now = clock.now();
-    // Each begin (a fresh start or a resume) restarts the client's count of time used.
+    // Each begin (a fresh start or a resume) restarts the client's count of time used, and the
+    // server's own clock of it (a paused session stays paused from now on).
     db.prepare(
       `UPDATE sessions SET status = CASE status WHEN 'NOT_STARTED' THEN 'ACTIVE' ELSE status END,
-         began_at = COALESCE(began_at, ?), used_at_begin = time_used_secs, baseline_at = ?, updated_at = ? WHERE id = ?`,
-    ).run(now, now, now, row.id);
+         began_at = COALESCE(began_at, ?), used_at_begin = time_used_secs, baseline_at = ?, paused_secs = 0,
+         paused_at = CASE status WHEN 'PAUSED' THEN ? ELSE NULL END, updated_at = ? WHERE id = ?`,
+    ).run(now, now, now, now, row.id);
   });
   return sessionView(app, getSession(db, row.id));
 }

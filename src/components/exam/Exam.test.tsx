@@ -1,6 +1,7 @@
 import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setExam, setPaused } from '../../store/ExamStore';
+import { resetStatus, setStatus } from '../../store/PortalStore';
 import { paper } from '../../test/fixtures';
 import { fakeApi, mountExam, permanent, storeExam, transient, wait } from '../../test/examTestKit';
 
@@ -193,6 +194,69 @@ describe('saving', () => {
     expect(store.getState().exam.isDirty).toBe(true);
   });
 
+  it('sends at once, on entering, answers kept unsaved through a restart', async () => {
+    storeExam(paper([[2]]));
+    const kept = [
+      [
+        [
+          { subjectId: 'p0', sectionId: 's0-0', id: 'q0-0-0', answer: 'B' },
+          { subjectId: 'p0', sectionId: 's0-0', id: 'q0-0-1', answer: null },
+        ],
+      ],
+    ];
+    localStorage.setItem('responses', JSON.stringify(kept));
+    localStorage.setItem(
+      'responsesMark',
+      JSON.stringify({ sessionId: 'sess-1', timeUsedSecs: 40, changed: ['q0-0-0'] }),
+    );
+    const { api, sent } = fakeApi();
+    const { store } = mountExam(api);
+    await wait(0);
+    expect(sent.save).toHaveLength(1);
+    expect(sent.save[0].responses[0]).toMatchObject({ id: 'q0-0-0', answer: 'B' });
+    expect(store.getState().exam.isDirty).toBe(false);
+    expect(JSON.parse(localStorage.getItem('responsesMark')!).changed).toEqual([]);
+  });
+
+  it('holds answers back, silently, while the server says the session is paused', async () => {
+    storeExam(paper([[1]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    outcomes.save.push(permanent('Your exam is paused.', 'FORBIDDEN', { reason: 'SESSION_PAUSED' }));
+    choose('A', 0);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    expect(store.getState().notification.message).toBe('');
+    expect(store.getState().exam.isDirty).toBe(true);
+    await wait(16000); // no retry of its own; the next tick sends it, and it is taken
+    expect(sent.save).toHaveLength(2);
+    expect(store.getState().exam.isDirty).toBe(false);
+  });
+
+  it.each([
+    ['hands the paper in', {}, 1],
+    ['waits behind the overlay', { settings: { timing: { autoSubmitOnEnd: false } } }, 0],
+  ])(
+    "ends the time when the server's clock says it is up, and %s; no save is sent again",
+    async (_l, exam, submits) => {
+      storeExam(paper([[2]]), exam, 200);
+      const { api, sent, outcomes } = fakeApi();
+      const { store } = mountExam(api);
+      outcomes.save.push(permanent('Your time for this exam is up.', 'FORBIDDEN', { reason: 'TIME_UP' }));
+      choose('A', 0);
+      await wait(4000);
+      expect(store.getState().exam.time).toBe(0);
+      expect(sent.submit).toHaveLength(submits);
+      expect(sent.save).toHaveLength(1);
+      if (!submits) {
+        expect(screen.getByRole('timer')).toHaveTextContent('0:0:00');
+        expect(screen.getByRole('alertdialog', { name: "Time's up" })).toBeInTheDocument();
+      }
+      await wait(60000);
+      expect(sent.save).toHaveLength(1);
+    },
+  );
+
   it('sends the keep-alive save when hidden with unsaved answers, and nothing in practice', async () => {
     storeExam(paper([[1]]));
     const { api, sent } = fakeApi();
@@ -274,7 +338,7 @@ describe('handing in', () => {
     await wait(0);
     expect(sent.submit).toHaveLength(1);
     expect(store.getState().notification).toMatchObject({ result: 'loading', message: 'Submitting your response…' });
-    expect(container.querySelector('main')).toHaveAttribute('inert');
+    expect(container.querySelector('.exam')).toHaveAttribute('inert');
     expect(sidebarSubmit()).toBeDisabled();
   });
 
@@ -436,6 +500,104 @@ describe('time running out', () => {
     act(() => store.dispatch(setPaused(true)));
     await wait(5000);
     expect(screen.getByRole('timer')).toHaveTextContent('0:0:50');
+  });
+});
+
+describe('behind a cover', () => {
+  const overlay = () => screen.getByRole('alertdialog', { name: "Time's up" });
+  it.each([
+    [
+      'the pause overlay',
+      {},
+      (store: any) => store.dispatch(setPaused(true)),
+      () => document.querySelector('.exam-covers .pause-overlay-card'),
+      (store: any) => store.dispatch(setPaused(false)),
+    ],
+    [
+      'the status dialog',
+      {},
+      (store: any) => store.dispatch(setStatus({ message: 'Submit anyway?', type: 'warning' })),
+      () =>
+        within(document.querySelector('.exam-covers .message-card') as HTMLElement).getByRole('button', {
+          name: 'Submit',
+        }),
+      (store: any) => store.dispatch(resetStatus()),
+    ],
+    [
+      "the time's-up overlay",
+      { settings: { timing: { autoSubmitOnEnd: false } } },
+      (store: any) => store.dispatch(setExam({ ...store.getState().exam.exam, time: 0 })),
+      () => within(overlay()).getByRole('button', { name: 'Submit' }),
+      (store: any) => store.dispatch(setExam({ ...store.getState().exam.exam, time: 120 })),
+    ],
+  ])(
+    '%s: the paper is inert, changes nothing and keeps the focus until it lifts',
+    async (_label, exam, raise, focused, lift) => {
+      storeExam(paper([[2]]), exam, 300);
+      const { api, sent } = fakeApi();
+      const { store, container } = mountExam(api);
+      const first = screen.getAllByRole('radio')[0];
+      first.focus();
+      act(() => raise(store));
+      await wait(0);
+      expect(container.querySelector('.exam')).toHaveAttribute('inert');
+      expect(document.activeElement).toBe(focused());
+      // What still reaches the paper (a late event, a key on the window) changes nothing.
+      fireEvent.click(screen.getAllByRole('radio')[1]);
+      fireEvent.keyDown(window, { key: 'ArrowRight' });
+      expect(store.getState().exam.responses[0][0].map((r: any) => r.answer)).toEqual([null, null]);
+      expect(store.getState().exam.isDirty).toBe(false);
+      expect(screen.getByText('Question 1')).toBeInTheDocument();
+      await wait(25000);
+      expect(sent.save).toHaveLength(0);
+
+      act(() => lift(store));
+      await wait(0);
+      expect(container.querySelector('.exam')).not.toHaveAttribute('inert');
+      expect(document.activeElement).toBe(first);
+    },
+  );
+
+  it('makes everything outside the cover inert, and only what it made so', async () => {
+    storeExam(paper([[1]]));
+    const { store, container } = mountExam(fakeApi().api);
+    const aside = document.createElement('div'); // as a dialog drawn into the body
+    const alreadyInert = document.createElement('div');
+    alreadyInert.setAttribute('inert', '');
+    document.body.append(aside, alreadyInert);
+    act(() => store.dispatch(setStatus({ message: 'Submit anyway?', type: 'warning' })));
+    await wait(0);
+    expect(aside).toHaveAttribute('inert');
+    expect(container.querySelector('.exam-covers .message-card')!.closest('[inert]')).toBeNull();
+    act(() => store.dispatch(resetStatus()));
+    await wait(0);
+    expect(aside).not.toHaveAttribute('inert');
+    expect(alreadyInert).toHaveAttribute('inert');
+    aside.remove();
+    alreadyInert.remove();
+  });
+
+  it('keeps the paper shut after the time, while an automatic hand-in is retried', async () => {
+    storeExam(paper([[2]]), {}, 1);
+    const { api, sent, outcomes } = fakeApi();
+    outcomes.submit.push(transient(), transient());
+    const { store, container } = mountExam(api);
+    choose('A', 0);
+    await wait(1000); // time up: saved and handed in, which fails
+    expect(sent.submit).toHaveLength(1);
+    expect(store.getState().exam.time).toBe(0);
+    // Between the attempts the paper stays inert and refuses every change.
+    for (const step of [0, 5000, 9000]) {
+      await wait(step);
+      expect(container.querySelector('.exam')).toHaveAttribute('inert');
+      fireEvent.click(screen.getAllByRole('radio')[1]);
+    }
+    act(() => store.dispatch(resetStatus())); // even with no dialog in front
+    fireEvent.click(screen.getAllByRole('radio')[1]);
+    expect(store.getState().exam.responses[0][0].map((r: any) => r.answer)).toEqual(['<p>A</p>', null]);
+    await wait(1000);
+    expect(sent.submit).toHaveLength(2);
+    expect(sent.submit.every((input) => input.responses[0].answers[0][1].answer === null)).toBe(true);
   });
 });
 

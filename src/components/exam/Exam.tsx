@@ -1,3 +1,4 @@
+import { useRef } from 'react';
 import Portal from '../portal/Portal';
 import Message from '../portal/Message';
 import PauseOverlay from '../portal/PauseOverlay';
@@ -11,8 +12,8 @@ import TimeUpOverlay from './TimeUpOverlay';
 import { SectionTabs, SubjectTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
-import { useAppSelector } from '../../store/hooks';
-import { selectQuestions } from '../../store/selectors';
+import { useAppSelector, useStoreReader } from '../../store/hooks';
+import { selectPaperLocked, selectQuestions } from '../../store/selectors';
 import { useExamCore } from './hooks/useExamCore';
 import { useNavigation } from './hooks/useNavigation';
 import { useAnswerRecorder } from './hooks/useAnswerRecorder';
@@ -22,6 +23,7 @@ import { scoreTutorialPractice, type PracticeScorer } from './tutorialPractice';
 import { useFlagPanel } from './hooks/useFlagPanel';
 import { useTimeUp } from './hooks/useTimeUp';
 import { useArrowKeys } from './hooks/useArrowKeys';
+import { useCovers } from './hooks/useCovers';
 import { useBackGuard } from './hooks/useBackGuard';
 import { useProctoring } from './proctoring/useProctoring';
 import { useLiveOverrides } from './live/useLiveOverrides';
@@ -37,11 +39,17 @@ interface ExamProps {
 /** The exam screen: reading and answering the paper, the saves, the hand-in and the countdown. */
 export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: ExamProps) {
   const questions = useAppSelector(selectQuestions);
+  const read = useStoreReader();
+  const paperRef = useRef<HTMLDivElement>(null);
+  const ownCoversRef = useRef<HTMLDivElement>(null);
+  // Asked at the moment an answer arrives, so a late event behind a cover is refused too.
+  const paperLocked = useRef<() => boolean>(() => false);
   const core = useExamCore();
   const nav = useNavigation(core);
-  const answers = useAnswerRecorder(core);
+  const answers = useAnswerRecorder(core, paperLocked);
   const sync = useAnswerSync(core, api);
   const submission = useSubmission(api, sync.doSave, scorePractice);
+  paperLocked.current = () => read(selectPaperLocked) || submission.submittingRef.current;
   const flag = useFlagPanel(core, api);
   const { timeUpWaiting } = useTimeUp({
     submitting: submission.submitting,
@@ -49,10 +57,11 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
     doSave: sync.doSave,
     submitExam: submission.submitExam,
   });
-  useArrowKeys(core.settings.oneAtATime, nav.navigateQuestion);
+  const { locked } = useCovers({ submitting: submission.submitting, timeUpWaiting }, paperRef, ownCoversRef);
+  useArrowKeys(core.settings.oneAtATime && !locked, nav.navigateQuestion);
   useBackGuard();
 
-  const screen: ExamScreen = { core, nav, answers, sync, submission, flag, timeUpWaiting, isAnswered };
+  const screen: ExamScreen = { core, nav, answers, sync, submission, flag, timeUpWaiting, locked, isAnswered };
   // Proctoring and live invigilator overrides attach here, each given the server door (and the
   // screen's entries where it acts on them); moving on after an answer hooks into `answers`.
   useProctoring(api);
@@ -62,8 +71,9 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
 
   return (
     <ExamScreenContext.Provider value={screen}>
-      <div className="exam">
-        <main className={`exam-main${busy ? ' exam-main-busy' : ''}`} aria-busy={busy} {...(busy ? { inert: '' } : {})}>
+      {/* Behind a cover, or once its time is up, nothing of the paper can be reached. */}
+      <div className="exam" ref={paperRef} {...(locked ? { inert: '' } : {})}>
+        <main className={`exam-main${busy ? ' exam-main-busy' : ''}`} aria-busy={busy}>
           <ExamHeader />
           <SubjectTabs />
           {paper?.instructions ? <RenderHTML className="exam-main-instructions" text={paper.instructions} /> : null}
@@ -73,14 +83,16 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
         </main>
         <ExamSidebar />
       </div>
-      {timeUpWaiting ? <TimeUpOverlay /> : null}
       <Portal />
-      <Message
-        retry={submission.forceSubmit}
-        cancel={submission.cancel}
-        retryTime={submission.retryTime ?? undefined}
-      />
-      <PauseOverlay />
+      <div className="exam-covers" ref={ownCoversRef}>
+        {timeUpWaiting ? <TimeUpOverlay /> : null}
+        <Message
+          retry={submission.forceSubmit}
+          cancel={submission.cancel}
+          retryTime={submission.retryTime ?? undefined}
+        />
+        <PauseOverlay />
+      </div>
     </ExamScreenContext.Provider>
   );
 }

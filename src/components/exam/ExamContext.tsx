@@ -24,6 +24,8 @@ import type { isAnswered } from './logic/isAnswered';
  *   (the only guard against a second hand-in).
  * - `flag`: the broken-question report panel.
  * - `timeUpWaiting`: the time's-up overlay is shown.
+ * - `locked`: a cover is up (pause, status dialog, time's-up overlay, hand-in) or the time has
+ *   run out: the paper is inert and no answer may change.
  */
 export interface ExamScreen {
   core: ExamCore;
@@ -33,6 +35,7 @@ export interface ExamScreen {
   submission: Submission;
   flag: FlagPanelState;
   timeUpWaiting: boolean;
+  locked: boolean;
   isAnswered: typeof isAnswered;
 }
 

@@ -20,7 +20,7 @@ interface QuestionViewProps {
 
 /** One question: header, flag panel, text with its image, then options or the answer editor. */
 export function QuestionView({ question, position, response }: QuestionViewProps) {
-  const { answers: recorder, flag } = useExamScreen();
+  const { answers: recorder, flag, locked } = useExamScreen();
   if (!question) return null;
   const answer = response?.answer ?? null;
   const flagIsOpen = flag.flagOpen === question.id;
@@ -79,6 +79,7 @@ export function QuestionView({ question, position, response }: QuestionViewProps
             <TextEditor
               key={positionKey}
               value={answer ?? ''}
+              readOnly={locked}
               onChange={(html: string) => recorder.handleTextEditorAnswerChange(position, html)}
             />
           </Suspense>

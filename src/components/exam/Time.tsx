@@ -21,7 +21,7 @@ const whole = (value: unknown) => Math.max(0, Math.floor(Number(value) || 0));
 /**
  * The countdown. Its live count is seeded once from the store; the store's `time` is its
  * persisted shadow, written at every multiple of ten seconds and at zero. A rise of the
- * store's time (added time) is added to the live count.
+ * store's time (added time) is added to the live count; a store time of zero ends the count.
  */
 export function Time({ stopped = false, textClassName = '', className = '', style }: TimeProps) {
   const dispatch = useAppDispatch();
@@ -35,6 +35,9 @@ export function Time({ stopped = false, textClassName = '', className = '', styl
     if (value > lastKnownGlobalTimeRef.current) {
       const added = value - lastKnownGlobalTimeRef.current;
       setCount((c) => Math.max(0, c) + added);
+    } else if (value === 0) {
+      // The time was ended from outside (the server's clock): the count stops there too.
+      setCount(0);
     }
     lastKnownGlobalTimeRef.current = value;
   }, [storeTime]);

@@ -34,10 +34,11 @@ export function PauseOverlay() {
     // The exit starts when `show` turns false; its own end (visible false) starts nothing.
   }, [show, visible]);
 
-  if (!visible) return null;
+  // Drawn in the same drawing as the pause itself: a cover must be there at once.
+  if (!visible && !show) return null;
 
   return (
-    <div className={exiting ? 'pause-overlay pause-overlay-exiting' : 'pause-overlay'}>
+    <div className={exiting && !show ? 'pause-overlay pause-overlay-exiting' : 'pause-overlay'}>
       <div className="pause-overlay-card" role="alertdialog" aria-modal="true" aria-labelledby="pause-overlay-heading">
         <TriangleAlert className="pause-overlay-icon" aria-hidden="true" />
         <div>

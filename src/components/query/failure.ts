@@ -40,3 +40,12 @@ export function isPermanentGraphQLError(error: unknown): boolean {
   const code = first?.extensions?.code;
   return typeof code === 'string' && PERMANENT_ERROR_CODES.has(code);
 }
+
+/** The `reason` extension of the failure's first GraphQL error (why the server refused), or null. */
+export function refusalReason(error: unknown): string | null {
+  if (!error || typeof error !== 'object') return null;
+  const list = (error as { graphQLErrors?: unknown }).graphQLErrors;
+  if (!Array.isArray(list) || list.length === 0) return null;
+  const reason = (list[0] as { extensions?: { reason?: unknown } | null } | null)?.extensions?.reason;
+  return typeof reason === 'string' ? reason : null;
+}

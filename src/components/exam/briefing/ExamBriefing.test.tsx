@@ -123,6 +123,8 @@ describe('ExamBriefing', () => {
       sessionId: 'sess1',
       minBriefingWaitSecs: 30,
       lastTarget: SESSION.lastTarget,
+      timeUsedSecs: 0,
+      extraTimeSecs: 0,
     });
     expect(questions.flatMap((p) => p.sections.flatMap((s) => s.questions.map((q) => q.id))).sort()).toEqual([
       'q1',
@@ -145,7 +147,8 @@ describe('ExamBriefing', () => {
 
   it('after a reload sends nothing, restarts the wait on a BRIEFING_WAIT refusal, then begins with the countdown', async () => {
     const stored = { ...EXAM, sessionId: 'sess1', time: 600, initialTime: 600 };
-    const { store } = renderBriefing(stored, { questions: CONTENT });
+    // An earlier paper's result is still stored: beginning this one leaves none.
+    const { store } = renderBriefing(stored, { questions: CONTENT, result: { grades: [{ id: 'old' }] } });
     await flush();
     expect(start).not.toHaveBeenCalled();
     expect(download).not.toHaveBeenCalled();
@@ -170,7 +173,14 @@ describe('ExamBriefing', () => {
     fireEvent.click(screen.getByRole('button', { name: 'Begin Exam' }));
     await flush();
     expect(begin.mock.calls[1][0]).toEqual({ sessionId: 'sess1' });
-    expect(store.getState().exam.exam).toMatchObject({ time: 3900, initialTime: 3900, sessionId: 'sess1' });
+    expect(store.getState().exam.exam).toMatchObject({
+      time: 3900,
+      initialTime: 3900,
+      sessionId: 'sess1',
+      timeUsedSecs: 0,
+      extraTimeSecs: 300,
+    });
+    expect(store.getState().exam.result).toEqual([]);
     expect(screen.getByText('Get ready…')).toBeInTheDocument();
     expect(screen.getByText('3')).toBeInTheDocument();
     const oneSecond = () => act(async () => vi.advanceTimersByTime(1_000));
@@ -181,6 +191,48 @@ describe('ExamBriefing', () => {
     await oneSecond();
     await flush();
     expect(screen.getByText('exam screen')).toBeInTheDocument();
+  });
+
+  describe('resuming a session this computer already answered in', () => {
+    // This computer's copy: q1 answered and q4 cleared since its last confirmed save; q2 was
+    // answered and saved here, then changed on another computer ('z' on the server).
+    const local = [
+      [
+        [
+          { subjectId: 'p1', sectionId: 'p1-a', id: 'q1', answer: 'x' },
+          { subjectId: 'p1', sectionId: 'p1-a', id: 'q2', answer: 'y' },
+          { subjectId: 'p1', sectionId: 'p1-a', id: 'q3', answer: null },
+        ],
+      ],
+      [[{ subjectId: 'p2', sectionId: 'p2-a', id: 'q4', answer: '' }]],
+    ];
+    const reply = { ...SESSION, status: 'ACTIVE', timeUsedSecs: 120, briefingWaitRemainingSecs: 0 };
+    reply.responses = [...SESSION.responses, { id: 'q2', answer: 'z' }];
+    const server = { q1: null, q2: 'z', q3: null, q4: 'y' };
+    const merged = { q1: 'x', q2: 'z', q3: null, q4: '' };
+    const mark = (sessionId: string, timeUsedSecs: number, changed: string[]) => ({ sessionId, timeUsedSecs, changed });
+
+    it.each([
+      ['unsaved here, later than the server copy', mark('sess1', 130, ['q1', 'q4']), merged],
+      ['unsaved here, as late as the server copy', mark('sess1', 120, ['q1', 'q4']), merged],
+      ['answered since on another computer', mark('sess1', 100, ['q1', 'q4']), server],
+      ['all saved here', mark('sess1', 130, []), server],
+      ['of another session', mark('sess0', 900, ['q1', 'q4']), server],
+    ])('with answers %s, keeps the newer copy', async (_label, stored, expected) => {
+      start.mockResolvedValueOnce(reply);
+      download.mockResolvedValueOnce(CONTENT);
+      const { store } = renderBriefing(EXAM, { responses: local, responsesMark: stored });
+      await flush();
+      await flush();
+      const { responses, isDirty, responsesMark } = store.getState().exam;
+      expect(Object.fromEntries(responses.flat(2).map((r) => [r.id, r.answer]))).toEqual(expected);
+      // What came from this computer stays unsaved, so the exam screen sends it at once; the
+      // mark says so in storage too, for another crash before that.
+      const changed = expected === merged ? ['q1', 'q4'] : [];
+      expect(isDirty).toBe(changed.length > 0);
+      expect(responsesMark).toEqual({ sessionId: 'sess1', timeUsedSecs: 120, changed });
+      expect(JSON.parse(localStorage.getItem('responsesMark')!)).toEqual(responsesMark);
+    });
   });
 
   it("shows a begin failure's own message and stays", async () => {

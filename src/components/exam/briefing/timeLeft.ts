@@ -17,3 +17,15 @@ export function timeLeftSecs(session: SessionTimes | null | undefined): number {
   if (s.closesInSecs === null || s.closesInSecs === undefined) return remaining;
   return Math.max(0, Math.min(remaining, secs(s.closesInSecs)));
 }
+
+/**
+ * The server's figures the remaining time was worked out from, kept with the exam record: the
+ * time used (so this computer's count adds up to the session's whole time used) and the extra
+ * time already included (so a later extension is added once).
+ */
+export function sessionFigures(session: SessionTimes | null | undefined): {
+  timeUsedSecs: number;
+  extraTimeSecs: number;
+} {
+  return { timeUsedSecs: secs(session?.timeUsedSecs), extraTimeSecs: secs(session?.extraTimeSecs) };
+}

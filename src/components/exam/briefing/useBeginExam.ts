@@ -2,12 +2,12 @@ import { useCallback, useRef, useState, type MutableRefObject } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { newNotification } from '../../helpers/newNotification';
 import { useAppDispatch, useStoreReader } from '../../../store/hooks';
-import { setExam } from '../../../store/ExamStore';
+import { clearResult, setExam } from '../../../store/ExamStore';
 import { setNotification } from '../../../store/NotificationStore';
 import { selectExam } from '../../../store/selectors';
 import type { BriefingApi } from './briefingApi';
 import { briefingWaitFromRefusal } from './briefingWait';
-import { timeLeftSecs } from './timeLeft';
+import { sessionFigures, timeLeftSecs } from './timeLeft';
 
 export const NO_SESSION_FOUND_MESSAGE = 'No exam session found. Please start the exam again.';
 export const BEGIN_FAILED_MESSAGE = 'Could not begin exam';
@@ -52,8 +52,11 @@ export function useBeginExam(
           time: remaining,
           initialTime: remaining,
           sessionId: session.sessionId,
+          ...sessionFigures(session),
         }),
       );
+      // A paper under way has no result yet: an earlier paper's must never stand in for it.
+      dispatch(clearResult());
       onBegun();
     } catch (failure) {
       if (!onScreen.current) return;

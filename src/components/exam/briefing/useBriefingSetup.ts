@@ -2,11 +2,17 @@ import { useEffect, useRef, useState, type MutableRefObject } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { newNotification } from '../../helpers/newNotification';
 import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
-import { setExam, setExamQuestions, setResponses } from '../../../store/ExamStore';
+import { restoreResponses, setExam, setExamQuestions } from '../../../store/ExamStore';
 import { resetNotification, setNotification } from '../../../store/NotificationStore';
-import { selectExam, selectQuestions, selectStudent } from '../../../store/selectors';
+import {
+  selectExam,
+  selectQuestions,
+  selectResponses,
+  selectResponsesMark,
+  selectStudent,
+} from '../../../store/selectors';
 import type { SubjectBlock } from '../../../store/types';
-import { restoredResponses, shuffleContent, shuffleSeedFor, shuffleSwitchesFor } from '../shuffle';
+import { resumeAnswers, shuffleContent, shuffleSeedFor, shuffleSwitchesFor } from '../shuffle';
 import type { BriefingApi } from './briefingApi';
 import { briefingWaitSecs, DEFAULT_BRIEFING_WAIT_SECS } from './briefingWait';
 import {
@@ -16,7 +22,7 @@ import {
   startWithRetries,
   type StartedSession,
 } from './startSession';
-import { timeLeftSecs } from './timeLeft';
+import { sessionFigures, timeLeftSecs } from './timeLeft';
 
 export const NOT_REGISTERED_MESSAGE =
   'You are not currently registered for any subjects under this paper type. Please contact your school administrator.';
@@ -86,6 +92,12 @@ export function useBriefingSetup(
       if (!Array.isArray(content) || content.length === 0) return refuse(NOT_REGISTERED_MESSAGE);
 
       const shuffled = shuffleContent(content, shuffleSwitchesFor(exam), shuffleSeedFor(session));
+      // This computer's answers, read before they are replaced: a newer copy than the server's
+      // (the window closed before its last save arrived) is kept, and saved on the exam screen.
+      const resumed = resumeAnswers(shuffled, session, {
+        responses: read(selectResponses),
+        mark: read(selectResponsesMark),
+      });
       const remaining = timeLeftSecs(session);
       dispatch(
         setExam({
@@ -93,12 +105,13 @@ export function useBriefingSetup(
           time: remaining,
           initialTime: remaining,
           sessionId: session.sessionId,
+          ...sessionFigures(session),
           minBriefingWaitSecs: session.minBriefingWaitSecs ?? DEFAULT_BRIEFING_WAIT_SECS,
           ...(session.lastTarget ? { lastTarget: session.lastTarget } : {}),
         }),
       );
       dispatch(setExamQuestions(shuffled));
-      dispatch(setResponses(restoredResponses(shuffled, session.responses)));
+      dispatch(restoreResponses(resumed));
       setSettingUp(false);
     })();
     // Setup runs on entry and again only when the exam's name changes.

@@ -1,4 +1,4 @@
-import { useCallback, useRef } from 'react';
+import { useCallback, useRef, type MutableRefObject } from 'react';
 import { useAppDispatch, useStoreReader } from '../../../store/hooks';
 import { setResponse } from '../../../store/ExamStore';
 import { selectAnswer } from '../../../store/selectors';
@@ -12,28 +12,33 @@ export type AfterObjectiveAnswer = (position: Target, previousAnswer: string | n
 
 /**
  * Records answers: each one goes to the store (and with it to local storage) at once, and
- * answering another question of the section on screen makes it the current one.
+ * answering another question of the section on screen makes it the current one. A change that
+ * arrives while the paper is locked (`isLocked`: a cover is up or the time has run out) is
+ * refused: behind a cover nothing changes, whatever event brings it.
  */
-export function useAnswerRecorder(core: ExamCore) {
+export function useAnswerRecorder(core: ExamCore, isLocked: MutableRefObject<() => boolean>) {
   const dispatch = useAppDispatch();
   const read = useStoreReader();
   const { targetRef, setTarget } = core;
   const afterObjectiveAnswerRef = useRef<AfterObjectiveAnswer | null>(null);
 
+  /** True when the answer was recorded. */
   const answerAt = useCallback(
-    (position: Target, answer: string) => {
+    (position: Target, answer: string): boolean => {
+      if (isLocked.current()) return false;
       dispatch(setResponse({ ...position, response: answer }));
       if (!samePosition(position, targetRef.current)) setTarget(position);
+      return true;
     },
-    [dispatch, setTarget, targetRef],
+    [dispatch, isLocked, setTarget, targetRef],
   );
 
   /** Choosing an option: its text exactly as stored, markup included. */
   const handleAnswerChange = useCallback(
     (position: Target, optionText: string) => {
       const previous = read((state) => selectAnswer(state, position));
-      answerAt(position, optionText);
-      if (!isAnswered(previous)) afterObjectiveAnswerRef.current?.(position, previous);
+      if (answerAt(position, optionText) && !isAnswered(previous))
+        afterObjectiveAnswerRef.current?.(position, previous);
     },
     [answerAt, read],
   );

@@ -1,20 +1,28 @@
 import { useCallback, useEffect, useRef } from 'react';
 import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
-import { setDirty, setLastSyncedAt } from '../../../store/ExamStore';
+import { setDirty, setLastSyncedAt, setTimeLeft } from '../../../store/ExamStore';
 import { setNotification } from '../../../store/NotificationStore';
 import {
   selectExam,
   selectIsDirty,
+  selectPaused,
   selectQuestions,
   selectResponses,
   selectSessionId,
   selectTimeLeft,
 } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
-import { isPermanentGraphQLError } from '../../query/failure';
+import { isPermanentGraphQLError, refusalReason } from '../../query/failure';
 import type { ExamApi } from '../examApi';
 import { buildSavePayload } from '../logic/payload';
-import { SAVE_DEBOUNCE_MS, SAVE_INTERVAL_MS, SESSION_INVALID, saveRetryDelay, serverMessage } from '../logic/retry';
+import {
+  SAVE_DEBOUNCE_MS,
+  SAVE_INTERVAL_MS,
+  SAVE_REFUSED,
+  SESSION_INVALID,
+  saveRetryDelay,
+  serverMessage,
+} from '../logic/retry';
 import type { ExamCore } from './useExamCore';
 
 /**
@@ -58,8 +66,16 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     [read],
   );
 
+  // Set once the server has said the time is up: no save is sent again until time is added.
+  const timeUpRefusedRef = useRef(false);
+  const closedForSaves = useCallback(
+    // While paused the server refuses saves; the answers wait, unsaved, for the resume.
+    () => read(selectPaused) || (timeUpRefusedRef.current && !((Number(read(selectTimeLeft)) || 0) > 0)),
+    [read],
+  );
+
   const doSave = useCallback(async (): Promise<void> => {
-    if (!activeRef.current || !canSave()) return;
+    if (!activeRef.current || !canSave() || closedForSaves()) return;
     const sent = read(selectResponses);
     try {
       await apiRef.current.saveExamSession(currentPayload());
@@ -69,6 +85,22 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
       failuresRef.current = 0;
       clearRetry();
     } catch (error) {
+      const reason = refusalReason(error);
+      if (reason === SAVE_REFUSED.paused) {
+        // Paused before this page heard of it: kept unsaved, sent by a later save.
+        console.warn('saveExamSession error:', serverMessage(error));
+        return;
+      }
+      if (reason === SAVE_REFUSED.timeUp) {
+        // The server's clock ended the time: the paper closes here too, once, with its word.
+        console.warn('saveExamSession error:', serverMessage(error));
+        const first = !timeUpRefusedRef.current;
+        timeUpRefusedRef.current = true;
+        clearRetry();
+        if ((Number(read(selectTimeLeft)) || 0) > 0) dispatch(setTimeLeft(0));
+        if (first) dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
+        return;
+      }
       if (isPermanentGraphQLError(error)) {
         console.warn('saveExamSession error:', serverMessage(error));
         dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
@@ -84,7 +116,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
         if (read(selectIsDirty)) void doSave();
       }, delay);
     }
-  }, [canSave, currentPayload, dispatch, read]);
+  }, [canSave, closedForSaves, currentPayload, dispatch, read]);
 
   const doSaveRef = useRef(doSave);
   doSaveRef.current = doSave;
@@ -103,6 +135,8 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
   useEffect(() => {
     activeRef.current = true;
     startSaveTicker();
+    // Answers the server may lack (kept unsaved through a reload or a crash) go at once.
+    if (read(selectIsDirty)) void doSaveRef.current();
     const keepAlive = () => {
       if (!canSave()) return;
       apiRef.current.sendKeepAliveSave(currentPayload());
@@ -123,7 +157,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
       window.removeEventListener('pagehide', keepAlive);
       document.removeEventListener('visibilitychange', onVisibility);
     };
-  }, [canSave, currentPayload, startSaveTicker, stopSaveTicker]);
+  }, [canSave, currentPayload, read, startSaveTicker, stopSaveTicker]);
 
   // Four seconds after the last change, while anything is unsaved; every change restarts the wait.
   useEffect(() => {

@@ -48,9 +48,15 @@ afterEach(() => localStorage.clear());
 describe('extra time against the baseline', () => {
   it.each([
     // extraTimeSecs in order, seconds added at each step
+    // A value at or below the most already granted changes nothing, so a rise after it adds
+    // only what is new (a late, older snapshot never lets an extension count twice).
     [
       [0, 0, 300, 300, 200, 500],
-      [0, 0, 300, 0, 0, 300],
+      [0, 0, 300, 0, 0, 200],
+    ],
+    [
+      [0, 300, 0, 300],
+      [0, 300, 0, 0],
     ],
     [[300], [0]],
     [
@@ -66,8 +72,8 @@ describe('extra time against the baseline', () => {
       [0, 0, 90],
     ],
     [
-      [600, 0, 30],
-      [0, 0, 30],
+      [600, 0, 30, 660],
+      [0, 0, 0, 60],
     ],
   ])('%j adds %j', (sequence, added) => {
     const { store, apply, notices } = screenWith(1000, 3600);
@@ -81,10 +87,28 @@ describe('extra time against the baseline', () => {
     const total = added.reduce((a, b) => a + b, 0);
     // remaining and initial time rise together, so the time used stays the same
     expect(store.getState().exam.exam).toMatchObject({ time: 1000 + total, initialTime: 3600 + total });
+    // The record says what its time now includes, for the next visit of the screen.
+    const values = sequence.filter((v): v is number => typeof v === 'number');
+    if (total > 0) expect(store.getState().exam.exam?.extraTimeSecs).toBe(Math.max(...values));
     expect(JSON.parse(localStorage.getItem('time')!)).toBe(1000 + total);
     expect(notices.filter((n) => n === 'The invigilator has extended your exam time.')).toHaveLength(
       added.filter(Boolean).length,
     );
+  });
+
+  it.each([
+    ['granted before the first snapshot', 0, [300, 300], [300, 0]],
+    ['already in the remaining time', 300, [300, 300], [0, 0]],
+    ['granted twice, the first already included', 300, [300, 420], [0, 120]],
+  ])('with a record that includes %s seconds: extension %s', (_label, recorded, sequence, added) => {
+    const { store, ctx, apply } = screenWith(1000, 3600);
+    ctx.baseline.current = recorded;
+    const seen = sequence.map((extraTimeSecs) => {
+      const before = store.getState().exam.time!;
+      apply({ status: 'ACTIVE', extraTimeSecs });
+      return store.getState().exam.time! - before;
+    });
+    expect(seen).toEqual(added);
   });
 
   it('adds to the store time as it is now, and takes 0 for a missing initial time', () => {
@@ -143,7 +167,8 @@ describe('pause and resume', () => {
     apply({ status: 'ACTIVE' });
     expect(store.getState().exam.paused).toBe(false);
     expect(notices).toEqual(['Your exam has been resumed.']);
-    expect(calls).toEqual(['stopTicker', 'stopTicker', 'startTicker']);
+    // Back from the pause, what was held back is saved at once.
+    expect(calls).toEqual(['stopTicker', 'stopTicker', 'startTicker', 'save(paused=false)']);
   });
 });
 

@@ -57,15 +57,27 @@ const isLoaded = (exam: ExamRecord | null | undefined): exam is ExamRecord =>
   Boolean(exam && typeof exam === 'object' && Object.keys(exam).length > 0);
 
 /**
- * Extra time against the baseline. The first value seen is only the baseline (the remaining
- * time already includes it); a rise is granted once; a fall only lowers the baseline.
- * Returns the seconds to add, 0 for none.
+ * Extra time against the baseline: the most extra time the remaining time already includes.
+ * Without one (a record that does not say), the first value seen becomes it; a rise above it is
+ * granted once; a value at or below it changes nothing, since a reduction is never applied and
+ * an older snapshot arriving late (a catch-up overtaken by a live event) must not let the same
+ * extension count twice. Returns the seconds to add, 0 for none.
  */
 export function takeExtraTime(baseline: { current: number | null }, extraTimeSecs: number): number {
   const previous = baseline.current;
+  if (previous === null) {
+    baseline.current = extraTimeSecs;
+    return 0;
+  }
+  if (extraTimeSecs <= previous) return 0;
   baseline.current = extraTimeSecs;
-  if (previous === null || extraTimeSecs <= previous) return 0;
   return extraTimeSecs - previous;
+}
+
+/** The extra time an exam record's remaining time already includes, when the record says. */
+export function recordedExtraTime(exam: ExamRecord | null | undefined): number | null {
+  const value = exam?.extraTimeSecs;
+  return typeof value === 'number' && Number.isFinite(value) ? value : null;
 }
 
 /**
@@ -88,6 +100,8 @@ export function applyLiveOverride(snapshot: SessionSnapshot | null | undefined, 
     dispatch(setPaused(false));
     dispatch(setNotification(newNotification('success', RESUMED_NOTICE)));
     if (!ctx.isSaveTickerRunning()) ctx.startSaveTicker();
+    // Answers held back while paused go at once.
+    void ctx.doSave();
   }
 
   // The same snapshot may come again (a catch-up, or the channel repeating the last one):
@@ -109,12 +123,14 @@ export function applyLiveOverride(snapshot: SessionSnapshot | null | undefined, 
   const added = takeExtraTime(ctx.baseline, extra);
   const exam = ctx.getExam();
   if (added <= 0 || !isLoaded(exam)) return;
-  // Both raised by the same amount, so the time used (initial minus remaining) stays continuous.
+  // Both raised by the same amount, so the time used (initial minus remaining) stays continuous;
+  // the record keeps what it now includes, so after a reload the same extension is not added again.
   dispatch(
     setExam({
       ...exam,
       time: (Number(ctx.getTime()) || 0) + added,
       initialTime: (Number(exam.initialTime) || 0) + added,
+      extraTimeSecs: extra,
     }),
   );
   dispatch(setNotification(newNotification('success', EXTENDED_NOTICE)));

@@ -104,7 +104,19 @@ describe('catching up after the channel comes back', () => {
     expect(store.getState().exam.paused).toBe(false);
   });
 
-  it('takes the first reply as the baseline, then grants a later rise', async () => {
+  it('grants, once, an extension that the stored time does not include yet (granted during a reload)', async () => {
+    // The record says its time includes no extra time; the first thing heard says 300.
+    const resync = vi.fn<SessionResync>(async () => ({ sessionId: 'sess-1', status: 'ACTIVE', extraTimeSecs: 300 }));
+    const { store } = mount(resync, { ...EXAM, extraTimeSecs: 0 });
+    await act(async () => channel.set('connected'));
+    expect(store.getState().exam.time).toBe(800);
+    expect(store.getState().exam.exam).toMatchObject({ initialTime: 900, extraTimeSecs: 300 });
+    await act(async () => channel.set('disconnected'));
+    await act(async () => channel.set('connected'));
+    expect(store.getState().exam.time).toBe(800);
+  });
+
+  it('without a record of its extra time, takes the first reply as the baseline, then grants a later rise', async () => {
     const replies = [
       { sessionId: 'sess-1', status: 'ACTIVE', extraTimeSecs: 300 },
       { sessionId: 'sess-1', status: 'ACTIVE', extraTimeSecs: 420 },

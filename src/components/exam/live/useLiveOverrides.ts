@@ -5,7 +5,12 @@ import useStudentExamSession from '../../hooks/useStudentExamSession';
 import useSocketConnectionState from '../../hooks/useSocketConnectionState';
 import type { ExamApi } from '../examApi';
 import type { ExamScreen } from '../ExamContext';
-import { applyLiveOverride, type LiveOverrideContext, type SessionSnapshot } from './applyLiveOverride';
+import {
+  applyLiveOverride,
+  recordedExtraTime,
+  type LiveOverrideContext,
+  type SessionSnapshot,
+} from './applyLiveOverride';
 
 let firstEntryDone = false;
 let loadedOnExamRoute: boolean | null = null;
@@ -46,7 +51,15 @@ export function useLiveOverrides(screen: Pick<ExamScreen, 'sync' | 'submission'>
   const { sessionData } = useStudentExamSession(sessionId, examTypeId);
   const connection = useSocketConnectionState();
 
-  const baselineRef = useRef<number | null>(null); // lastExtraTimeSecsRef
+  // lastExtraTimeSecsRef: from the exam record, which says what extra time its remaining time
+  // includes (as of the briefing's begin, or the last extension), so an extension granted before
+  // the first snapshot arrives, or during a reload, is still added once.
+  const baselineRef = useRef<number | null>(null);
+  const baselineSet = useRef(false);
+  if (!baselineSet.current) {
+    baselineSet.current = true;
+    baselineRef.current = recordedExtraTime(read(selectExam));
+  }
   const previousConnectionRef = useRef<string | null>(null);
   if (previousConnectionRef.current === null) {
     previousConnectionRef.current = firstEntryAfterLoad() ? 'disconnected' : connection;

@@ -28,6 +28,8 @@ export function nextSubmitRetry(count: number | null): SubmitRetryStep {
 export const retryingMessage = (seconds: number) => `Retrying submission in ${seconds} seconds…`;
 export const MANUAL_MESSAGE = 'Please check your internet connection and try submitting manually.';
 export const SUBMISSION_REFUSED = 'Your submission could not be processed.';
+/** Why the server refuses a save although the session is valid (the `reason` of its refusal). */
+export const SAVE_REFUSED = Object.freeze({ paused: 'SESSION_PAUSED', timeUp: 'TIME_UP' });
 export const SESSION_INVALID = 'Your exam session is no longer valid. Please reload or contact an invigilator.';
 export const PRACTICE_SCORE_FAILED = 'Could not score your practice exam.';
 export const SUBMITTING = 'Submitting your response…';

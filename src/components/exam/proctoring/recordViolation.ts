@@ -1,3 +1,4 @@
+import { clearResult } from '../../../store/ExamStore';
 import { setNotification } from '../../../store/NotificationStore';
 import { newNotification } from '../../helpers/newNotification';
 import type { AppDispatch } from '../../../store/Store';
@@ -28,7 +29,8 @@ export interface ViolationRecorderDeps {
 /**
  * Makes `recordViolation`: count it, tell the student at once, and report it to the server
  * straight away (not with the saves) when there is a session. The server counts too and may
- * hand the paper in by itself; then the student leaves for the result screen.
+ * hand the paper in by itself; then the student leaves for the result screen, which finds no
+ * result and hands over to the dashboard with the notice.
  */
 export function createViolationRecorder(deps: ViolationRecorderDeps) {
   return function recordViolation(type: string): Promise<void> {
@@ -39,6 +41,9 @@ export function createViolationRecorder(deps: ViolationRecorderDeps) {
     return deps.report({ sessionId, type }).then(
       (reply) => {
         if (reply?.autoSubmitted !== true || !deps.isActive()) return;
+        // The reply carries no result for this paper: whatever result the store still holds
+        // is an earlier paper's, and the result screen must not show it as this one's.
+        deps.dispatch(clearResult());
         deps.dispatch(setNotification(newNotification('error', AUTO_SUBMITTED_NOTICE)));
         deps.navigate('/result');
       },

@@ -3,7 +3,7 @@ import { Route, Routes } from 'react-router-dom';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { makeStore } from '../../../store/Store';
-import { setExam } from '../../../store/ExamStore';
+import { setExam, setResult } from '../../../store/ExamStore';
 import type { ExamRecord, SecuritySettings } from '../../../store/types';
 import { useProctoring, type ViolationReporter } from './useProctoring';
 
@@ -132,13 +132,18 @@ describe('recording', () => {
       examWith({ preventTabSwitch: true }),
       vi.fn(async () => ({ autoSubmitted: true })),
     );
+    // An earlier paper's result, still stored, must not pass for this one's.
+    act(() => {
+      store.dispatch(setResult({ grades: [{ id: 'earlier paper', percentage: 91 }] }));
+    });
     await act(async () => hidePage());
     expect(view.getByText('result screen')).toBeInTheDocument();
     expect(notice(store)).toMatchObject({
       result: 'error',
       message: 'Maximum violations reached. Exam auto-submitted.',
     });
-    expect(store.getState().exam.result).toEqual([]); // nothing stored on this road
+    expect(store.getState().exam.result).toEqual([]); // the reply holds no result: none is left
+    expect(localStorage.getItem('result')).toBeNull();
   });
 
   it('only warns in the console when the report fails, and sends it once', async () => {

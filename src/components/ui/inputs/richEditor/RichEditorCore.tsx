@@ -41,6 +41,8 @@ export interface RichEditorCoreProps {
   onNotice?: (message: string) => void;
   /** When false, pasted and dropped pictures are refused. */
   allowImages?: boolean;
+  /** While true nothing changes the document, not typing and not a formula inserted late. */
+  readOnly?: boolean;
 }
 
 interface MathRequest {
@@ -76,7 +78,8 @@ export function RichEditorCore(props: RichEditorCoreProps) {
   }, []);
 
   const extensions = useMemo(() => {
-    // Refuses a change that would take the text past the limit; deletions are always allowed.
+    // Refuses a change while read-only, and one that would take the text past the limit
+    // (deletions are always allowed).
     const LimitGuard = Extension.create({
       name: 'characterLimitGuard',
       addProseMirrorPlugins() {
@@ -84,6 +87,7 @@ export function RichEditorCore(props: RichEditorCoreProps) {
           new Plugin({
             key: new PluginKey('characterLimitGuard'),
             filterTransaction: (tr, editorState) => {
+              if (latest.current.readOnly && tr.docChanged && !tr.getMeta(CALLER_VALUE_META)) return false;
               const limit = latest.current.max;
               if (typeof limit !== 'number' || !tr.docChanged || tr.getMeta(CALLER_VALUE_META)) return true;
               const after = countText(tr.doc).char;
@@ -147,6 +151,10 @@ export function RichEditorCore(props: RichEditorCoreProps) {
     },
     [],
   );
+
+  useEffect(() => {
+    if (editor && !editor.isDestroyed) editor.setEditable(!props.readOnly, false);
+  }, [editor, props.readOnly]);
 
   // The caller's value replaces the content only when it really differs, so the caret never jumps
   // while the writer types (their own changes come back as the same value).
