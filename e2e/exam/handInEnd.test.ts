@@ -30,7 +30,7 @@ describe('a refused hand-in', () => {
     await dialog.getByRole('button', { name: 'Submit' }).click();
     // While it is on its way the paper cannot be touched and the countdown holds.
     await page.getByText('Submitting your response…').waitFor();
-    expect(await page.locator('main.exam-main').getAttribute('inert')).not.toBeNull();
+    expect(await page.locator('main.exam-main').evaluate((main) => main.closest('[inert]') !== null)).toBe(true);
     await screenshot(page, 'exam', 'handing-in');
     await eventually(async () => expect(await dialog.textContent()).toContain('Submissions for this exam are closed'));
     expect(await dialog.textContent()).not.toContain('Retrying');
