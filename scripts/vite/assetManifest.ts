@@ -59,12 +59,17 @@ export function assetManifest(): Plugin {
   return {
     name: 'zama-asset-manifest',
     apply: 'build',
-    generateBundle(_options, bundle) {
-      this.emitFile({
-        type: 'asset',
-        fileName: 'asset-manifest.json',
-        source: JSON.stringify(buildAssetManifest(bundle), null, 2) + '\n',
-      });
+    // Last, so that chunks the bundler drops on the way (a lazily loaded screen's chunk holding
+    // only style sheets) are not listed.
+    generateBundle: {
+      order: 'post',
+      handler(_options, bundle) {
+        this.emitFile({
+          type: 'asset',
+          fileName: 'asset-manifest.json',
+          source: JSON.stringify(buildAssetManifest(bundle), null, 2) + '\n',
+        });
+      },
     },
   };
 }
