@@ -17,7 +17,7 @@ import {
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
-import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startFeedServer, type FeedServer } from './feedServer';
 import { environmentOf, exeOf, launchDriver, processOf, type DriverProcess } from './hostProcess';
 import { callHost } from './pageBridge';
@@ -69,8 +69,10 @@ const RECORD = `const first = !window.__rec;
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   }`;
 
+// The click is made just after the script returns: "Restart Now" replaces the process, which
+// must not happen before the driver has the script's answer.
 const CLICK = `const b = [...document.querySelectorAll('.update-notification button')].find((b) => b.textContent.trim() === arguments[0]);
-  if (!b) return false; b.click(); return true;`;
+  if (!b) return false; setTimeout(() => b.click(), 50); return true;`;
 
 describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host', () => {
   let work: string;
@@ -116,20 +118,28 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
     driver = new WebDriver(driverProcess.url);
   });
 
+  // A failed test must not leave its window open: the driver takes one session at a time.
+  afterEach(close);
+
   afterAll(async () => {
     await close();
     await driverProcess?.stop();
     await feeds?.stop();
     if (appDir) setWritable(appDir, true);
     // the web engine's helper processes may still be writing their caches for a moment
-    if (work) rmSync(work, { recursive: true, force: true, maxRetries: 10, retryDelay: 200 });
+    // (a cache left in the temporary folder is not a failure of the update)
+    try {
+      if (work) rmSync(work, { recursive: true, force: true, maxRetries: 50, retryDelay: 200 });
+    } catch (error) {
+      console.warn(`Could not remove ${work}:`, error);
+    }
   });
 
   it('offers nothing when the feed has the running version', async () => {
     feeds.setFeed(feed('1.0.2', sign(next, 'test-key.key', path.join(work, 'next.minisig'))));
     await open();
     // the page checked at start; give its answer a moment to arrive
-    await expect.poll(() => feeds.requests.length).toBeGreaterThan(0);
+    await expect.poll(() => feeds.requests.length, { timeout: 20_000 }).toBeGreaterThan(0);
     await new Promise((r) => setTimeout(r, 1000));
     expect(await notice()).toEqual({ title: null, buttons: [], progressbar: false });
     expect(await callHost(driver, session!, 'plugin:updater|check')).toEqual({ ok: true, value: null });
