@@ -1,6 +1,7 @@
 import { useEffect, useId, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import Button from '../ui/Button';
+import { makeOthersInert } from '../portal/modalLayer';
 import { GUIDE_STEPS } from './guideSteps';
 import '../styles/guide/ExamGuide.css';
 
@@ -22,7 +23,17 @@ export function ExamGuide({ onDismiss }: ExamGuideProps) {
   const last = step === GUIDE_STEPS.length - 1;
   const { title, body, Illustration } = GUIDE_STEPS[step];
 
-  // The guide is a dialog over the screen: the focus goes into it, and back to its card on each step.
+  // Modal over the screen: nothing behind it can be reached, and the focus goes back where it was.
+  const layerRef = useRef<HTMLDivElement>(null);
+  useEffect(() => {
+    const before = document.activeElement;
+    const undo = layerRef.current ? makeOthersInert(layerRef.current) : () => undefined;
+    return () => {
+      undo();
+      if (before instanceof HTMLElement && before.isConnected) before.focus();
+    };
+  }, []);
+  // Each step starts reading from the card.
   useEffect(() => cardRef.current?.focus(), [step]);
 
   const tryPractice = () => {
@@ -31,7 +42,7 @@ export function ExamGuide({ onDismiss }: ExamGuideProps) {
   };
 
   return (
-    <div className="exam-guide">
+    <div className="exam-guide" ref={layerRef}>
       <div
         className="exam-guide-card"
         role="dialog"

@@ -59,8 +59,11 @@ it('every switch is reached and changed from the keyboard, announced with its st
   expect(screen.getByRole('button', { name: 'Watch' })).toHaveFocus();
   await user.keyboard('{Enter}');
   expect(screen.getByRole('dialog', { name: 'Welcome to the CBT exam' })).toBeInTheDocument();
+  expect(move.closest('[inert]')).not.toBeNull(); // the screen behind the guide cannot be reached
   fireEvent.click(screen.getByRole('button', { name: 'Skip' }));
   expect(screen.queryByRole('dialog')).toBeNull();
+  expect(move.closest('[inert]')).toBeNull();
+  expect(screen.getByRole('button', { name: 'Watch' })).toHaveFocus();
   expect(saved).toHaveLength(3); // watching changes no setting
   expect(store.getState().student.student?.hasSeenExamGuide).toBe(false);
 
