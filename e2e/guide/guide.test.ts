@@ -108,7 +108,8 @@ describe('settings', () => {
     await move.focus();
     await page.keyboard.press('Space');
     await expect.poll(() => move.getAttribute('aria-checked')).toBe('false');
-    expect(await storedRecord(page, examPreferencesKey(tunde.id))).toMatchObject({ autoAdvance: false });
+    const localCopy = await page.evaluate((key) => localStorage.getItem(key), examPreferencesKey(tunde.id));
+    expect(JSON.parse(localCopy ?? 'null')).toMatchObject({ autoAdvance: false });
     expect((await onServer(tunde)).prefs.autoAdvance).toBe(true);
 
     await context.setOffline(false);
