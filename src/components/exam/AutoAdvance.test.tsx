@@ -79,6 +79,16 @@ describe('moving on after an answer', () => {
     expect(current()).toBe('section 1 question 4');
   });
 
+  it('any navigation inside the 350 ms drops the move, even one that comes back to the question', async () => {
+    mount([[4]]);
+    choose(0);
+    await wait(100);
+    fireEvent.click(gridButton(1, 3));
+    fireEvent.click(gridButton(1, 1));
+    await wait(500);
+    expect(current()).toBe('section 1 question 1');
+  });
+
   it('one at a time crosses into the next section; the whole section stays at its last question', async () => {
     mount([[1, 2]]);
     choose(0);
