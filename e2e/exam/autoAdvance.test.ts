@@ -48,6 +48,9 @@ it('moves on after a first answer, not after a changed one, and asks once with t
   }
   await prompt(page).waitFor();
   await screenshot(page, 'exam', 'auto-advance-prompt');
+  await page.setViewportSize({ width: 400, height: 760 });
+  await screenshot(page, 'exam', 'auto-advance-prompt-narrow');
+  await page.setViewportSize({ width: 1366, height: 768 });
   await page.getByRole('button', { name: 'Yes, keep it on' }).click();
   expect(await prompt(page).count()).toBe(0);
 
