@@ -67,3 +67,20 @@ export async function signIn(page: Page, who: Credentials): Promise<void> {
   await page.getByRole('button', { name: 'Login', exact: true }).click();
   await page.waitForURL('**/dashboard', { timeout: 15_000 });
 }
+
+/**
+ * Closes the exam guide with "Skip" (it opens after the sign-in of a student who has not seen it,
+ * and of every exam-code candidate), waiting for it to come; with `ifShownWithinMs`, only if it
+ * comes that soon (for a student who may have dismissed it in an earlier test of the file).
+ */
+export async function skipGuide(page: Page, { ifShownWithinMs }: { ifShownWithinMs?: number } = {}): Promise<void> {
+  const guide = page.locator('.exam-guide');
+  try {
+    await guide.waitFor({ timeout: ifShownWithinMs ?? 15_000 });
+  } catch (error) {
+    if (ifShownWithinMs !== undefined) return; // a student who has dismissed it before
+    throw error;
+  }
+  await guide.getByRole('button', { name: 'Skip', exact: true }).click();
+  await guide.waitFor({ state: 'detached' });
+}

@@ -10,6 +10,7 @@ import {
   EXAM_QUESTIONS,
   START_EXAM_SESSION,
   STUDENT_LOGIN,
+  UPDATE_MY_EXAM_PREFERENCES,
 } from '../../src/components/query/operations';
 import type { ExamRecord, ResponseList, StudentRecord, SubjectBlock } from '../../src/store/types';
 import type { AdminApi } from './admin';
@@ -59,6 +60,11 @@ export interface PrepareExamOptions extends Credentials, PaperChoice {
   timeAllowed?: number;
   /** Laid over the paper type's settings in the stored record (the client alone applies them). */
   typeSettings?: Record<string, Record<string, unknown>>;
+  /**
+   * The student's moving on after an answer, set on the server: off unless a journey is about it,
+   * so a journey's own clicks decide where it is on the paper.
+   */
+  autoAdvance?: boolean;
 }
 
 /**
@@ -76,6 +82,12 @@ export async function prepareExam(
   if (options.timeAllowed) await server.admin.patchExamType(options.examTypeId, { timeAllowed: options.timeAllowed });
 
   const { token, student, exam: chosen } = await dashboardRecords(server, options, options);
+  await graphqlData(
+    server,
+    UPDATE_MY_EXAM_PREFERENCES,
+    { input: { autoAdvance: options.autoAdvance ?? false } },
+    token,
+  );
   const exam = options.typeSettings
     ? { ...chosen, typeSettings: overlay(chosen.typeSettings ?? {}, options.typeSettings) }
     : chosen;

@@ -11,6 +11,7 @@ import {
   EXAM_KEYS,
   screenshot,
   setUpJourney,
+  skipGuide,
   STORAGE_KEYS,
   storedKeys,
   storedRecord,
@@ -170,6 +171,7 @@ describe('a walk-up candidate with an exam code', () => {
       await shoot(page, shot);
       await page.getByRole('button', { name: resuming ? 'Resume Exam' : 'Continue', exact: true }).click();
       await page.waitForURL('**/briefing', { timeout: 15_000 });
+      await skipGuide(page); // shown to a candidate after every sign-in
     };
 
     await page.getByPlaceholder('Student Id').waitFor();

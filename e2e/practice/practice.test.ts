@@ -18,6 +18,7 @@ import {
   screenshot,
   setUpJourney,
   signIn,
+  skipGuide,
   storageSnapshot,
   STORAGE_KEYS,
   storedRecord,
@@ -67,6 +68,7 @@ async function realExamInProgress(who: 'tunde' | 'ada', type: 'objective' | 'the
   );
   await app.page.goto(`${app.url}/`);
   await signIn(app.page, DEMO.students[who]);
+  await skipGuide(app.page, { ifShownWithinMs: 2000 });
   await app.page.getByText('Get ready first (optional)').waitFor();
   return { app, page: app.page, ops, sessionId: prepared.sessionId };
 }
@@ -173,6 +175,7 @@ describe('a generated practice paper', () => {
     const ops = recordOperations(page);
     const sessionsBefore = await journey.server.admin.sessions({ studentId: DEMO.students.ada.studentId });
     await signIn(page, DEMO.students.ada);
+    await skipGuide(page, { ifShownWithinMs: 2000 });
 
     const link = page.getByRole('link', { name: /Generate a practice exam/ });
     await link.focus();

@@ -1,6 +1,7 @@
 import { lazy, Suspense, type ReactNode } from 'react';
 import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
 import useSocketReconnectOnOnline from './hooks/useSocketReconnectOnOnline';
+import { useUnsentPreferencesResend } from './preferences/useUnsentPreferencesResend';
 import { PrivateRoute } from './PrivateRoute';
 import { ExamRoute } from './ExamRoute';
 import './styles/App.css';
@@ -30,6 +31,8 @@ const examRoute = (screen: ReactNode) => <ExamRoute>{screen}</ExamRoute>;
 
 export function App() {
   useSocketReconnectOnOnline();
+  // Preference changes the server has not taken yet go out at start, sign-in and reconnection.
+  useUnsentPreferencesResend();
   return (
     <BrowserRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
       <Suspense fallback={<ScreenLoading />}>

@@ -22,6 +22,9 @@ export const STORAGE_KEYS = {
 /** Per-student exam preferences: `examPreferences:{studentId}`. */
 export const examPreferencesKey = (studentId: string | number) => `examPreferences:${studentId}`;
 
+/** Per-student preference changes the server has not accepted yet, sent again later. */
+export const unsentPreferencesKey = (studentId: string | number) => `examPreferencesUnsent:${studentId}`;
+
 /** Session storage: set to "1" once the student was asked about moving on automatically. */
 export const autoAdvanceAskedKey = (sessionId?: string | null) => `autoAdvanceAsked:${sessionId || 'practice'}`;
 

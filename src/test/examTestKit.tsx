@@ -7,8 +7,11 @@ import type { SaveExamSessionInput } from '../components/query/saveInput';
 import type { ExamApi, FlagInput, ScorePracticeInput, ViolationInput } from '../components/exam/examApi';
 import type { SubmitInput } from '../components/exam/logic/payload';
 import Exam from '../components/exam/Exam';
+import type { PreferencesApi } from '../components/preferences/preferencesApi';
+import type { PreferencesPatch } from '../components/preferences/examPreferences';
 import type { PracticeScorer } from '../components/exam/tutorialPractice';
 import { makeStore } from '../store/Store';
+import { examPreferencesKey } from '../store/storageKeys';
 import type { ExamRecord, ResultRecord, SubjectBlock } from '../store/types';
 import { emptyResponses } from './fixtures';
 import { renderWithProviders } from './renderWithProviders';
@@ -54,7 +57,16 @@ export function fakeApi() {
   return { api, sent, outcomes };
 }
 
-export function storeExam(questions: SubjectBlock[], exam: Partial<ExamRecord> = {}, time = 300) {
+/**
+ * Stores an exam being sat by student stu-1. Moving on after an answer is off unless `preferences`
+ * say otherwise, so a test moves by hand unless it is about moving on.
+ */
+export function storeExam(
+  questions: SubjectBlock[],
+  exam: Partial<ExamRecord> = {},
+  time = 300,
+  preferences: PreferencesPatch = { autoAdvance: false },
+) {
   const record: ExamRecord = {
     name: 'mock exam',
     type: 'first term',
@@ -71,13 +83,34 @@ export function storeExam(questions: SubjectBlock[], exam: Partial<ExamRecord> =
     'student',
     JSON.stringify({ id: 'stu-1', firstName: 'ada', lastName: 'obi', school: { name: 'zama high' } }),
   );
+  localStorage.setItem(examPreferencesKey('stu-1'), JSON.stringify(preferences));
 }
 
-export function mountExam(api: ExamApi, scorePractice?: PracticeScorer | null) {
+/**
+ * A stand-in for the preferences' server door: the server never answers a fetch (the screen
+ * keeps this computer's values) and takes every change, which `saved` records.
+ */
+export function quietPreferencesApi() {
+  const saved: PreferencesPatch[] = [];
+  const api: PreferencesApi = {
+    watch: () => () => undefined,
+    save: vi.fn(async (patch: PreferencesPatch) => {
+      saved.push({ ...patch });
+      return null;
+    }),
+  };
+  return { api, saved };
+}
+
+export function mountExam(
+  api: ExamApi,
+  scorePractice?: PracticeScorer | null,
+  preferencesApi: PreferencesApi = quietPreferencesApi().api,
+) {
   const store = makeStore();
   return renderWithProviders(
     <Routes>
-      <Route path="/exam" element={<Exam api={api} scorePractice={scorePractice} />} />
+      <Route path="/exam" element={<Exam api={api} scorePractice={scorePractice} preferencesApi={preferencesApi} />} />
       <Route path="/result" element={<p>result screen</p>} />
       <Route path="/practice-result" element={<p>practice result screen</p>} />
     </Routes>,

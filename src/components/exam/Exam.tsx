@@ -27,6 +27,10 @@ import { useCovers } from './hooks/useCovers';
 import { useBackGuard } from './hooks/useBackGuard';
 import { useProctoring } from './proctoring/useProctoring';
 import { useLiveOverrides } from './live/useLiveOverrides';
+import { useAutoAdvance } from './hooks/useAutoAdvance';
+import AutoAdvancePrompt from './AutoAdvancePrompt';
+import useExamPreferences from '../preferences/useExamPreferences';
+import type { PreferencesApi } from '../preferences/preferencesApi';
 import '../styles/exam/Exam.css';
 
 interface ExamProps {
@@ -34,10 +38,12 @@ interface ExamProps {
   api?: ExamApi;
   /** Local scoring of the tutorial practice attempt. */
   scorePractice?: PracticeScorer | null;
+  /** The student's preferences on the server; a stand-in only in tests. */
+  preferencesApi?: PreferencesApi;
 }
 
 /** The exam screen: reading and answering the paper, the saves, the hand-in and the countdown. */
-export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: ExamProps) {
+export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, preferencesApi }: ExamProps) {
   const questions = useAppSelector(selectQuestions);
   const read = useStoreReader();
   const paperRef = useRef<HTMLDivElement>(null);
@@ -59,11 +65,21 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
   });
   const { locked } = useCovers({ submitting: submission.submitting, timeUpWaiting }, paperRef, ownCoversRef);
   useArrowKeys(core.settings.oneAtATime && !locked, nav.navigateQuestion);
+  const preferences = useExamPreferences(preferencesApi);
+  const autoAdvance = useAutoAdvance({
+    core,
+    nav,
+    answers,
+    locked,
+    isLocked: () => paperLocked.current(),
+    preferences,
+  });
   useBackGuard();
 
   const screen: ExamScreen = { core, nav, answers, sync, submission, flag, timeUpWaiting, locked, isAnswered };
   // Proctoring and live invigilator overrides attach here, each given the server door (and the
-  // screen's entries where it acts on them); moving on after an answer hooks into `answers`.
+  // screen's entries where it acts on them); moving on after an answer hooks into `answers`
+  // (useAutoAdvance above).
   useProctoring(api);
   useLiveOverrides(screen, api);
   const paper = questions[core.target.subject];
@@ -82,6 +98,8 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
           <ExamNavBar />
         </main>
         <ExamSidebar />
+        {/* Not modal: the exam carries on under it; inert with the paper behind a cover. */}
+        {autoAdvance.asking && !timeUpWaiting ? <AutoAdvancePrompt prompt={autoAdvance} /> : null}
       </div>
       <Portal />
       <div className="exam-covers" ref={ownCoversRef}>
