@@ -9,6 +9,7 @@ import ExamNavBar from './ExamNavBar';
 import ExamSidebar from './ExamSidebar';
 import QuestionArea from './QuestionArea';
 import TimeUpOverlay from './TimeUpOverlay';
+import ExamAnnouncer from './ExamAnnouncer';
 import { SectionTabs, SubjectTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
@@ -83,7 +84,8 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice }: E
         </main>
         <ExamSidebar />
       </div>
-      <Portal />
+      <Portal screenDrawsOwn />
+      <ExamAnnouncer />
       <div className="exam-covers" ref={ownCoversRef}>
         {timeUpWaiting ? <TimeUpOverlay /> : null}
         <Message

@@ -4,21 +4,40 @@ import { Message } from './Message';
 import { PauseOverlay } from './PauseOverlay';
 import { layerRoot } from './layerRoot';
 
+interface PortalProps {
+  /**
+   * The screen draws its own status dialog and pause overlay (with their handlers) above these
+   * copies: the copies then stay drawn but are hidden from assistive technology and the keyboard,
+   * so only the working dialog is met.
+   */
+  screenDrawsOwn?: boolean;
+}
+
+const hiddenCopy = { 'aria-hidden': true, inert: '' } as const;
+
 /**
  * The layers a screen includes: the notice and the status dialog (without handlers)
  * in the skeleton's `notification` element, the pause overlay in `overlay`.
  */
-export function Portal() {
+export function Portal({ screenDrawsOwn = false }: PortalProps) {
+  const copy = screenDrawsOwn ? hiddenCopy : {};
   return (
     <>
       {createPortal(
         <>
           <NotificationPortal />
-          <Message />
+          <div className="layer-copy" {...copy}>
+            <Message />
+          </div>
         </>,
         layerRoot('notification'),
       )}
-      {createPortal(<PauseOverlay />, layerRoot('overlay'))}
+      {createPortal(
+        <div className="layer-copy" {...copy}>
+          <PauseOverlay />
+        </div>,
+        layerRoot('overlay'),
+      )}
     </>
   );
 }
