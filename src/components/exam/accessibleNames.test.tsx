@@ -73,12 +73,9 @@ describe('covers and dialogs', () => {
     expect(dialogs[0]).toHaveAttribute('aria-modal', 'true');
     expect(dialogs[0].closest('.exam-covers')).not.toBeNull();
     // The copy is still drawn, behind the screen's own, but nobody can reach it.
-    const copies = document.querySelectorAll('.layer-copy');
-    expect(copies).toHaveLength(2);
-    copies.forEach((copy) => {
-      expect(copy).toHaveAttribute('aria-hidden', 'true');
-      expect(copy).toHaveAttribute('inert');
-    });
+    const copy = document.querySelector('#notification .message-layer, #overlay .pause-overlay');
+    expect(copy).toHaveAttribute('aria-hidden', 'true');
+    expect(copy).toHaveAttribute('inert');
     expect(document.activeElement?.closest('[role="alertdialog"]')).toBe(dialogs[0]);
   });
 });

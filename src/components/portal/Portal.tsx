@@ -13,31 +13,21 @@ interface PortalProps {
   screenDrawsOwn?: boolean;
 }
 
-const hiddenCopy = { 'aria-hidden': true, inert: '' } as const;
-
 /**
  * The layers a screen includes: the notice and the status dialog (without handlers)
  * in the skeleton's `notification` element, the pause overlay in `overlay`.
  */
 export function Portal({ screenDrawsOwn = false }: PortalProps) {
-  const copy = screenDrawsOwn ? hiddenCopy : {};
   return (
     <>
       {createPortal(
         <>
           <NotificationPortal />
-          <div className="layer-copy" {...copy}>
-            <Message />
-          </div>
+          <Message hiddenCopy={screenDrawsOwn} />
         </>,
         layerRoot('notification'),
       )}
-      {createPortal(
-        <div className="layer-copy" {...copy}>
-          <PauseOverlay />
-        </div>,
-        layerRoot('overlay'),
-      )}
+      {createPortal(<PauseOverlay hiddenCopy={screenDrawsOwn} />, layerRoot('overlay'))}
     </>
   );
 }
