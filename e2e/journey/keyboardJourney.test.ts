@@ -93,10 +93,10 @@ describe('a candidate who uses only the keyboard', () => {
     await page.keyboard.press('Enter');
     await question(page, 2);
 
-    // Question 2 (18, 24, 32, 64): the third option, then the question is flagged.
-    await tabTo(page, (f) => f.tag === 'input' && f.name === '18', 'the first option', 'Shift+Tab');
-    await page.keyboard.press('ArrowDown');
-    await page.keyboard.press('ArrowDown');
+    // Question 2 (18, 24, 32, 64): going back into the options lands on the last; the arrow
+    // picks the one before it. Then the question is flagged.
+    await tabTo(page, (f) => f.tag === 'input' && f.name === '64', 'the last option', 'Shift+Tab');
+    await page.keyboard.press('ArrowUp');
     await tabTo(page, named('Flag this question', 'button'), 'the flag toggle', 'Shift+Tab');
     await page.keyboard.press('Enter');
     // The comment field takes the focus as the panel opens.
@@ -106,12 +106,12 @@ describe('a candidate who uses only the keyboard', () => {
     await page.keyboard.press('Enter');
     await page.getByText('Thanks — this question has been flagged for your teacher to review.').waitFor();
 
-    // The grid to question 3 (true or false): Space ticks the first option.
+    // The grid to question 3 (true or false): back into the options on False, the arrow to True.
     await tabTo(page, named('Quantitative Reasoning question 3', 'button'), 'grid button 3');
     await page.keyboard.press('Enter');
     await question(page, 3);
-    await tabTo(page, (f) => f.tag === 'input' && f.name === 'True', 'True', 'Shift+Tab');
-    await page.keyboard.press('Space');
+    await tabTo(page, (f) => f.tag === 'input' && f.name === 'False', 'the last option', 'Shift+Tab');
+    await page.keyboard.press('ArrowUp');
 
     // Previous shows question 2 with its answer kept; Next twice to the next section.
     await tabTo(page, named('Previous', 'button'), 'Previous');
@@ -125,8 +125,9 @@ describe('a candidate who uses only the keyboard', () => {
     await page.getByText('Choose the word closest in meaning to').waitFor();
 
     // Verbal reasoning 1 (sad, glad, angry, tired), then the written answer with a formula.
-    await tabTo(page, (f) => f.tag === 'input' && f.name === 'sad', 'the first option', 'Shift+Tab');
-    await page.keyboard.press('ArrowDown');
+    await tabTo(page, (f) => f.tag === 'input' && f.name === 'tired', 'the last option', 'Shift+Tab');
+    await page.keyboard.press('ArrowUp');
+    await page.keyboard.press('ArrowUp');
     await tabTo(page, named('Next', 'button'), 'Next');
     await page.keyboard.press('Enter');
     await question(page, 2);

@@ -249,7 +249,8 @@ export function MathDialog({
                   type="button"
                   className="math-dialog-item"
                   title={paletteTooltip(entry)}
-                  aria-label={paletteTooltip(entry)}
+                  // The name holds the glyph and label the button shows, then what it does.
+                  aria-label={`${entry.glyph} ${paletteTooltip(entry)}`}
                   onMouseDown={palettePress(entry)}
                   onClick={(event) => event.detail === 0 && pressPalette(entry)}
                 >
