@@ -17,13 +17,15 @@ interface Focused {
   name: string;
   editable: boolean;
   ring: boolean;
+  /** The element and its outline, for the failure message. */
+  looks: string;
 }
 
 /** The focused element: its tag, a name as a student would read it, and whether a ring shows. */
 const focused = (page: Page): Promise<Focused> =>
   page.evaluate(() => {
     const el = document.activeElement as HTMLElement | null;
-    if (!el || el === document.body) return { tag: 'body', name: '', editable: false, ring: false };
+    if (!el || el === document.body) return { tag: 'body', name: '', editable: false, ring: false, looks: '' };
     const input = el as HTMLInputElement;
     const name =
       el.getAttribute('aria-label') ??
@@ -31,7 +33,8 @@ const focused = (page: Page): Promise<Focused> =>
     const style = getComputedStyle(el);
     const outline = style.outlineStyle !== 'none' && parseFloat(style.outlineWidth) >= 2;
     const ring = outline || style.boxShadow !== 'none';
-    return { tag: el.tagName.toLowerCase(), name, editable: el.isContentEditable, ring };
+    const looks = `${el.className} outline ${style.outline} focus-visible ${el.matches(':focus-visible')}`;
+    return { tag: el.tagName.toLowerCase(), name, editable: el.isContentEditable, ring, looks };
   });
 
 /**
@@ -45,7 +48,7 @@ async function tabTo(page: Page, wanted: (f: Focused) => boolean, what: string, 
     const now = await focused(page);
     road.push(`${now.tag}:${now.name.slice(0, 30)}`);
     if (wanted(now)) {
-      expect(now.ring, `a focus ring on ${what}`).toBe(true);
+      expect(now.ring, `a focus ring on ${what} (${now.looks})`).toBe(true);
       return;
     }
   }
@@ -152,11 +155,7 @@ describe('a candidate who uses only the keyboard', () => {
       expect(answers['q-cee-5']).toContain('I like sums such as');
       expect(answers['q-cee-5']).toMatch(/data-latex="x\^2"/);
     });
-    const flags = (await journey.server.admin.flags()) as { subQuestionId?: string; comment?: string }[];
-    expect(flags).toEqual(
-      expect.arrayContaining([
-        expect.objectContaining({ subQuestionId: 'q-cee-2', comment: 'Two options look alike' }),
-      ]),
-    );
+    const flags = (await journey.server.admin.flags()) as { question_id: string; comment: string }[];
+    expect(flags.map((f) => [f.question_id, f.comment])).toContainEqual(['q-cee-2', 'Two options look alike']);
   });
 });
