@@ -254,7 +254,8 @@ export function MathDialog({
                   onMouseDown={palettePress(entry)}
                   onClick={(event) => event.detail === 0 && pressPalette(entry)}
                 >
-                  <span className="math-dialog-glyph">{entry.glyph}</span>
+                  {/* The space keeps glyph and label apart in the text read, as in the name. */}
+                  <span className="math-dialog-glyph">{entry.glyph}</span>{' '}
                   <span className="math-dialog-label">{entry.label}</span>
                 </button>
               ))}
