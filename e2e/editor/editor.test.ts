@@ -60,7 +60,7 @@ describe('answer editor in Chromium', () => {
       expect(placeholderStyle).toEqual({
         content: '"Type your answer here"',
         fontStyle: 'italic',
-        color: 'rgb(123, 114, 99)',
+        color: 'rgb(112, 104, 90)',
       });
 
       await prose().click();

@@ -7,13 +7,14 @@ import { describe, expect, it } from 'vitest';
 import {
   DEMO,
   eventually,
+  expectAccessible,
   openExamScreen,
   prepareExam,
+  type PrepareExamOptions,
   screenshot,
   setUpJourney,
   STORAGE_KEYS,
   storedRecord,
-  type PrepareExamOptions,
 } from '../harness';
 import { watchRoomJoins } from '../proctoring/liveKit';
 
@@ -88,6 +89,7 @@ describe('behind a cover, from the keyboard', () => {
     await eventually(async () => expect(await focusIn(w.page, '.exam-covers .pause-overlay-card')).toBe(true), 5000);
     await pressEverything(w.page, true);
     await screenshot(w.page, 'covers', 'paused');
+    await expectAccessible(w.page, 'the pause overlay');
     await nothingChanged(w);
     await journey.server.admin.resume(w.prepared.sessionId);
     await card.waitFor({ state: 'detached' });
@@ -102,6 +104,7 @@ describe('behind a cover, from the keyboard', () => {
     const card = w.page.locator('.exam-covers .message-card');
     await card.waitFor();
     expect(await focusIn(w.page, '.exam-covers .message-card .message-primary')).toBe(true);
+    await expectAccessible(w.page, 'the hand-in warning');
     // Space or Enter here would press the dialog's own buttons; the paper takes no key.
     await pressEverything(w.page, false);
     await nothingChanged(w);
@@ -116,6 +119,7 @@ describe('behind a cover, from the keyboard', () => {
     const overlay = w.page.getByRole('alertdialog', { name: "Time's up" });
     await overlay.waitFor({ timeout: 30_000 });
     expect(await focusIn(w.page, '.time-up-overlay-submit')).toBe(true);
+    await expectAccessible(w.page, "the time's-up overlay");
     await pressEverything(w.page, false);
     await nothingChanged(w);
     await journey.server.admin.extend(w.prepared.sessionId, 120);
@@ -125,11 +129,12 @@ describe('behind a cover, from the keyboard', () => {
 
   it('a hand-in on its way: nothing changes, and the hand-in carries the answer as it was', async () => {
     const w = await writing();
-    await journey.server.admin.delay(4000, 'submitResponse', 1);
+    await journey.server.admin.delay(8000, 'submitResponse', 1);
     await w.page.locator('.exam-sidebar-submit').click();
     await w.page.locator('.exam-covers .message-card .message-primary').click(); // "Submit" anyway
     await w.page.locator('.notification-loading').waitFor();
     await eventually(async () => expect(await focusIn(w.page, '.notification-loading')).toBe(true), 3000);
+    await expectAccessible(w.page, 'the hand-in on its way');
     await pressEverything(w.page, true);
     await nothingChanged(w);
     await w.page.waitForURL('**/result', { timeout: 20_000 });

@@ -4,6 +4,7 @@ import { describe, expect, it } from 'vitest';
 import {
   DEMO,
   eventually,
+  expectAccessible,
   openExamScreen,
   prepareExam,
   screenshot,
@@ -36,6 +37,7 @@ describe('sitting the objective paper, one question at a time', () => {
     await page.getByRole('button', { name: 'Section B', exact: true }).click();
     await page.getByRole('radio', { name: 'True', exact: true }).check();
     await screenshot(page, 'exam', 'one-at-a-time');
+    await expectAccessible(page, 'the exam, one question at a time');
 
     const paperIds = prepared.questions[0].sections;
     const q = (c: number, i: number) => paperIds[c].questions[i].id as string;
@@ -119,6 +121,14 @@ describe('sitting the theory paper, a whole section at a time', () => {
     // Answering in whole-section mode makes the question the current one in the grid.
     await expect(page.locator('.question-grid-button-current').textContent()).resolves.toBe('2');
     await screenshot(page, 'exam', 'theory-electives');
+    await expectAccessible(page, 'the exam, a whole section at a time, with the answer editors');
+    // The maths dialog over the paper, closed again with Escape.
+    await page.getByRole('button', { name: 'Square root, power, fraction…' }).first().click();
+    const maths = page.getByRole('dialog', { name: 'Insert maths' });
+    await maths.waitFor();
+    await expectAccessible(page, 'the maths dialog');
+    await page.keyboard.press('Escape');
+    await maths.waitFor({ state: 'detached' });
 
     await eventually(async () => {
       const { answers } = await journey.server.admin.answers(prepared.sessionId);

@@ -5,16 +5,17 @@ import { describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import {
   DEMO,
+  type DemoStudent,
   eventually,
+  expectAccessible,
   prepareExam,
   screenshot,
   seedStorage,
   setUpJourney,
-  storageEntries,
   STORAGE_KEYS,
+  storageEntries,
   storedRecord,
   storedText,
-  type DemoStudent,
 } from '../harness';
 import { pauseOverlay, watchRoomJoins } from '../proctoring/liveKit';
 
@@ -118,6 +119,7 @@ describe('the calculator', () => {
     expect(await calcExpression(page)).toBe('2+3');
     await expectInsideWindow(page, '.calc-window');
     await screenshot(page, 'tools', 'calculator');
+    await expectAccessible(page, 'the calculator');
 
     // A smaller window brings it back inside.
     await page.setViewportSize({ width: 1000, height: 600 });
@@ -175,6 +177,7 @@ describe('the notes pad', () => {
       .click({ position: { x: 30, y: 12 } });
     expect(await topmostWhereTheyOverlap(page)).toBe('notes-window');
     await screenshot(page, 'tools', 'notes-and-calculator');
+    await expectAccessible(page, 'the notes pad and the calculator');
     expect(await storedText(page, STORAGE_KEYS.studentNotes)).toBe('<p>Working: 12 x 7 = 84</p>');
 
     // Paused: both windows leave, and the calculator's keys do nothing behind the cover.

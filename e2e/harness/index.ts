@@ -1,5 +1,6 @@
 // The browser journeys' kit (see README.md): one import for a journey file.
 export * from './admin';
+export * from './axe';
 export * from './browser';
 export * from './demo';
 export * from './eventually';

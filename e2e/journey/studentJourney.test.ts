@@ -2,13 +2,15 @@
 // briefing's wait, the exam screen and its hand-in, the result; and a walk-up candidate with an
 // exam code who loses the window mid-paper and comes back with the same code. Every step is
 // photographed at 1366x768 (E2E_SHOTS_DIR) and every console error or failed request fails the
-// journey unless it is one the journey causes on purpose.
+// journey unless it is one the journey causes on purpose; every photographed step also passes the
+// accessibility check.
 import type { BrowserContext, Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
 import {
   DEMO,
   eventually,
   EXAM_KEYS,
+  expectAccessible,
   screenshot,
   setUpJourney,
   skipGuide,
@@ -48,7 +50,11 @@ function watchTrouble(context: BrowserContext): string[] {
   return trouble;
 }
 
-const shoot = (page: Page, name: string) => screenshot(page, 'journey', name);
+/** Photographs the step and runs the accessibility check on it. */
+async function shoot(page: Page, name: string) {
+  await screenshot(page, 'journey', name);
+  await expectAccessible(page, name);
+}
 const answersOnServer = (sessionId: string) => journey.server.admin.answers(sessionId);
 
 /** Reads the briefing's wait, ticks the box, and begins once the button allows it. */

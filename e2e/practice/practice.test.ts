@@ -11,23 +11,28 @@ import {
   DEMO,
   eventually,
   EXAM_KEYS,
+  expectAccessible,
   noticeText,
+  type OpenApp,
   openExamScreen,
   prepareExam,
   recordOperations,
   screenshot,
+  type SentOperations,
   setUpJourney,
   signIn,
   skipGuide,
-  storageSnapshot,
   STORAGE_KEYS,
+  storageSnapshot,
   storedRecord,
-  type OpenApp,
-  type SentOperations,
 } from '../harness';
 
 const journey = setUpJourney();
-const shoot = (page: Page, name: string) => screenshot(page, 'practice', name);
+/** Photographs the step and runs the accessibility check on it. */
+async function shoot(page: Page, name: string) {
+  await screenshot(page, 'practice', name);
+  await expectAccessible(page, name);
+}
 const NARROW = { width: 390, height: 844 };
 
 /** What a practice run must never send: anything that touches a session. */

@@ -1,8 +1,9 @@
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
 import {
-  DEMO,
   dashboardRecords,
+  DEMO,
+  expectAccessible,
   openWithRecords,
   recordOperations,
   screenshot,
@@ -65,6 +66,7 @@ describe('my results', () => {
       `/my-results/${H.released}`,
     );
     await screenshot(page, 'my-results', 'list-1366');
+    await expectAccessible(page, 'my results');
     await page.setViewportSize({ width: 390, height: 780 });
     await rows(page).first().scrollIntoViewIfNeeded();
     await screenshot(page, 'my-results', 'list-narrow');
@@ -122,6 +124,7 @@ describe('my results', () => {
       expect(await cards.count()).toBe(1);
       expect(await cards.innerText()).toContain('Waiting for your teacher to mark');
       await screenshot(page, 'my-results', `paper-${title.toLowerCase().replace(/\W+/g, '-')}`);
+      await expectAccessible(page, `my results: ${title}`);
       await page.getByRole('button', { name: 'All my results' }).click();
       await page.waitForURL('**/my-results');
       await rowOf(page, title).waitFor();

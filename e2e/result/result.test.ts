@@ -2,7 +2,15 @@ import { beforeAll, describe, expect, it } from 'vitest';
 import { restoredResponses } from '../../src/components/exam/shuffle/responseRecords';
 import { buildSubmitInput } from '../../src/components/exam/logic/payload';
 import { SUBMIT_RESPONSE } from '../../src/components/query/operations';
-import { DEMO, graphqlData, openWithRecords, prepareExam, screenshot, setUpJourney } from '../harness';
+import {
+  DEMO,
+  expectAccessible,
+  graphqlData,
+  openWithRecords,
+  prepareExam,
+  screenshot,
+  setUpJourney,
+} from '../harness';
 
 const journey = setUpJourney();
 let result: any;
@@ -41,6 +49,7 @@ describe('result screen', () => {
     expect(overall).toMatch(/^\d{1,3}%$/);
     expect(await page.locator('.result-table-summary .result-table-badge').innerText()).toMatch(/^[ABCDF]$/);
     await screenshot(page, 'result', 'top');
+    await expectAccessible(page, 'the result');
   });
 
   it('reviews every question, marks the chosen first option and counts the unanswered one', async () => {
@@ -68,6 +77,7 @@ describe('result screen', () => {
     expect(await cards.first().innerText()).toContain('Not answered');
     await page.getByRole('tab', { name: /^All/ }).click();
     await screenshot(page, 'result', 'review');
+    await expectAccessible(page, 'the result review');
     await page.locator('.result-review').scrollIntoViewIfNeeded();
     await screenshot(page, 'result', 'review-scrolled');
   });

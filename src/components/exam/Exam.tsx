@@ -9,6 +9,7 @@ import ExamNavBar from './ExamNavBar';
 import ExamSidebar from './ExamSidebar';
 import QuestionArea from './QuestionArea';
 import TimeUpOverlay from './TimeUpOverlay';
+import ExamAnnouncer from './ExamAnnouncer';
 import { SectionTabs, SubjectTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
@@ -101,7 +102,8 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
         {/* Not modal: the exam carries on under it; inert with the paper behind a cover. */}
         {autoAdvance.asking && !timeUpWaiting ? <AutoAdvancePrompt prompt={autoAdvance} /> : null}
       </div>
-      <Portal />
+      <Portal screenDrawsOwn />
+      <ExamAnnouncer />
       <div className="exam-covers" ref={ownCoversRef}>
         {timeUpWaiting ? <TimeUpOverlay /> : null}
         <Message

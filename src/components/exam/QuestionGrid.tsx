@@ -12,7 +12,7 @@ export function QuestionGrid() {
   const responses = useAppSelector(selectResponses);
   const { target } = core;
   return (
-    <div className="question-grid" aria-label="Questions">
+    <nav className="question-grid" aria-label="Questions">
       {questions.map((paper, s) => (
         <div key={paper.id ?? s} className="question-grid-paper">
           <h3 className="question-grid-heading">{gridHeading(paper)}</h3>
@@ -46,7 +46,7 @@ export function QuestionGrid() {
           ))}
         </div>
       ))}
-    </div>
+    </nav>
   );
 }
 

@@ -25,11 +25,16 @@ export function QuestionView({ question, position, response }: QuestionViewProps
   const answer = response?.answer ?? null;
   const flagIsOpen = flag.flagOpen === question.id;
   const positionKey = `${position.subject}-${position.section}-${position.question}`;
+  // The number and the text name the question's options group.
+  const numberId = `question-number-${question.id}`;
+  const textId = `question-text-${question.id}`;
 
   return (
     <article className="question-view" aria-label={`Question ${position.question + 1}`}>
       <div className="question-view-header">
-        <strong className="question-view-number">Question {position.question + 1}</strong>
+        <strong id={numberId} className="question-view-number">
+          Question {position.question + 1}
+        </strong>
         <span className="question-view-meta">{question.questionType}</span>
         {question.difficulty ? <span className="question-view-meta">{String(question.difficulty)}</span> : null}
         <span className="question-view-points">{question.points ?? 0} Points</span>
@@ -45,28 +50,26 @@ export function QuestionView({ question, position, response }: QuestionViewProps
       </div>
       {flagIsOpen ? <FlagPanel /> : null}
       <div className={`question-view-body${question.image ? ' question-view-body-with-image' : ''}`}>
-        <RenderHTML className="question-view-text" text={question.question} />
+        <RenderHTML id={textId} className="question-view-text" text={question.question} />
         {question.image ? (
           <img className="question-view-image" src={question.image} alt="question illustration" />
         ) : null}
       </div>
       {isObjective(question) ? (
-        <div
-          className="question-view-options"
-          role="radiogroup"
-          aria-label={`Options for question ${position.question + 1}`}
-        >
-          {(question.options ?? []).map((option, i) => (
-            <RadioInput
-              key={`${question.id}-${i}`}
-              name={`answer-${question.id}`}
-              id={`${question.id}-${i}`}
-              value={option}
-              checked={answer === option}
-              onChange={() => recorder.handleAnswerChange(position, option)}
-              label={option}
-            />
-          ))}
+        <div className="question-view-options">
+          <div className="question-view-option-list" role="radiogroup" aria-labelledby={`${numberId} ${textId}`}>
+            {(question.options ?? []).map((option, i) => (
+              <RadioInput
+                key={`${question.id}-${i}`}
+                name={`answer-${question.id}`}
+                id={`${question.id}-${i}`}
+                value={option}
+                checked={answer === option}
+                onChange={() => recorder.handleAnswerChange(position, option)}
+                label={option}
+              />
+            ))}
+          </div>
           {answer ? (
             <Button className="question-view-clear" onClick={() => recorder.handleClearAnswer(position)}>
               Clear answer
@@ -80,6 +83,7 @@ export function QuestionView({ question, position, response }: QuestionViewProps
               key={positionKey}
               value={answer ?? ''}
               readOnly={locked}
+              label={`Answer to question ${position.question + 1}`}
               onChange={(html: string) => recorder.handleTextEditorAnswerChange(position, html)}
             />
           </Suspense>

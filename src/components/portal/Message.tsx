@@ -3,6 +3,7 @@ import { useAppSelector } from '../../store/hooks';
 import { selectStatus } from '../../store/selectors';
 import { Button } from '../ui/Button';
 import { SentenceCase } from '../helpers/SentenceCase';
+import { hiddenCopyProps } from './hiddenCopy';
 import '../styles/portal/Message.css';
 
 export interface MessageProps {
@@ -10,6 +11,8 @@ export interface MessageProps {
   cancel?: MouseEventHandler<HTMLButtonElement>;
   /** Seconds until the next automatic retry, for the fall-back text. */
   retryTime?: number;
+  /** A copy under the screen's own dialog: drawn, but hidden from assistive technology and keys. */
+  hiddenCopy?: boolean;
 }
 
 /** The label of the dialog's main button for a status kind and the count of setStatus calls so far. */
@@ -25,14 +28,14 @@ function retryNotice(retryTime: number | undefined): string {
 }
 
 /** The blocking status dialog: a hand-in confirmation ("warning") or a hand-in failure with its retry. */
-export function Message({ retry, cancel, retryTime }: MessageProps) {
+export function Message({ retry, cancel, retryTime, hiddenCopy }: MessageProps) {
   const { message, type, notify, retries } = useAppSelector(selectStatus);
   if (!notify) return null;
 
   const text = message ? SentenceCase(message) : retryNotice(retryTime);
 
   return (
-    <div className="message-layer">
+    <div className="message-layer" {...hiddenCopyProps(hiddenCopy)}>
       <div className="message-card" role="alertdialog" aria-modal="true" aria-label={text}>
         <p className="message-text">{text}</p>
         <div className="message-buttons">

@@ -24,9 +24,18 @@ export function NotificationPortal() {
 
   if (result === 'loading') {
     return (
-      <div className="notification-loading" role="status" aria-live="polite">
+      // It blocks the whole window: a modal dialog named by its message, which is also said politely.
+      <div
+        className="notification-loading"
+        role="dialog"
+        aria-modal="true"
+        aria-busy="true"
+        aria-labelledby="notification-loading-message"
+      >
         <div className="notification-spinner" aria-hidden="true" />
-        <p className="notification-loading-message">{message}</p>
+        <p id="notification-loading-message" className="notification-loading-message" role="status" aria-live="polite">
+          {message}
+        </p>
       </div>
     );
   }
@@ -35,7 +44,11 @@ export function NotificationPortal() {
 
   return (
     <div className="notification-bar">
-      <div className={`notification-group notification-${result}`} role={result === 'error' ? 'alert' : 'status'}>
+      <div
+        className={`notification-group notification-${result}`}
+        role={result === 'error' ? 'alert' : 'status'}
+        aria-live={result === 'error' ? 'assertive' : 'polite'}
+      >
         <div className="notification-content">
           {result === 'success' ? <Check className="notification-check" aria-hidden="true" /> : null}
           <span className="notification-message">{message}</span>

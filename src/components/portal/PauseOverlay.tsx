@@ -3,6 +3,7 @@ import { useLocation } from 'react-router-dom';
 import { TriangleAlert } from 'lucide-react';
 import { useAppSelector } from '../../store/hooks';
 import { selectPaused } from '../../store/selectors';
+import { hiddenCopyProps } from './hiddenCopy';
 import '../styles/portal/PauseOverlay.css';
 
 /** How long the overlay takes to leave once the pause ends. */
@@ -10,8 +11,8 @@ export const PAUSE_EXIT_MS = 400;
 
 const onExamRoute = (path: string) => path.split('/').includes('exam');
 
-/** Covers the whole window while the invigilator has paused the exam. */
-export function PauseOverlay() {
+/** Covers the whole window while the invigilator has paused the exam; `hiddenCopy` as for Message. */
+export function PauseOverlay({ hiddenCopy }: { hiddenCopy?: boolean } = {}) {
   const paused = useAppSelector(selectPaused);
   const { pathname } = useLocation();
   const show = paused && onExamRoute(pathname);
@@ -38,7 +39,10 @@ export function PauseOverlay() {
   if (!visible && !show) return null;
 
   return (
-    <div className={exiting && !show ? 'pause-overlay pause-overlay-exiting' : 'pause-overlay'}>
+    <div
+      className={exiting && !show ? 'pause-overlay pause-overlay-exiting' : 'pause-overlay'}
+      {...hiddenCopyProps(hiddenCopy)}
+    >
       <div className="pause-overlay-card" role="alertdialog" aria-modal="true" aria-labelledby="pause-overlay-heading">
         <TriangleAlert className="pause-overlay-icon" aria-hidden="true" />
         <div>

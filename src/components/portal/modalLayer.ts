@@ -13,7 +13,7 @@ const FOCUSABLE = [
 
 /**
  * Makes every element outside `layer` inert: the siblings of the layer and of each of its
- * ancestors up to the body. Returns the undo, which clears only what this call set.
+ * ancestors up to the body, live regions (`data-live-region`) excepted. Returns the undo, which clears only what this call set.
  */
 export function makeOthersInert(layer: Element): () => void {
   const set: Element[] = [];
@@ -22,6 +22,8 @@ export function makeOthersInert(layer: Element): () => void {
     if (!parent) break;
     for (const sibling of Array.from<Element>(parent.children)) {
       if (sibling === node || sibling.hasAttribute('inert') || sibling.tagName === 'SCRIPT') continue;
+      // A live region holds no controls; left out, it can still speak while the layer is up.
+      if (sibling.hasAttribute('data-live-region')) continue;
       sibling.setAttribute('inert', '');
       set.push(sibling);
     }

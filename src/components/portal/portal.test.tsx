@@ -208,3 +208,41 @@ describe('pause overlay', () => {
     expect(heading()).toBeNull();
   });
 });
+
+describe('what assistive technology meets', () => {
+  it.each([
+    ['error', 'alert', 'assertive'],
+    ['success', 'status', 'polite'],
+    ['info', 'status', 'polite'],
+  ])('a %s notice is a live region (%s, %s)', (kind, role, live) => {
+    const { store } = renderWithProviders(<Portal />);
+    act(() => {
+      store.dispatch(setNotification(newNotification(kind, 'Answer saved')));
+    });
+    const region = screen.getByRole(role);
+    expect(region).toHaveTextContent('Answer saved');
+    expect(region).toHaveAttribute('aria-live', live);
+  });
+
+  it('the working layer is a modal dialog named by its message', () => {
+    const { store } = renderWithProviders(<Portal />);
+    act(() => {
+      store.dispatch(setNotification(newNotification('loading', 'Submitting your exam')));
+    });
+    const dialog = screen.getByRole('dialog', { name: 'Submitting your exam' });
+    expect(dialog).toHaveAttribute('aria-modal', 'true');
+  });
+
+  it.each([
+    [false, 1],
+    [true, 0],
+  ])('with screenDrawsOwn %s, the group status dialog can be met %i times', (screenDrawsOwn, count) => {
+    const { store } = renderWithProviders(<Portal screenDrawsOwn={screenDrawsOwn} />);
+    act(() => {
+      store.dispatch(setStatus({ message: 'submit anyway?', type: 'warning' }));
+    });
+    expect(screen.queryAllByRole('alertdialog')).toHaveLength(count);
+    // Drawn either way: the screen's own copy sits above it.
+    expect(document.querySelectorAll('.message-card')).toHaveLength(1);
+  });
+});

@@ -96,15 +96,17 @@ export function useMathRendering(ref: RefObject<Element | null>, html: unknown):
 export interface RenderHTMLProps {
   text?: string | null;
   className?: string;
+  /** For a label elsewhere that points at this text. */
+  id?: string;
 }
 
 /** Shows question or answer HTML: repaired, sanitised, inserted, formulas drawn. */
-export function RenderHTML({ text, className }: RenderHTMLProps) {
+export function RenderHTML({ text, className, id }: RenderHTMLProps) {
   const ref = useRef<HTMLDivElement>(null);
   const html = text === undefined || text === null ? null : repairEscapedMarkup(String(text));
   const inner = useMemo(() => (html === null ? undefined : purify(html)), [html]);
   useMathRendering(ref, html);
-  return <div ref={ref} className={className ? `text ${className}` : 'text'} dangerouslySetInnerHTML={inner} />;
+  return <div id={id} ref={ref} className={className ? `text ${className}` : 'text'} dangerouslySetInnerHTML={inner} />;
 }
 
 export default RenderHTML;

@@ -5,6 +5,7 @@ import type { Target } from '../../../store/types';
 import { isBlocked, questionElementId, stepPosition, type Direction } from '../logic/navigation';
 import { deriveExamSettings } from '../logic/settings';
 import type { ExamCore } from './useExamCore';
+import { prefersReducedMotion } from '../../helpers/reducedMotion';
 
 /**
  * Every way of moving the position: tabs, Next and Previous, grid buttons. Handlers read the
@@ -49,7 +50,7 @@ export function useNavigation(core: ExamCore) {
         requestAnimationFrame(() =>
           document
             .getElementById(questionElementId(questionId))
-            ?.scrollIntoView({ behavior: 'smooth', block: 'start' }),
+            ?.scrollIntoView({ behavior: prefersReducedMotion() ? 'auto' : 'smooth', block: 'start' }),
         );
       }
     },

@@ -1,5 +1,5 @@
 import { useEffect, useRef, type KeyboardEvent, type ReactNode } from 'react';
-import { AnimatePresence, motion, useIsPresent } from 'framer-motion';
+import { AnimatePresence, MotionConfig, motion, useIsPresent } from 'framer-motion';
 import { Rnd, type Props as RndProps } from 'react-rnd';
 import { Move, X } from 'lucide-react';
 import type { ToolLayoutHandle } from './useToolLayout';
@@ -100,35 +100,38 @@ function ToolWindowFrame({
           place.resized(element.style.width, element.style.height, position.x, position.y)
         }
       >
-        <motion.div
-          ref={frame}
-          className={`tool-window ${className}`}
-          role="dialog"
-          aria-label={title}
-          tabIndex={-1}
-          onKeyDown={onKeyDown}
-          initial={HIDDEN}
-          animate={SHOWN}
-          exit={HIDDEN}
-          transition={SPRING}
-        >
-          <div className="tool-window-titlebar">
-            <Move className="tool-window-title-icon" aria-hidden="true" />
-            <span className="tool-window-title-icon" aria-hidden="true">
-              {icon}
-            </span>
-            <span className="tool-window-title">{title}</span>
-            <button
-              type="button"
-              className="tool-window-close"
-              aria-label={`Close the ${title} window`}
-              onClick={onClose}
-            >
-              <X aria-hidden="true" />
-            </button>
-          </div>
-          <div className="tool-window-body">{children}</div>
-        </motion.div>
+        {/* With reduced motion asked for, the window appears without moving or scaling. */}
+        <MotionConfig reducedMotion="user">
+          <motion.div
+            ref={frame}
+            className={`tool-window ${className}`}
+            role="dialog"
+            aria-label={title}
+            tabIndex={-1}
+            onKeyDown={onKeyDown}
+            initial={HIDDEN}
+            animate={SHOWN}
+            exit={HIDDEN}
+            transition={SPRING}
+          >
+            <div className="tool-window-titlebar">
+              <Move className="tool-window-title-icon" aria-hidden="true" />
+              <span className="tool-window-title-icon" aria-hidden="true">
+                {icon}
+              </span>
+              <span className="tool-window-title">{title}</span>
+              <button
+                type="button"
+                className="tool-window-close"
+                aria-label={`Close the ${title} window`}
+                onClick={onClose}
+              >
+                <X aria-hidden="true" />
+              </button>
+            </div>
+            <div className="tool-window-body">{children}</div>
+          </motion.div>
+        </MotionConfig>
       </Rnd>
     </div>
   );

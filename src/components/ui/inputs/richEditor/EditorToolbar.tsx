@@ -138,6 +138,7 @@ export function EditorToolbar({ editor, onOpenMath }: EditorToolbarProps) {
           <ToolbarButton
             key={level}
             tooltip={`Heading ${level}`}
+            name={`H${level} Heading ${level}`}
             toggle
             active={state.heading[level - 1]}
             onPress={() => run().toggleHeading({ level }).run()}
@@ -278,6 +279,7 @@ export function EditorToolbar({ editor, onOpenMath }: EditorToolbarProps) {
         ))}
         <ToolbarButton
           tooltip="All maths symbols"
+          name="Ω More: all maths symbols"
           className="rich-editor-more"
           onPress={() => onOpenMath('structures')}
         >

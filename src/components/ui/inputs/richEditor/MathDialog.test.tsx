@@ -15,7 +15,8 @@ function open(props: Partial<MathDialogProps> = {}) {
 }
 
 /** Palette buttons act on mouse-down so the focused box keeps its selection. */
-const press = (name: string) => fireEvent.mouseDown(screen.getByRole('button', { name }));
+// A palette button by its tooltip (its name also begins with the glyph it shows).
+const press = (tooltip: string) => fireEvent.mouseDown(screen.getByTitle(tooltip, { exact: true }));
 const tab = (name: string) => fireEvent.click(screen.getByRole('tab', { name }));
 const preview = () => screen.getByTestId('math-preview');
 const insertButton = () => screen.getByRole('button', { name: /^(Insert|Save) \(Ctrl\+Enter\)$/ });

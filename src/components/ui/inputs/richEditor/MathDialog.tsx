@@ -249,11 +249,13 @@ export function MathDialog({
                   type="button"
                   className="math-dialog-item"
                   title={paletteTooltip(entry)}
-                  aria-label={paletteTooltip(entry)}
+                  // The name holds the glyph and label the button shows, then what it does.
+                  aria-label={`${entry.glyph} ${paletteTooltip(entry)}`}
                   onMouseDown={palettePress(entry)}
                   onClick={(event) => event.detail === 0 && pressPalette(entry)}
                 >
-                  <span className="math-dialog-glyph">{entry.glyph}</span>
+                  {/* The space keeps glyph and label apart in the text read, as in the name. */}
+                  <span className="math-dialog-glyph">{entry.glyph}</span>{' '}
                   <span className="math-dialog-label">{entry.label}</span>
                 </button>
               ))}

@@ -43,6 +43,8 @@ export interface RichEditorCoreProps {
   allowImages?: boolean;
   /** While true nothing changes the document, not typing and not a formula inserted late. */
   readOnly?: boolean;
+  /** The editing area's accessible name ("Answer" when not given). */
+  label?: string;
 }
 
 interface MathRequest {
@@ -116,7 +118,13 @@ export function RichEditorCore(props: RichEditorCoreProps) {
       extensions,
       content: state || '',
       editorProps: {
-        attributes: { class: 'rich-editor-prose', spellcheck: 'true' },
+        attributes: {
+          class: 'rich-editor-prose',
+          spellcheck: 'true',
+          role: 'textbox',
+          'aria-multiline': 'true',
+          'aria-label': props.label ?? 'Answer',
+        },
         handlePaste: (_view: EditorView, event: ClipboardEvent) => {
           const data = event.clipboardData;
           if (!data || latest.current.allowImages !== false) return false;

@@ -1,8 +1,10 @@
 import type { MouseEvent, ReactNode } from 'react';
 
 interface ToolbarButtonProps {
-  /** Tooltip, also the accessible name. */
+  /** Tooltip, also the accessible name unless `name` is given. */
   tooltip: string;
+  /** The accessible name when the button shows text of its own, which the name must contain. */
+  name?: string;
   onPress: () => void;
   active?: boolean;
   /** Whether the button has an on/off state worth announcing. */
@@ -19,6 +21,7 @@ interface ToolbarButtonProps {
  */
 export function ToolbarButton({
   tooltip,
+  name,
   onPress,
   active = false,
   toggle = false,
@@ -39,7 +42,7 @@ export function ToolbarButton({
       type="button"
       className={`rich-editor-btn${active ? ' is-active' : ''}${className ? ` ${className}` : ''}`}
       title={tooltip}
-      aria-label={tooltip}
+      aria-label={name ?? tooltip}
       aria-pressed={toggle ? active : undefined}
       aria-disabled={disabled || undefined}
       onMouseDown={onMouseDown}
