@@ -1,5 +1,5 @@
 import { useCallback, useEffect, useRef } from 'react';
-import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
+import { useAppDispatch, useAppStore, useStoreReader } from '../../../store/hooks';
 import { setDirty, setLastSyncedAt, setTimeLeft } from '../../../store/ExamStore';
 import { flushResponsesWrite } from '../../../store/pendingResponses';
 import { setNotification } from '../../../store/NotificationStore';
@@ -33,8 +33,7 @@ import type { ExamCore } from './useExamCore';
 export function useAnswerSync(core: ExamCore, api: ExamApi) {
   const dispatch = useAppDispatch();
   const read = useStoreReader();
-  const responses = useAppSelector(selectResponses);
-  const isDirty = useAppSelector(selectIsDirty);
+  const store = useAppStore();
   const { targetRef } = core;
   const failuresRef = useRef(0);
   const retryTimerRef = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -165,14 +164,24 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
   }, [canSave, currentPayload, read, startSaveTicker, stopSaveTicker]);
 
   // Four seconds after the last change, while anything is unsaved; every change restarts the wait.
+  // Watched on the store, not drawn: an answer must not redraw the whole screen.
   useEffect(() => {
-    if (!isDirty) return;
-    if (debounceRef.current) clearTimeout(debounceRef.current);
-    debounceRef.current = setTimeout(() => {
-      debounceRef.current = null;
-      void doSaveRef.current();
-    }, SAVE_DEBOUNCE_MS);
-  }, [responses, isDirty]);
+    const restartWait = () => {
+      if (debounceRef.current) clearTimeout(debounceRef.current);
+      debounceRef.current = setTimeout(() => {
+        debounceRef.current = null;
+        void doSaveRef.current();
+      }, SAVE_DEBOUNCE_MS);
+    };
+    let seen = { responses: selectResponses(store.getState()), isDirty: selectIsDirty(store.getState()) };
+    if (seen.isDirty) restartWait();
+    return store.subscribe(() => {
+      const now = { responses: selectResponses(store.getState()), isDirty: selectIsDirty(store.getState()) };
+      if (now.responses === seen.responses && now.isDirty === seen.isDirty) return;
+      seen = now;
+      if (now.isDirty) restartWait();
+    });
+  }, [store]);
 
   return { doSave, startSaveTicker, stopSaveTicker, isSaveTickerRunning };
 }
