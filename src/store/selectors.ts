@@ -44,7 +44,10 @@ export const selectSessionId = (state: RootState): string | null => {
 
 /** The stored answer at `position`: undefined when there is no such slot, null when unanswered. */
 export const selectAnswer = (state: RootState, position: Target) =>
-  selectResponses(state)[position.subject]?.[position.section]?.[position.question]?.answer;
+  selectAnswerAt(state, position.subject, position.section, position.question);
+/** The same by indices: asked by each of a long paper's grid buttons on every change of the store. */
+export const selectAnswerAt = (state: RootState, subject: number, section: number, question: number) =>
+  selectResponses(state)[subject]?.[section]?.[question]?.answer;
 
 // ---- student -------------------------------------------------------------------------------
 

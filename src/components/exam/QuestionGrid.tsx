@@ -1,6 +1,6 @@
-import { memo, useMemo } from 'react';
+import { memo, startTransition, useEffect, useMemo, useState } from 'react';
 import { useAppSelector } from '../../store/hooks';
-import { selectAnswer, selectQuestions } from '../../store/selectors';
+import { selectAnswerAt, selectQuestions } from '../../store/selectors';
 import type { Question, SubjectBlock, Target } from '../../store/types';
 import { useExamScreen } from './ExamContext';
 import { isAnswered } from './logic/isAnswered';
@@ -20,6 +20,20 @@ export function QuestionGrid() {
 // A long paper has thousands of buttons: the grid is drawn again only when the position or the
 // rules move, and then only the buttons whose marks changed; an answer redraws its own button.
 
+/** Sections drawn in one step: a long paper's grid is put in place over several tasks, none long. */
+const SECTIONS_A_STEP = 8;
+
+/** How many of `total` sections to draw: a first step at once, the rest a step a task after it. */
+function useDrawnSections(total: number): number {
+  const [drawn, setDrawn] = useState(SECTIONS_A_STEP);
+  useEffect(() => {
+    if (drawn >= total) return;
+    const timer = setTimeout(() => startTransition(() => setDrawn((n) => n + SECTIONS_A_STEP)), 0);
+    return () => clearTimeout(timer);
+  }, [drawn, total]);
+  return drawn;
+}
+
 /** The headings of each paper and its sections, worked out once per paper. */
 function gridLabels(questions: SubjectBlock[]) {
   return questions.map((paper) => ({
@@ -36,23 +50,29 @@ const GridPapers = memo(function GridPapers(props: {
 }) {
   const { questions, target, blocked, jump } = props;
   const labels = useMemo(() => gridLabels(questions), [questions]);
+  const drawn = useDrawnSections(questions.reduce((n, paper) => n + (paper.sections?.length ?? 0), 0));
+  let before = 0;
   return (
     <div className="question-grid" aria-label="Questions">
       {questions.map((paper, s) => (
         <div key={paper.id ?? s} className="question-grid-paper">
           <h3 className="question-grid-heading">{labels[s].heading}</h3>
-          {(paper.sections ?? []).map((section, c) => (
-            <GridSection
-              key={section.id ?? c}
-              subject={s}
-              section={c}
-              label={labels[s].sections[c]}
-              questions={section.questions}
-              current={s === target.subject && c === target.section ? target.question : -1}
-              blocked={blocked}
-              jump={jump}
-            />
-          ))}
+          {(paper.sections ?? []).map((section, c) => {
+            before += 1;
+            if (before > drawn) return null;
+            return (
+              <GridSection
+                key={section.id ?? c}
+                subject={s}
+                section={c}
+                label={labels[s].sections[c]}
+                questions={section.questions}
+                current={s === target.subject && c === target.section ? target.question : -1}
+                blocked={blocked}
+                jump={jump}
+              />
+            );
+          })}
         </div>
       ))}
     </div>
@@ -104,7 +124,7 @@ const GridCell = memo(function GridCell(props: {
 }) {
   const { subject, section, question, questionId, sectionLabel: label, current, blocked, jump } = props;
   // Its own answer only: a change elsewhere in the paper leaves this button alone.
-  const answered = isAnswered(useAppSelector((state) => selectAnswer(state, { subject, section, question })));
+  const answered = isAnswered(useAppSelector((state) => selectAnswerAt(state, subject, section, question)));
   let className = 'question-grid-button';
   if (current) className += ' question-grid-button-current';
   if (answered) className += ' question-grid-button-answered';
