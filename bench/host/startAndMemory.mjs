@@ -26,7 +26,11 @@ const GIVE_UP_MS = 20_000;
 const GRAB_EVERY_MS = 40;
 
 const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-const median = (list) => [...list].sort((a, b) => a - b)[Math.floor(list.length / 2)];
+/** The median of the numbers (runs that never settled, NaN, left out). */
+const median = (list) => {
+  const known = list.filter((x) => !Number.isNaN(x)).sort((a, b) => a - b);
+  return known.length ? known[Math.floor(known.length / 2)] : NaN;
+};
 
 /** A free X display number, with Xvfb running on it. */
 async function startXvfb() {
@@ -90,6 +94,9 @@ function treePss(root) {
 async function measureOnce(subject) {
   const xvfb = await startXvfb();
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-bench-home-'));
+  // A blinking caret in the sign-in form would keep the picture changing for ever.
+  fs.mkdirSync(path.join(home, '.config/gtk-3.0'), { recursive: true });
+  fs.writeFileSync(path.join(home, '.config/gtk-3.0/settings.ini'), '[Settings]\ngtk-cursor-blink=false\n');
   try {
     const blank = grab(xvfb.display);
     const env = {
@@ -121,7 +128,8 @@ async function measureOnce(subject) {
       /* already gone */
     }
     await sleep(300);
-    return { settledMs: changedAt === null ? NaN : changedAt - start, pssMb: pss };
+    const settled = changedAt !== null && performance.now() - changedAt >= QUIET_MS;
+    return { settledMs: settled ? changedAt - start : NaN, pssMb: pss };
   } finally {
     xvfb.child.kill('SIGKILL');
     await sleep(200);
@@ -168,7 +176,8 @@ console.log(`cold start to the sign-in screen settled and PSS there: Xvfb ${SCRE
 for (const row of rows) {
   console.log(
     `  ${row.name.padEnd(42)} ${(row.settledMs / 1000).toFixed(2)} s (x${(row.settledMs / stock.settledMs).toFixed(2)})` +
-      `   ${row.pssMb.toFixed(0)} MB (x${(row.pssMb / stock.pssMb).toFixed(2)})`,
+      `   ${row.pssMb.toFixed(0)} MB (x${(row.pssMb / stock.pssMb).toFixed(2)})` +
+      (row.runs.some((r) => Number.isNaN(r.settledMs)) ? '  (some runs never settled)' : ''),
   );
 }
 console.log('  (ratios against the stock WebKitGTK browser showing the same build)');
