@@ -1,8 +1,11 @@
 #!/usr/bin/env bash
-# Benchmarks: each prints its own figures; none of them fails on a time.
+# Benchmarks: each prints its own figures; none of them fails on a time. Figures are also
+# written as JSON under build/bench/.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${HOST_BUILD_DIR:-host/build}
+out=build/bench
+mkdir -p "$out"
 cmake --build "$dir" -j"$(nproc)" --target zama_bench_serve_assets
 echo "== host: serving the asset table"
 "$dir/zama_bench_serve_assets"
@@ -10,5 +13,17 @@ if [ -f e2e/foundation/page-weight.mjs ]; then
   echo "== page: Brotli weight of the sign-in screen and of the whole build"
   node e2e/foundation/page-weight.mjs dist
 fi
+# One page build (placeholder server addresses) for the Chromium benches.
+page=$(mktemp -d)
+trap 'rm -rf "$page"' EXIT
+REACT_APP_SERVER=http://zama-e2e-server.invalid REACT_APP_SOCKET_SERVER=http://zama-e2e-socket.invalid \
+  REACT_APP_PROBE_PRIMARY=http://zama-e2e-probe-primary.invalid/generate_204 \
+  REACT_APP_PROBE_FALLBACK=http://zama-e2e-probe-fallback.invalid/cdn-cgi/trace \
+  npx vite build --outDir "$page" --emptyOutDir --logLevel warn
 echo "== page: a results history of 300 papers, opened and scrolled in Chromium"
-node bench/page/longHistory.mjs 300 5
+node bench/page/longHistory.mjs 300 5 "$page"
+echo "== page: answering a 50- and a 2,000-question objective paper in Chromium"
+node bench/page/answerLatency.mjs 40 "$page" "$out/answer-latency.json"
+echo "== host: cold start to the sign-in screen and memory there, beside the stock WebKitGTK browser and Chromium"
+node bench/host/startAndMemory.mjs "$dir/zama-cbt" 5 dist "$out/start-and-memory.json"
+echo "figures written to $out/"

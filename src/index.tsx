@@ -1,3 +1,4 @@
+import './components/styles/fonts.css';
 import './components/styles/index.css';
 import { createRoot } from 'react-dom/client';
 import { ApolloProvider } from '@apollo/client';
@@ -8,9 +9,7 @@ import { getStore } from './store/Store';
 import { ErrorBoundary } from './components/ErrorBoundary';
 import { App } from './components/App';
 import { endAbandonedPractice } from './components/practice/practiceRun';
-import { loadWebFonts } from './helpers/loadWebFonts';
 
-loadWebFonts();
 // The live channel lives as long as the page; it is opened before the first screen.
 getSocket();
 

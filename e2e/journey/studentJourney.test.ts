@@ -25,23 +25,18 @@ beforeAll(async () => {
   await journey.server.admin.patchExamSettings(DEMO.exams.entrance.id, { timing: { minBriefingWaitSecs: 3 } });
 });
 
-// The web-font service is on the internet, which these journeys never reach; the page is built
-// to fall back to system fonts without it.
-const OFFLINE_BY_DESIGN = /^https:\/\/fonts\.(googleapis|gstatic)\.com\//;
-
 /** Console errors, page errors and failed requests of every page of a context. */
 function watchTrouble(context: BrowserContext): string[] {
   const trouble: string[] = [];
   const watch = (page: Page) => {
     page.on('console', (m) => {
-      if (m.type() === 'error' && !OFFLINE_BY_DESIGN.test(m.location().url))
-        trouble.push(`console: ${m.text()} (${m.location().url})`);
+      if (m.type() === 'error') trouble.push(`console: ${m.text()} (${m.location().url})`);
     });
     page.on('pageerror', (e) => trouble.push(`page error: ${String(e)}`));
     page.on('requestfailed', (r) => {
       const why = r.failure()?.errorText ?? '';
       // Requests cut short by the page itself leaving (a closed tab, a navigation) are not faults.
-      if (why === 'net::ERR_ABORTED' || OFFLINE_BY_DESIGN.test(r.url())) return;
+      if (why === 'net::ERR_ABORTED') return;
       trouble.push(`request failed: ${r.method()} ${r.url()} ${why}`);
     });
   };

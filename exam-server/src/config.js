@@ -36,6 +36,8 @@ export function loadConfig(env = process.env) {
     adminToken: env.EXAM_SERVER_ADMIN_TOKEN || null,
     allowedOrigins: [...new Set([APP_ORIGIN, ...(development ? DEVELOPMENT_ORIGINS : []), ...extraOrigins])],
     seed: env.EXAM_SERVER_SEED ?? 'demo',
+    // With the demo seed: the objective paper holds this many generated questions instead.
+    paperQuestions: intSetting(env, 'EXAM_SERVER_PAPER_QUESTIONS', 0, { max: 10000 }),
     tokenTtlSecs: intSetting(env, 'EXAM_SERVER_TOKEN_TTL_SECS', 12 * 3600, { min: 1 }),
     maxBodyBytes: intSetting(env, 'EXAM_SERVER_MAX_BODY_BYTES', 2 * 1024 * 1024, { min: 1024 }),
     logRequests: env.EXAM_SERVER_LOG === '1',

@@ -3,6 +3,7 @@
 import { loadConfig } from './config.js';
 import { openDatabase } from './db.js';
 import { seedDemo } from './seed.js';
+import { seedLongPaper } from './seedPaper.js';
 import { createExamServer } from './server.js';
 
 async function main() {
@@ -14,7 +15,13 @@ async function main() {
     process.exit(2);
   }
   const db = openDatabase(config.dbPath);
-  if (config.seed === 'demo' && seedDemo(db)) console.log('exam-server: demo school seeded');
+  if (config.seed === 'demo' && seedDemo(db)) {
+    console.log('exam-server: demo school seeded');
+    if (config.paperQuestions > 0) {
+      seedLongPaper(db, config.paperQuestions);
+      console.log(`exam-server: objective paper of ${config.paperQuestions} questions`);
+    }
+  }
   const server = createExamServer({ db, config });
   const address = await server.listen();
   // The harness waits for this line and reads the port from it.

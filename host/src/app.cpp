@@ -7,6 +7,7 @@
 #include "core/worker.hpp"
 #include "services/application.hpp"
 #include "services/launch.hpp"
+#include "services/renderer.hpp"
 #include "shell/shell.hpp"
 
 namespace zama {
@@ -21,6 +22,8 @@ int shell_failure(const char* why) {
 int run(int argc, char** argv) {
     // Read first: an update may replace the executable's file while this process runs.
     const services::AppBuilder builder = services::application(services::this_launch(argc, argv));
+    // Before any thread or WebKit starts: the choice is partly an environment variable.
+    services::prepare_renderer();
 
     auto context = build_context_on_worker(assets::embedded());
     if (!context) return report_context_failure(context.error());

@@ -1,6 +1,7 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import { hasUnsavedAnswers, readResponsesMark, sessionTimeUsed } from './responsesMark';
+import { flushResponsesWrite } from './pendingResponses';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
 import type { ExamRecord, ResponseList, ResponsesMark, ResultRecord, StoredResult, SubjectBlock } from './types';
 import { jsonText, writeTogether } from './writeTogether';
@@ -19,6 +20,7 @@ export interface ExamState {
 }
 
 export function loadExamState(): ExamState {
+  flushResponsesWrite();
   const exam = safeParseLocalStorage<ExamRecord | null>(STORAGE_KEYS.exam, {});
   const responsesMark = readResponsesMark();
   return {
@@ -128,14 +130,18 @@ const examSlice = createSlice({
         before !== null && before.sessionId === (state.exam?.sessionId ? String(state.exam.sessionId) : null);
       const changed = sameSession ? [...before.changed] : [];
       if (!changed.includes(entry.id)) changed.push(entry.id);
-      const mark = markNow(state, changed);
-      writeTogether([
-        [STORAGE_KEYS.responses, jsonText(next)],
-        [STORAGE_KEYS.responsesMark, jsonText(mark)],
-      ]);
+      // Stored right after the frame that shows it is painted (see responsesWrite.ts).
       state.responses = next;
-      state.responsesMark = mark;
+      state.responsesMark = markNow(state, changed);
       state.isDirty = true;
+    },
+    /**
+     * The deferred write of answers was refused (storage full): the answers go back to what
+     * storage holds, so what the student sees is what a reload would show.
+     */
+    responsesWriteRefused(state) {
+      state.responses = safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []);
+      state.responsesMark = readResponsesMark();
     },
     setTimeLeft(state, action: PayloadAction<number>) {
       save(STORAGE_KEYS.time, action.payload);
@@ -220,6 +226,7 @@ export const {
   setResponses,
   restoreResponses,
   setResponse,
+  responsesWriteRefused,
   setTimeLeft,
   setResult,
   replaceExamRecords,

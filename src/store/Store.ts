@@ -3,6 +3,7 @@ import exam from './ExamStore';
 import student from './StudentStore';
 import status from './PortalStore';
 import notification from './NotificationStore';
+import { responsesWrite } from './responsesWrite';
 
 const rootReducer = combineReducers({ exam, student, status, notification });
 
@@ -14,7 +15,7 @@ export function makeStore(preloadedState?: Partial<RootState>) {
     reducer: rootReducer,
     preloadedState,
     // Records are plain JSON; the default checks only slow down every answer.
-    middleware: (getDefault) => getDefault({ serializableCheck: false, immutableCheck: false }),
+    middleware: (getDefault) => getDefault({ serializableCheck: false, immutableCheck: false }).concat(responsesWrite),
   });
 }
 

@@ -17,6 +17,8 @@ export const selectResponses = (state: RootState) => state.exam.responses ?? NO_
 export const selectResponsesMark = (state: RootState) => state.exam.responsesMark;
 /** Whole seconds remaining, as last persisted by the countdown or set with the exam record. */
 export const selectTimeLeft = (state: RootState) => state.exam.time;
+/** No time is left (nothing, zero or less stored): changes only when the time runs out or is added. */
+export const selectTimeIsUp = (state: RootState): boolean => !((Number(state.exam.time) || 0) > 0);
 export const selectPaused = (state: RootState) => state.exam.paused;
 /** Answers changed since the last successful save. */
 export const selectIsDirty = (state: RootState) => state.exam.isDirty;
@@ -32,7 +34,7 @@ export const selectIsPractice = (state: RootState) => state.exam.exam?.practiceM
  * its time has run out. (The exam screen adds its own hand-in in progress.)
  */
 export const selectPaperLocked = (state: RootState): boolean =>
-  state.exam.paused || state.status.notify || !((Number(state.exam.time) || 0) > 0);
+  state.exam.paused || state.status.notify || selectTimeIsUp(state);
 
 /** The exam record's session id as text, or null (practice attempts have none). */
 export const selectSessionId = (state: RootState): string | null => {
@@ -42,7 +44,10 @@ export const selectSessionId = (state: RootState): string | null => {
 
 /** The stored answer at `position`: undefined when there is no such slot, null when unanswered. */
 export const selectAnswer = (state: RootState, position: Target) =>
-  selectResponses(state)[position.subject]?.[position.section]?.[position.question]?.answer;
+  selectAnswerAt(state, position.subject, position.section, position.question);
+/** The same by indices: asked by each of a long paper's grid buttons on every change of the store. */
+export const selectAnswerAt = (state: RootState, subject: number, section: number, question: number) =>
+  selectResponses(state)[subject]?.[section]?.[question]?.answer;
 
 // ---- student -------------------------------------------------------------------------------
 

@@ -2,6 +2,7 @@ import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setExam, setPaused } from '../../store/ExamStore';
 import { resetStatus, setStatus } from '../../store/PortalStore';
+import { ANSWER_NOT_STORED } from '../../store/responsesWrite';
 import { paper } from '../../test/fixtures';
 import { fakeApi, mountExam, permanent, storeExam, transient, wait } from '../../test/examTestKit';
 
@@ -282,6 +283,38 @@ describe('saving', () => {
     expect(practice.sent.keepAlive).toHaveLength(0);
     expect(practice.sent.save).toHaveLength(0);
     Object.defineProperty(document, 'visibilityState', { configurable: true, value: 'visible' });
+  });
+});
+
+describe("an answer's storage write", () => {
+  const storedAnswer = () => JSON.parse(localStorage.getItem('responses')!)[0][0][0].answer;
+
+  it('is made before the screen is left', () => {
+    storeExam(paper([[1]]));
+    const { unmount } = mountExam(fakeApi().api);
+    choose('A', 0);
+    unmount();
+    expect(storedAnswer()).toBe('<p>A</p>');
+  });
+
+  it('refused by storage: the answer is undone before any save carries it, and the student is told', async () => {
+    storeExam(paper([[1]]));
+    const { api, sent } = fakeApi();
+    const { store } = mountExam(api);
+    const write = Storage.prototype.setItem;
+    vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
+      if (key === 'responses') throw new DOMException('full', 'QuotaExceededError');
+      write.call(this, key, value);
+    });
+    vi.spyOn(console, 'error').mockImplementation(() => undefined);
+    choose('A', 0);
+    await wait(4000);
+    expect(store.getState().exam.responses[0][0][0].answer).toBeNull();
+    expect(storedAnswer()).toBeNull();
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: ANSWER_NOT_STORED });
+    expect(sent.save.length).toBeGreaterThan(0);
+    expect(sent.save.every((payload: any) => payload.questionsAnswered === 0)).toBe(true);
+    expect(screen.getAllByRole('radio')[0]).not.toBeChecked();
   });
 });
 

@@ -1,20 +1,17 @@
 import NameCase from '../helpers/NameCase';
 import { useAppSelector } from '../../store/hooks';
-import { selectExam, selectStudent, selectTimeLeft } from '../../store/selectors';
+import { selectIsPractice, selectStudent } from '../../store/selectors';
 import { useExamScreen } from './ExamContext';
 import QuestionGrid from './QuestionGrid';
 import Time from './Time';
-import { isLittleTimeLeft } from './logic/labels';
 import '../styles/exam/ExamSidebar.css';
 
 /** Student strip, countdown, question grid and the Submit button. */
 export function ExamSidebar() {
   const { submission } = useExamScreen();
   const student = useAppSelector(selectStudent);
-  const time = useAppSelector(selectTimeLeft);
-  const exam = useAppSelector(selectExam);
-  const littleTime = isLittleTimeLeft(time);
-  const realExamSending = submission.submitting && !exam?.practiceMode;
+  const practice = useAppSelector(selectIsPractice);
+  const realExamSending = submission.submitting && !practice;
   return (
     <aside className="exam-sidebar">
       <div className="exam-sidebar-student">
@@ -25,7 +22,7 @@ export function ExamSidebar() {
         )}
         <span className="exam-sidebar-name">{NameCase(`${student?.firstName ?? ''} ${student?.lastName ?? ''}`)}</span>
       </div>
-      <Time stopped={realExamSending} textClassName={littleTime ? 'time-little' : ''} className="exam-sidebar-time" />
+      <Time stopped={realExamSending} className="exam-sidebar-time" />
       <QuestionGrid />
       <button
         type="button"

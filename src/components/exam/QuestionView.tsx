@@ -1,4 +1,4 @@
-import { lazy, Suspense } from 'react';
+import { lazy, memo, Suspense } from 'react';
 import { Flag } from 'lucide-react';
 import RenderHTML from '../ui/RenderHTML';
 import RadioInput from '../ui/inputs/RadioInput';
@@ -93,4 +93,17 @@ export function QuestionView({ question, position, response }: QuestionViewProps
   );
 }
 
-export default QuestionView;
+const samePosition = (a: Target, b: Target) =>
+  a.subject === b.subject && a.section === b.section && a.question === b.question;
+
+/**
+ * Drawn again only when its own question, position or answer changes (or the screen's shared
+ * state does): an answer redraws one question of a long section, not all of them.
+ */
+export default memo(
+  QuestionView,
+  (before, after) =>
+    before.question === after.question &&
+    before.response === after.response &&
+    samePosition(before.position, after.position),
+);

@@ -3,7 +3,7 @@ import { Timer } from 'lucide-react';
 import { useAppDispatch, useAppSelector } from '../../store/hooks';
 import { setTimeLeft } from '../../store/ExamStore';
 import { selectPaused, selectTimeLeft } from '../../store/selectors';
-import { formatTimeLeft } from './logic/labels';
+import { formatTimeLeft, isLittleTimeLeft } from './logic/labels';
 import '../styles/exam/Time.css';
 
 export const PERSIST_EVERY_SECS = 10;
@@ -11,7 +11,6 @@ export const PERSIST_EVERY_SECS = 10;
 interface TimeProps {
   /** True while a real exam's hand-in is on its way: the count holds still. */
   stopped?: boolean;
-  textClassName?: string;
   className?: string;
   style?: CSSProperties;
 }
@@ -22,8 +21,9 @@ const whole = (value: unknown) => Math.max(0, Math.floor(Number(value) || 0));
  * The countdown. Its live count is seeded once from the store; the store's `time` is its
  * persisted shadow, written at every multiple of ten seconds and at zero. A rise of the
  * store's time (added time) is added to the live count; a store time of zero ends the count.
+ * Its warning colour follows the store's time too, so the ten-second writes redraw only this.
  */
-export function Time({ stopped = false, textClassName = '', className = '', style }: TimeProps) {
+export function Time({ stopped = false, className = '', style }: TimeProps) {
   const dispatch = useAppDispatch();
   const storeTime = useAppSelector(selectTimeLeft);
   const paused = useAppSelector(selectPaused);
@@ -57,7 +57,7 @@ export function Time({ stopped = false, textClassName = '', className = '', styl
     <div className={`time ${className}`} style={style} role="timer" aria-live="off">
       <span className="time-label">Time left</span>
       <Timer className="time-icon" aria-hidden="true" />
-      <span className={`time-value ${textClassName}`}>{formatTimeLeft(count)}</span>
+      <span className={`time-value${isLittleTimeLeft(storeTime) ? ' time-little' : ''}`}>{formatTimeLeft(count)}</span>
     </div>
   );
 }

@@ -1,6 +1,7 @@
 import { useCallback, useEffect, useRef } from 'react';
-import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
+import { useAppDispatch, useAppStore, useStoreReader } from '../../../store/hooks';
 import { setDirty, setLastSyncedAt, setTimeLeft } from '../../../store/ExamStore';
+import { flushResponsesWrite } from '../../../store/pendingResponses';
 import { setNotification } from '../../../store/NotificationStore';
 import {
   selectExam,
@@ -32,8 +33,7 @@ import type { ExamCore } from './useExamCore';
 export function useAnswerSync(core: ExamCore, api: ExamApi) {
   const dispatch = useAppDispatch();
   const read = useStoreReader();
-  const responses = useAppSelector(selectResponses);
-  const isDirty = useAppSelector(selectIsDirty);
+  const store = useAppStore();
   const { targetRef } = core;
   const failuresRef = useRef(0);
   const retryTimerRef = useRef<ReturnType<typeof setTimeout> | null>(null);
@@ -48,18 +48,19 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     retryTimerRef.current = null;
   };
 
-  // The payload from the freshest values: the store itself, and the position's mirror.
-  const currentPayload = useCallback(
-    () =>
-      buildSavePayload({
-        exam: read(selectExam),
-        questions: read(selectQuestions),
-        responses: read(selectResponses),
-        time: read(selectTimeLeft),
-        target: targetRef.current,
-      }),
-    [read, targetRef],
-  );
+  // The payload from the freshest values: the store itself, and the position's mirror. An answer
+  // still waiting for its storage write is written first: if storage refuses it, it is undone
+  // and must not be sent either.
+  const currentPayload = useCallback(() => {
+    flushResponsesWrite();
+    return buildSavePayload({
+      exam: read(selectExam),
+      questions: read(selectQuestions),
+      responses: read(selectResponses),
+      time: read(selectTimeLeft),
+      target: targetRef.current,
+    });
+  }, [read, targetRef]);
 
   const canSave = useCallback(
     () => Boolean(read(selectSessionId)) && read(selectResponses).length > 0 && read(selectIsDirty),
@@ -76,6 +77,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
 
   const doSave = useCallback(async (): Promise<void> => {
     if (!activeRef.current || !canSave() || closedForSaves()) return;
+    flushResponsesWrite();
     const sent = read(selectResponses);
     try {
       await apiRef.current.saveExamSession(currentPayload());
@@ -148,6 +150,8 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     window.addEventListener('pagehide', keepAlive);
     document.addEventListener('visibilitychange', onVisibility);
     return () => {
+      // Leaving the screen: its last answer is stored before the next screen starts.
+      flushResponsesWrite();
       activeRef.current = false;
       stopSaveTicker();
       clearRetry();
@@ -160,14 +164,24 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
   }, [canSave, currentPayload, read, startSaveTicker, stopSaveTicker]);
 
   // Four seconds after the last change, while anything is unsaved; every change restarts the wait.
+  // Watched on the store, not drawn: an answer must not redraw the whole screen.
   useEffect(() => {
-    if (!isDirty) return;
-    if (debounceRef.current) clearTimeout(debounceRef.current);
-    debounceRef.current = setTimeout(() => {
-      debounceRef.current = null;
-      void doSaveRef.current();
-    }, SAVE_DEBOUNCE_MS);
-  }, [responses, isDirty]);
+    const restartWait = () => {
+      if (debounceRef.current) clearTimeout(debounceRef.current);
+      debounceRef.current = setTimeout(() => {
+        debounceRef.current = null;
+        void doSaveRef.current();
+      }, SAVE_DEBOUNCE_MS);
+    };
+    let seen = { responses: selectResponses(store.getState()), isDirty: selectIsDirty(store.getState()) };
+    if (seen.isDirty) restartWait();
+    return store.subscribe(() => {
+      const now = { responses: selectResponses(store.getState()), isDirty: selectIsDirty(store.getState()) };
+      if (now.responses === seen.responses && now.isDirty === seen.isDirty) return;
+      seen = now;
+      if (now.isDirty) restartWait();
+    });
+  }, [store]);
 
   return { doSave, startSaveTicker, stopSaveTicker, isSaveTickerRunning };
 }

@@ -1,7 +1,7 @@
 import { useEffect, useRef } from 'react';
 import { useAppDispatch, useAppSelector } from '../../../store/hooks';
 import { setNotification } from '../../../store/NotificationStore';
-import { selectTimeLeft } from '../../../store/selectors';
+import { selectTimeIsUp } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
 
 export const TIME_UP = "Time's up!";
@@ -18,16 +18,16 @@ export function useTimeUp(args: {
   submitExam: () => Promise<void>;
 }) {
   const dispatch = useAppDispatch();
-  const time = useAppSelector(selectTimeLeft);
+  // Whether time is up, not the time itself: the countdown's ten-second writes redraw only it.
+  const timeUp = useAppSelector(selectTimeIsUp);
   const timeUpSubmittedRef = useRef(false);
   const { submitting, autoSubmitAtEnd } = args;
   const actions = useRef(args);
   actions.current = args;
-  const seconds = Number(time) || 0;
 
   useEffect(() => {
     if (submitting) return;
-    if (seconds <= 0 && !timeUpSubmittedRef.current) {
+    if (timeUp && !timeUpSubmittedRef.current) {
       timeUpSubmittedRef.current = true;
       void actions.current.doSave();
       if (autoSubmitAtEnd) {
@@ -39,8 +39,8 @@ export function useTimeUp(args: {
       }
       return;
     }
-    if (seconds > 0 && !autoSubmitAtEnd) timeUpSubmittedRef.current = false;
-  }, [seconds, submitting, autoSubmitAtEnd, dispatch]);
+    if (!timeUp && !autoSubmitAtEnd) timeUpSubmittedRef.current = false;
+  }, [timeUp, submitting, autoSubmitAtEnd, dispatch]);
 
-  return { timeUpWaiting: seconds <= 0 && !autoSubmitAtEnd, timeUpSubmittedRef };
+  return { timeUpWaiting: timeUp && !autoSubmitAtEnd, timeUpSubmittedRef };
 }

@@ -5,6 +5,7 @@ import { Extension } from '@tiptap/core';
 import { Plugin, PluginKey } from '@tiptap/pm/state';
 import type { EditorView } from '@tiptap/pm/view';
 import 'katex/dist/katex.min.css';
+import '../../../styles/ui/inputs/richEditor/editorFonts.css';
 import '../../../styles/ui/inputs/richEditor/RichEditorCore.css';
 import { buildExtensions, type FormulaKind } from './buildExtensions';
 import { countText, type TextCounts } from './countText';
@@ -14,9 +15,6 @@ import { StatusBar } from './StatusBar';
 import { cleanPastedHtml, isOfficeHtml } from './pasteCleaner';
 import { DEFAULT_CORE_PLACEHOLDER, PICTURES_REFUSED_NOTICE, droppedPicturesNotice } from './editorConstants';
 import type { MathMode, MathTabId } from './mathDialogTypes';
-import { loadEditorFonts } from './loadEditorFonts';
-
-loadEditorFonts();
 
 // The dialog is only fetched the first time a student opens it.
 const MathDialog = lazy(() => import('./MathDialog'));

@@ -1,0 +1,215 @@
+// Prints how fast an answer shows and is stored on a long objective paper, in Chromium against the
+// reference exam server: the paper of 50 questions and the one of 2,000, each reached by the
+// student's own road (sign-in, dashboard, briefing). For each: briefing set-up, the longest task
+// while the exam screen opens and reloads, and for a run of answers the click to the next frame
+// painted and to `responses` in local storage (p50/p95/max), plus the save's size. Figures only;
+// nothing fails on a time. Writes the figures as JSON too.
+//   node bench/page/answerLatency.mjs [answers=40] [built page dir] [json out]
+//   (BENCH_PAPER_SIZES=50,2000 chooses the papers)
+// The functions handed to page.evaluate run in the page.
+/* global document, requestAnimationFrame, window */
+import fs from 'node:fs';
+import os from 'node:os';
+import path from 'node:path';
+import { buildPage, PLACEHOLDERS } from '../../e2e/harness/buildPage.mjs';
+import { launchChromium } from '../../e2e/harness/chromium.mjs';
+import { readBuild, serveFiles } from '../../e2e/harness/staticServer.mjs';
+import { loadConfig } from '../../exam-server/src/config.js';
+import { openDatabase } from '../../exam-server/src/db.js';
+import { DEMO, seedDemo } from '../../exam-server/src/seed.js';
+import { seedLongPaper } from '../../exam-server/src/seedPaper.js';
+import { createExamServer } from '../../exam-server/src/server.js';
+
+const ANSWERS = Number(process.argv[2] ?? 40);
+const SIZES = (process.env.BENCH_PAPER_SIZES ?? '50,2000').split(',').map(Number);
+
+const sorted = (list) => [...list].sort((a, b) => a - b);
+const pick = (list, q) => sorted(list)[Math.min(list.length - 1, Math.floor(list.length * q))];
+const stats = (list) => ({ p50: pick(list, 0.5), p95: pick(list, 0.95), max: Math.max(...list) });
+const ms = (n) => `${n.toFixed(1)} ms`;
+const line = (s) => `p50 ${ms(s.p50)}, p95 ${ms(s.p95)}, max ${ms(s.max)}`;
+
+const work = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-answer-latency-'));
+const pageDir =
+  process.argv[3] ??
+  buildPage(path.join(work, 'page'), {
+    ...process.env,
+    REACT_APP_SERVER: PLACEHOLDERS.server,
+    REACT_APP_SOCKET_SERVER: PLACEHOLDERS.socket,
+    REACT_APP_PROBE_PRIMARY: `${PLACEHOLDERS.probePrimary}/generate_204`,
+    REACT_APP_PROBE_FALLBACK: `${PLACEHOLDERS.probeFallback}/cdn-cgi/trace`,
+  });
+const jsonOut = process.argv[4] ?? null;
+
+/** Records every long task and every storage write of `responses`, from the document's start. */
+function watchPage() {
+  window.__bench = { longTasks: [], responsesWrites: [] };
+  new PerformanceObserver((list) => {
+    for (const entry of list.getEntries()) window.__bench.longTasks.push(entry.duration);
+  }).observe({ type: 'longtask', buffered: true });
+  const setItem = Storage.prototype.setItem;
+  Storage.prototype.setItem = function (key, value) {
+    const start = performance.now();
+    setItem.call(this, key, value);
+    if (key === 'responses') window.__bench.responsesWrites.push({ start, end: performance.now(), size: value.length });
+  };
+}
+
+/**
+ * Chooses an option of the question on screen by a click on its input; resolves with the time to
+ * the first task after the next frame (the frame painted), to the answer stored, and the time the
+ * click's own task took.
+ */
+function answerOnce(index) {
+  return new Promise((resolve) => {
+    const options = document.querySelectorAll('.question-view-options input[type="radio"]');
+    const input = options[index % options.length];
+    const writes = window.__bench.responsesWrites;
+    const before = writes.length;
+    let painted = 0;
+    // Asked for before the click, so this frame callback and the task after it come before any
+    // the click itself schedules (such as the answer's storage write).
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => {
+        painted = performance.now() - start;
+        const stored = () => {
+          if (writes.length > before) return resolve({ painted, stored: writes[before].end - start, handler });
+          setTimeout(stored, 1);
+        };
+        stored();
+      };
+      channel.port2.postMessage(null);
+    });
+    const start = performance.now();
+    input.click();
+    const handler = performance.now() - start;
+  });
+}
+
+/** Two frames: what the last step drew is on screen. */
+const settle = (page) =>
+  page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
+
+async function measurePaper(browser, siteUrl, serverUrl, size) {
+  const page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
+  await page.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (route) => route.abort());
+  await page.addInitScript(watchPage);
+  let saveBytes = 0;
+  page.on('request', (request) => {
+    const body = request.postData();
+    if (request.url().startsWith(serverUrl) && body && body.includes('saveExamSession'))
+      saveBytes = Math.max(saveBytes, body.length);
+  });
+  await page.goto(`${siteUrl}/`);
+  const who = DEMO.students.tunde;
+  await page.getByPlaceholder('Student Id').fill(who.studentId);
+  await page.getByPlaceholder('Password').fill(who.password);
+  await page.getByRole('button', { name: 'Login', exact: true }).click();
+  await page.waitForURL('**/dashboard');
+  await page.getByRole('combobox', { name: 'Exam type' }).selectOption({ label: 'Objective Paper' });
+  const startClicked = Date.now();
+  await page.getByRole('button', { name: 'Start Test' }).click();
+  await page.locator('.briefing-begin').waitFor({ timeout: 60_000 });
+  const briefing = Date.now() - startClicked;
+  await page.getByRole('checkbox').check();
+  await page.locator('.briefing-begin:not([disabled])').waitFor({ timeout: 60_000 });
+
+  const longestSince = async (from) => page.evaluate((n) => Math.max(0, ...window.__bench.longTasks.slice(n)), from);
+  const taskCount = () => page.evaluate(() => window.__bench.longTasks.length);
+  // The countdown's three seconds hold no work; the screen opens at its end.
+  const beforeOpen = await taskCount();
+  await page.locator('.briefing-begin').click();
+  await page.locator('.exam').waitFor({ timeout: 60_000 });
+  await settle(page);
+  const open = await longestSince(beforeOpen);
+  const reloads = [];
+  for (let i = 0; i < 3; i += 1) {
+    await page.reload();
+    await page.locator('.exam').waitFor();
+    await settle(page);
+    reloads.push(await longestSince(0));
+  }
+
+  const samples = [];
+  for (let i = 0; i < ANSWERS; i += 1) {
+    samples.push(await page.evaluate(answerOnce, i));
+    await settle(page);
+    // On to the next question (not timed), so most answers are a first answer, as in an exam.
+    await page.getByRole('button', { name: 'Next', exact: true }).click();
+    await settle(page);
+  }
+  const writes = await page.evaluate(() => window.__bench.responsesWrites);
+  // The save of the answers: sent four seconds after the last change.
+  await page.waitForTimeout(4500);
+  await page.close();
+  return {
+    size,
+    briefingMs: briefing,
+    openLongestTaskMs: open,
+    reloadLongestTaskMs: Math.max(...reloads),
+    clickToPaint: stats(samples.map((s) => s.painted)),
+    clickToStored: stats(samples.map((s) => s.stored)),
+    clickTask: stats(samples.map((s) => s.handler)),
+    storageWrite: stats(writes.map((w) => w.end - w.start)),
+    responsesBytes: writes.at(-1)?.size ?? 0,
+    saveBytes,
+  };
+}
+
+const results = [];
+const browser = await launchChromium();
+try {
+  for (const size of SIZES) {
+    const dbPath = path.join(work, `exam-${size}.sqlite`);
+    const db = openDatabase(dbPath);
+    seedDemo(db);
+    seedLongPaper(db, size);
+    // No briefing wait: the bench times the set-up, not the rule.
+    const exam = db.prepare('SELECT settings_json FROM exams WHERE id = ?').get(DEMO.exams.internal.id);
+    const settings = JSON.parse(exam.settings_json);
+    settings.timing = { ...settings.timing, minBriefingWaitSecs: 0 };
+    db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(JSON.stringify(settings), DEMO.exams.internal.id);
+    const config = loadConfig({ EXAM_SERVER_DB: dbPath, EXAM_SERVER_ALLOWED_ORIGINS: 'http://127.0.0.1:*' });
+    const server = createExamServer({ db, config, log: () => undefined });
+    const { port } = await server.listen(0, '127.0.0.1');
+    const serverUrl = `http://127.0.0.1:${port}`;
+    const placeholders = Object.values(PLACEHOLDERS);
+    const site = await serveFiles(
+      readBuild(pageDir, (text) => placeholders.reduce((out, p) => out.split(p).join(serverUrl), text)),
+    );
+    try {
+      results.push(await measurePaper(browser, site.url, serverUrl, size));
+    } finally {
+      await site.close();
+      await server.close();
+      db.close();
+    }
+  }
+} finally {
+  await browser.close();
+  fs.rmSync(work, { recursive: true, force: true });
+}
+
+console.log(`answering an objective paper: Chromium headless at 1366x768, ${ANSWERS} answers a paper`);
+for (const r of results) {
+  console.log(`  ${r.size} questions:`);
+  console.log(`    briefing set-up (Start Test to Begin shown)  ${ms(r.briefingMs)}`);
+  console.log(
+    `    longest task: opening ${ms(r.openLongestTaskMs)}, reloading ${ms(r.reloadLongestTaskMs)} (0: none over 50 ms)`,
+  );
+  console.log(`    click to next frame painted   ${line(r.clickToPaint)}`);
+  console.log(`    click to responses stored     ${line(r.clickToStored)}`);
+  console.log(`    the click's own task          ${line(r.clickTask)}`);
+  console.log(`    one responses write           ${line(r.storageWrite)}, ${(r.responsesBytes / 1024).toFixed(1)} KB`);
+  console.log(`    save request body             ${(r.saveBytes / 1024).toFixed(1)} KB`);
+}
+if (results.length === 2) {
+  const [small, large] = results;
+  // Named for the default sizes; the ratio is of the second paper to the first.
+  console.log(
+    `  ratio 2,000 / 50, click to paint: p50 ${(large.clickToPaint.p50 / small.clickToPaint.p50).toFixed(2)}, ` +
+      `p95 ${(large.clickToPaint.p95 / small.clickToPaint.p95).toFixed(2)}`,
+  );
+}
+if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify({ answerLatency: results }, null, 2));

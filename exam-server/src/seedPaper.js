@@ -1,0 +1,53 @@
+// A long objective paper for measuring the client: the demo's objective paper type with its
+// three subject papers holding `count` generated multiple-choice questions between them, in
+// sections of up to 50.
+import { DEMO } from './seed.js';
+
+export const SECTION_SIZE = 50;
+const PAPERS = [DEMO.papers.objectiveMaths, DEMO.papers.objectiveEnglish, DEMO.papers.objectivePhysics];
+
+/** The sections of one paper holding `count` questions, ids prefixed with `prefix`. */
+export function generatedSections(prefix, count) {
+  const sections = [];
+  for (let start = 0; start < count; start += SECTION_SIZE) {
+    const questions = [];
+    for (let i = start; i < Math.min(count, start + SECTION_SIZE); i += 1) {
+      const a = (i % 17) + 2;
+      const b = (i % 11) + 3;
+      questions.push({
+        id: `${prefix}-q${i + 1}`,
+        question: `<p>Question ${i + 1}: what is ${a} × ${b}?</p>`,
+        questionType: 'MCQ',
+        options: [String(a * b), String(a * b + 1), String(a * b - 1), String(a + b)],
+        answer: String(a * b),
+        points: 1,
+        compulsory: true,
+        difficulty: 'MEDIUM',
+      });
+    }
+    sections.push({
+      id: `${prefix}-sec${sections.length + 1}`,
+      name: `Section ${sections.length + 1}`,
+      type: 'MCQ',
+      instructions: '<p>Choose the correct option for each question.</p>',
+      questions,
+    });
+  }
+  return sections;
+}
+
+/**
+ * Replaces the questions of the demo's objective paper type (in a database the demo seed just
+ * filled) with `count` generated ones, shared as evenly as can be among its papers.
+ */
+export function seedLongPaper(db, count) {
+  if (!Number.isInteger(count) || count < 1)
+    throw new Error(`a paper needs a whole number of questions (got ${count})`);
+  const update = db.prepare('UPDATE papers SET sections_json = ? WHERE id = ?');
+  db.transaction(() => {
+    PAPERS.forEach((paperId, p) => {
+      const share = Math.floor(count / PAPERS.length) + (p < count % PAPERS.length ? 1 : 0);
+      update.run(JSON.stringify(generatedSections(paperId, share)), paperId);
+    });
+  })();
+}
