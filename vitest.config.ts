@@ -17,6 +17,9 @@ export default defineConfig({
           include: ['src/**/*.test.{ts,tsx}'],
           setupFiles: ['src/setupTests.ts'],
           css: false,
+          // A first lazily loaded chunk (the calculator's maths library) is compiled on first
+          // use; on a busy two-core machine that alone can pass the default five seconds.
+          testTimeout: 15000,
         },
       },
       {
