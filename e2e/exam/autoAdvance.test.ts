@@ -1,7 +1,7 @@
 // Moving on after an answer on the exam screen, with the student's preference from the server.
 import { expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
-import { DEMO, openExamScreen, prepareExam, screenshot, setUpJourney } from '../harness';
+import { DEMO, expectAccessible, openExamScreen, prepareExam, screenshot, setUpJourney } from '../harness';
 
 const journey = setUpJourney();
 
@@ -48,6 +48,7 @@ it('moves on after a first answer, not after a changed one, and asks once with t
   }
   await prompt(page).waitFor();
   await screenshot(page, 'exam', 'auto-advance-prompt');
+  await expectAccessible(page, 'auto-advance prompt');
   await page.setViewportSize({ width: 400, height: 760 });
   await screenshot(page, 'exam', 'auto-advance-prompt-narrow');
   await page.setViewportSize({ width: 1366, height: 768 });

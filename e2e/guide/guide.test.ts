@@ -6,6 +6,7 @@ import { examPreferencesKey } from '../../src/store/storageKeys';
 import {
   DEMO,
   eventually,
+  expectAccessible,
   graphqlData,
   screenshot,
   setUpJourney,
@@ -37,9 +38,11 @@ describe('the guide', () => {
     await signIn(page, ada);
     await guide(page).waitFor();
     await screenshot(page, 'guide', 'first-step');
+    await expectAccessible(page, 'guide-first-step');
     for (let i = 0; i < 4; i += 1) await page.getByRole('button', { name: 'Next', exact: true }).click();
     await page.getByRole('heading', { name: 'Exam rules' }).waitFor();
     await screenshot(page, 'guide', 'last-step');
+    await expectAccessible(page, 'guide-last-step');
     await page.getByRole('button', { name: 'Try a practice exam' }).click();
     // The practice entry starts the tutorial paper at once.
     await page.waitForURL('**/exam');
@@ -71,6 +74,7 @@ describe('the guide', () => {
     await redeem(false);
     await guide(page).waitFor();
     await screenshot(page, 'guide', 'candidate-narrow');
+    await expectAccessible(page, 'guide-candidate-narrow');
     await page.getByRole('button', { name: 'Skip', exact: true }).click();
     await page.getByRole('checkbox').check();
     await page.getByRole('button', { name: 'Begin Exam' }).click();
@@ -103,6 +107,7 @@ describe('settings', () => {
     await expect.poll(() => move.getAttribute('aria-checked')).toBe('true');
     await expect.poll(() => page.getByText('Loading your settings…').count()).toBe(0);
     await screenshot(page, 'settings', 'wide');
+    await expectAccessible(page, 'settings-wide');
 
     await context.setOffline(true);
     await move.focus();
@@ -117,5 +122,6 @@ describe('settings', () => {
     expect(await move.getAttribute('aria-checked')).toBe('false');
     await page.setViewportSize({ width: 400, height: 760 });
     await screenshot(page, 'settings', 'narrow');
+    await expectAccessible(page, 'settings-narrow');
   });
 });
