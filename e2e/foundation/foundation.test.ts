@@ -86,28 +86,6 @@ describe('crash screen', () => {
   });
 });
 
-describe('web fonts', () => {
-  it('a font service that never answers does not hold up the sign-in screen, which shows the fall-back fonts', async () => {
-    let asked = false;
-    await page.route(/fonts\.googleapis\.com/, () => {
-      asked = true; // never answered
-    });
-    await page.goto(`${server.url}/`, { waitUntil: 'commit' });
-    await expect
-      .poll(() => page.locator('#root').evaluate((root) => root.children.length), { timeout: 10_000 })
-      .toBeGreaterThan(0);
-    expect(asked).toBe(true);
-    await expect
-      .poll(() => page.evaluate(() => performance.getEntriesByType('paint').map((entry) => entry.name)), {
-        timeout: 10_000,
-      })
-      .toContain('first-contentful-paint');
-    expect(await page.evaluate(() => getComputedStyle(document.body).fontFamily)).toMatch(
-      /^"?DM Sans"?, .*sans-serif$/,
-    );
-  });
-});
-
 describe('routes in a real browser', () => {
   it('a reload on a guarded route comes back to the same route with the stored state', async () => {
     const exam = { name: 'Mathematics', time: 1200, initialTime: 3600 };

@@ -30,4 +30,6 @@ export function watchRoomJoins(page: Page) {
 }
 
 export const timeText = (page: Page) => page.locator('.exam-sidebar-time .time-value').textContent();
-export const pauseOverlay = (page: Page) => page.locator('#overlay .pause-overlay');
+// The pause overlay the student meets: on the exam screen that is the screen's own, the layer's
+// copy under it being hidden from assistive technology.
+export const pauseOverlay = (page: Page) => page.getByRole('alertdialog', { name: 'Assessment Paused' });
