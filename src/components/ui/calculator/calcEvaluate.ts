@@ -1,16 +1,5 @@
-import {
-  cos,
-  isComplex,
-  isOperatorNode,
-  multiply,
-  OperatorNode,
-  parse,
-  parser as createParser,
-  sin,
-  tan,
-  type MathNode,
-  type MathType,
-} from 'mathjs';
+import { isComplex, isOperatorNode, type MathNode, type MathType } from 'mathjs';
+import { calculatorMaths, type CalculatorMaths } from './calcMaths';
 import type { AngleMode, Evaluate, Evaluation } from './calcTypes';
 
 /** π as the calculator writes it into an expression before evaluation. */
@@ -50,8 +39,8 @@ export function roundValue(value: number): number {
 const roundIfNumber = (value: unknown) => (typeof value === 'number' ? roundValue(value) : value);
 
 /** sin, cos or tan taking the angle in the calculator's mode, rounded like a result. */
-function angled(fn: (x: MathType) => unknown, mode: AngleMode) {
-  return (x: MathType) => roundIfNumber(fn(mode === 'deg' ? (multiply(x, DEGREE) as MathType) : x));
+function angled(maths: CalculatorMaths, fn: (x: MathType) => unknown, mode: AngleMode) {
+  return (x: MathType) => roundIfNumber(fn(mode === 'deg' ? (maths.multiply(x, DEGREE) as MathType) : x));
 }
 
 function toEvaluation(value: unknown): Evaluation {
@@ -70,7 +59,7 @@ function toEvaluation(value: unknown): Evaluation {
  * is that a percentage is only its operand divided by 100 (200+10% is 200.1), so those sums get
  * back the plain percentage mathjs parsed as their right-hand side.
  */
-export function plainPercentages(node: MathNode): MathNode {
+function plainPercentages(maths: CalculatorMaths, node: MathNode): MathNode {
   return node.transform((child) => {
     if (!isOperatorNode(child) || !(child.fn === 'add' || child.fn === 'subtract')) return child;
     const [left, right] = child.args;
@@ -78,21 +67,29 @@ export function plainPercentages(node: MathNode): MathNode {
     const share = right.args[1];
     if (!isOperatorNode(share) || !(share as { isPercentage?: boolean }).isPercentage) return child;
     const op = child.fn === 'add' ? '+' : '-';
-    return new OperatorNode(op, child.fn, [plainPercentages(left), plainPercentages(share)]);
+    return new maths.OperatorNode(op, child.fn, [plainPercentages(maths, left), plainPercentages(maths, share)]);
   });
 }
 
-/** Evaluates with a fresh mathjs parser (default configuration) whose sin, cos and tan follow the angle mode. */
-export const evaluateExpression: Evaluate = (expression, angleMode) => {
-  const prepared = prepareExpression(expression);
-  if (!prepared.trim()) return { kind: 'empty' };
-  const parser = createParser();
-  parser.set('sin', angled(sin, angleMode));
-  parser.set('cos', angled(cos, angleMode));
-  parser.set('tan', angled(tan, angleMode));
-  try {
-    return toEvaluation(plainPercentages(parse(prepared)).evaluate(parser.getAll()));
-  } catch (error) {
-    return { kind: 'error', message: error instanceof Error ? error.message : String(error) };
-  }
-};
+/** An evaluation through the given mathjs, in a scope whose sin, cos and tan follow the angle mode. */
+export function evaluatorWith(maths: CalculatorMaths): Evaluate {
+  return (expression, angleMode) => {
+    const prepared = prepareExpression(expression);
+    if (!prepared.trim()) return { kind: 'empty' };
+    // Infinity and NaN come back as a result's text, so they read as numbers again.
+    const scope = {
+      Infinity,
+      NaN,
+      sin: angled(maths, maths.sin, angleMode),
+      cos: angled(maths, maths.cos, angleMode),
+      tan: angled(maths, maths.tan, angleMode),
+    };
+    try {
+      return toEvaluation(plainPercentages(maths, maths.parse(prepared)).evaluate(scope));
+    } catch (error) {
+      return { kind: 'error', message: error instanceof Error ? error.message : String(error) };
+    }
+  };
+}
+
+export const evaluateExpression: Evaluate = evaluatorWith(calculatorMaths);
