@@ -1,17 +1,14 @@
 // The real host executable under Xvfb and a window manager, driven through WebKitWebDriver.
 // scripts/test-host-e2e.sh builds the test-only host (automation allowed), starts Xvfb,
 // openbox and the driver, and sets the variables below; without them this file is skipped.
-import { execFileSync } from 'node:child_process';
-import { mkdirSync, writeFileSync } from 'node:fs';
-import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startExamServer } from '../harness';
 import { bridgeBundle, callHost, type CallOutcome } from './pageBridge';
+import { grabScreen } from './screenGrab';
 import { WebDriver, type Session } from './webdriver';
 
 const DRIVER = process.env.HOST_E2E_DRIVER_URL;
 const BINARY = process.env.HOST_E2E_BINARY ?? '';
-const SHOTS = process.env.HOST_E2E_SHOTS ?? 'test-results/host-e2e';
 
 const SKELETON = /<div id="message"><\/div>\s*<div id="notification"><\/div>\s*<div id="overlay"><\/div>\s*<div id="root"><\/div>/;
 
@@ -54,10 +51,7 @@ describe.skipIf(!DRIVER)('the host window', () => {
     // a screenshot once the page has drawn something into #root
     await driver.until(session, 'return document.getElementById("root").childElementCount > 0');
     await new Promise((r) => setTimeout(r, 3000));
-    mkdirSync(SHOTS, { recursive: true });
-    execFileSync('import', ['-window', 'root', path.join(SHOTS, 'window.png')]);
-    const page = await driver.screenshot(session);
-    writeFileSync(path.join(SHOTS, 'page.png'), Buffer.from(page, 'base64'));
+    grabScreen('window');
   });
 
   it('serves the page, its script and root files from the compiled-in table', async () => {

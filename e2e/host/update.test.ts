@@ -13,7 +13,6 @@ import {
   readdirSync,
   rmSync,
   statSync,
-  writeFileSync,
 } from 'node:fs';
 import { tmpdir } from 'node:os';
 import path from 'node:path';
@@ -21,12 +20,12 @@ import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
 import { startFeedServer, type FeedServer } from './feedServer';
 import { environmentOf, exeOf, launchDriver, processOf, type DriverProcess } from './hostProcess';
 import { callHost } from './pageBridge';
+import { grabScreen } from './screenGrab';
 import { WebDriver, type Session } from './webdriver';
 
 const BINARY = process.env.HOST_E2E_BINARY ?? '';
 const NEXT_BINARY = process.env.HOST_E2E_NEXT_BINARY ?? '';
 const FEED_PORT = Number(process.env.HOST_E2E_FEED_PORT ?? 0);
-const SHOTS = process.env.HOST_E2E_SHOTS ?? 'test-results/host-e2e';
 const FIXTURES = path.resolve(__dirname, '../../host/tests/fixtures/update');
 
 const sha256 = (file: string) => createHash('sha256').update(readFileSync(file)).digest('hex');
@@ -199,8 +198,7 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
     expect(sha256(app)).toBe(sha256(next));
     expect(statSync(app).mode & 0o777).toBe(0o755);
     expect(readdirSync(appDir)).toEqual(['zama-cbt']);
-    mkdirSync(SHOTS, { recursive: true });
-    writeFileSync(path.join(SHOTS, 'update-ready.png'), Buffer.from(await driver.screenshot(session!), 'base64'));
+    grabScreen('update-ready');
 
     // The running process still runs the replaced file; "Restart Now" starts the new one.
     const pid = processOf(app);

@@ -83,11 +83,6 @@ export class WebDriver {
     await this.call<null>('POST', `/session/${s.id}/element/${await this.find(s, selector)}/value`, { text });
   }
 
-  /** The page as a base64 PNG. */
-  screenshot(s: Session) {
-    return this.call<string>('GET', `/session/${s.id}/screenshot`);
-  }
-
   closeWindow(s: Session) {
     return this.call<unknown>('DELETE', `/session/${s.id}/window`);
   }
