@@ -16,10 +16,8 @@ fi
 # One page build (placeholder server addresses) for the Chromium benches.
 page=$(mktemp -d)
 trap 'rm -rf "$page"' EXIT
-REACT_APP_SERVER=http://zama-e2e-server.invalid REACT_APP_SOCKET_SERVER=http://zama-e2e-socket.invalid \
-  REACT_APP_PROBE_PRIMARY=http://zama-e2e-probe-primary.invalid/generate_204 \
-  REACT_APP_PROBE_FALLBACK=http://zama-e2e-probe-fallback.invalid/cdn-cgi/trace \
-  npx vite build --outDir "$page" --emptyOutDir --logLevel warn
+node --input-type=module -e \
+  'import { buildPlaceholderPage } from "./e2e/harness/buildPage.mjs"; buildPlaceholderPage(process.argv[1]);' "$page"
 echo "== page: a results history of 300 papers, opened and scrolled in Chromium"
 node bench/page/longHistory.mjs 300 5 "$page"
 echo "== page: answering a 50- and a 2,000-question objective paper in Chromium"

@@ -11,7 +11,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { buildPage, PLACEHOLDERS } from '../../e2e/harness/buildPage.mjs';
+import { buildPlaceholderPage, PLACEHOLDERS } from '../../e2e/harness/buildPage.mjs';
 import { launchChromium } from '../../e2e/harness/chromium.mjs';
 import { readBuild, serveFiles } from '../../e2e/harness/staticServer.mjs';
 import { loadConfig } from '../../exam-server/src/config.js';
@@ -30,15 +30,7 @@ const ms = (n) => `${n.toFixed(1)} ms`;
 const line = (s) => `p50 ${ms(s.p50)}, p95 ${ms(s.p95)}, max ${ms(s.max)}`;
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-answer-latency-'));
-const pageDir =
-  process.argv[3] ??
-  buildPage(path.join(work, 'page'), {
-    ...process.env,
-    REACT_APP_SERVER: PLACEHOLDERS.server,
-    REACT_APP_SOCKET_SERVER: PLACEHOLDERS.socket,
-    REACT_APP_PROBE_PRIMARY: `${PLACEHOLDERS.probePrimary}/generate_204`,
-    REACT_APP_PROBE_FALLBACK: `${PLACEHOLDERS.probeFallback}/cdn-cgi/trace`,
-  });
+const pageDir = process.argv[3] ?? buildPlaceholderPage(path.join(work, 'page'));
 const jsonOut = process.argv[4] ?? null;
 
 /** Records every long task and every storage write of `responses`, from the document's start. */

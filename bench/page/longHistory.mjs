@@ -7,7 +7,7 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { buildPage, PLACEHOLDERS } from '../../e2e/harness/buildPage.mjs';
+import { buildPlaceholderPage, PLACEHOLDERS } from '../../e2e/harness/buildPage.mjs';
 import { launchChromium } from '../../e2e/harness/chromium.mjs';
 import { readBuild, serveFiles } from '../../e2e/harness/staticServer.mjs';
 import { loadConfig } from '../../exam-server/src/config.js';
@@ -41,15 +41,7 @@ const best = (list) => Math.min(...list);
 const ms = (n) => `${n.toFixed(1)} ms`;
 
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-long-history-'));
-const pageDir =
-  process.argv[4] ??
-  buildPage(path.join(work, 'page'), {
-    ...process.env,
-    REACT_APP_SERVER: PLACEHOLDERS.server,
-    REACT_APP_SOCKET_SERVER: PLACEHOLDERS.socket,
-    REACT_APP_PROBE_PRIMARY: `${PLACEHOLDERS.probePrimary}/generate_204`,
-    REACT_APP_PROBE_FALLBACK: `${PLACEHOLDERS.probeFallback}/cdn-cgi/trace`,
-  });
+const pageDir = process.argv[4] ?? buildPlaceholderPage(path.join(work, 'page'));
 
 const dbPath = path.join(work, 'exam.sqlite');
 const db = openDatabase(dbPath);

@@ -31,19 +31,24 @@ export function buildPage(outDir, env = process.env) {
   return outDir;
 }
 
-/** Builds dist-e2e/ with the placeholder addresses. */
-export function buildE2EPage() {
-  // Build beside the old copy and swap it in at once, so that a test run reading dist-e2e
-  // at the same time never sees a half-written build.
-  const fresh = `${E2E_DIST}.${process.pid}.new`;
-  const stale = `${E2E_DIST}.${process.pid}.old`;
-  buildPage(fresh, {
+/** Builds the page into `outDir` with the placeholder addresses (for a server that rewrites them). */
+export function buildPlaceholderPage(outDir) {
+  return buildPage(outDir, {
     ...process.env,
     REACT_APP_SERVER: PLACEHOLDERS.server,
     REACT_APP_SOCKET_SERVER: PLACEHOLDERS.socket,
     REACT_APP_PROBE_PRIMARY: `${PLACEHOLDERS.probePrimary}/generate_204`,
     REACT_APP_PROBE_FALLBACK: `${PLACEHOLDERS.probeFallback}/cdn-cgi/trace`,
   });
+}
+
+/** Builds dist-e2e/ with the placeholder addresses. */
+export function buildE2EPage() {
+  // Build beside the old copy and swap it in at once, so that a test run reading dist-e2e
+  // at the same time never sees a half-written build.
+  const fresh = `${E2E_DIST}.${process.pid}.new`;
+  const stale = `${E2E_DIST}.${process.pid}.old`;
+  buildPlaceholderPage(fresh);
   if (fs.existsSync(E2E_DIST)) fs.renameSync(E2E_DIST, stale);
   fs.renameSync(fresh, E2E_DIST);
   fs.rmSync(stale, { recursive: true, force: true });
