@@ -3,8 +3,6 @@ import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
 import useSocketReconnectOnOnline from './hooks/useSocketReconnectOnOnline';
 import { useUnsentPreferencesResend } from './preferences/useUnsentPreferencesResend';
 import { PrivateRoute } from './PrivateRoute';
-import { useAppSelector } from '../store/hooks';
-import { selectStudentId } from '../store/selectors';
 import { ExamRoute } from './ExamRoute';
 import './styles/App.css';
 
@@ -35,8 +33,6 @@ export function App() {
   useSocketReconnectOnOnline();
   // Preference changes the server has not taken yet go out at start, sign-in and reconnection.
   useUnsentPreferencesResend();
-  // The guide is for a signed-in student: the sign-in screen does not fetch it.
-  const signedIn = Boolean(useAppSelector(selectStudentId));
   return (
     <BrowserRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
       <Suspense fallback={<ScreenLoading />}>
@@ -59,11 +55,9 @@ export function App() {
       <Suspense fallback={null}>
         <UpdateNotification />
       </Suspense>
-      {signedIn && (
-        <Suspense fallback={null}>
-          <ExamGuideGate />
-        </Suspense>
-      )}
+      <Suspense fallback={null}>
+        <ExamGuideGate />
+      </Suspense>
     </BrowserRouter>
   );
 }
