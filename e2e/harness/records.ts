@@ -67,6 +67,11 @@ export interface PrepareExamOptions extends Credentials, PaperChoice {
   autoAdvance?: boolean;
 }
 
+/** Sets, on the server, whether the signed-in student moves on after an answer. */
+export async function setAutoAdvance(server: { url: string }, token: string, on: boolean): Promise<void> {
+  await graphqlData(server, UPDATE_MY_EXAM_PREFERENCES, { input: { autoAdvance: on } }, token);
+}
+
 /**
  * Does on the server what the briefing does (start the session, download the paper, begin) and
  * returns the records it leaves: the paper in the server's order, every answer empty.
@@ -82,12 +87,7 @@ export async function prepareExam(
   if (options.timeAllowed) await server.admin.patchExamType(options.examTypeId, { timeAllowed: options.timeAllowed });
 
   const { token, student, exam: chosen } = await dashboardRecords(server, options, options);
-  await graphqlData(
-    server,
-    UPDATE_MY_EXAM_PREFERENCES,
-    { input: { autoAdvance: options.autoAdvance ?? false } },
-    token,
-  );
+  await setAutoAdvance(server, token, options.autoAdvance ?? false);
   const exam = options.typeSettings
     ? { ...chosen, typeSettings: overlay(chosen.typeSettings ?? {}, options.typeSettings) }
     : chosen;

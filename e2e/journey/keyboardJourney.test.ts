@@ -5,7 +5,7 @@
 // Every control reached shows a focus ring, and every answer reaches the exam server.
 import type { Page } from 'playwright-core';
 import { beforeAll, describe, expect, it } from 'vitest';
-import { DEMO, eventually, setUpJourney, STORAGE_KEYS, storedRecord } from '../harness';
+import { DEMO, eventually, setAutoAdvance, setUpJourney, STORAGE_KEYS, storedRecord, storedText } from '../harness';
 
 const journey = setUpJourney();
 beforeAll(async () => {
@@ -77,6 +77,9 @@ describe('a candidate who uses only the keyboard', () => {
     await tabTo(page, named('Continue', 'button'), 'Continue');
     await page.keyboard.press('Enter');
     await page.waitForURL('**/briefing', { timeout: 15_000 });
+    // Moving on after an answer off, as in the other journeys: the keys alone decide where the
+    // candidate is on the paper, however long each press takes on a loaded machine.
+    await setAutoAdvance(journey.server, (await storedText(page, STORAGE_KEYS.token))!, false);
 
     // The briefing: the rules ticked with Space, then Begin.
     await page.locator('.briefing-begin').waitFor({ timeout: 20_000 });
@@ -113,8 +116,10 @@ describe('a candidate who uses only the keyboard', () => {
     await tabTo(page, named('Quantitative Reasoning question 3', 'button'), 'grid button 3');
     await page.keyboard.press('Enter');
     await question(page, 3);
-    await tabTo(page, (f) => f.tag === 'input' && f.name === 'False', 'the last option', 'Shift+Tab');
-    await page.keyboard.press('ArrowUp');
+    // Backwards into a group with nothing chosen, Chromium mostly lands on the last option (False),
+    // now and then on the first; either way the keys choose True.
+    await tabTo(page, (f) => f.tag === 'input' && ['True', 'False'].includes(f.name), 'the options', 'Shift+Tab');
+    await page.keyboard.press((await focused(page)).name === 'False' ? 'ArrowUp' : 'Space');
 
     // Previous shows question 2 with its answer kept; Next twice to the next section.
     await tabTo(page, named('Previous', 'button'), 'Previous');

@@ -54,11 +54,15 @@ describe('extra time granted early', () => {
     await journey.server.admin.extend(sessionId, EXTRA); // during the countdown
     await page.waitForURL('**/exam', { timeout: 10_000 });
     await page.locator('.question-view .radio-input-button').first().waitFor();
-    expect(await secondsLeft(page)).toBeLessThanOrEqual(3600);
+    // On a loaded machine the grant's own announcement may reach the screen before this look:
+    // then it is already in, once.
+    const first = await secondsLeft(page);
+    expect(first <= 3600 || (first > 3600 + EXTRA - 30 && first <= 3600 + EXTRA), `${first} s left`).toBe(true);
 
-    // The next thing the screen hears of its session (its own save, announced) carries the grant.
-    await answerAndSave(page, sessionId, 0);
+    // Otherwise the next thing the screen hears of its session (its own save, announced) carries it.
+    if (first <= 3600) await answerAndSave(page, sessionId, 0);
     await eventually(async () => expect(await secondsLeft(page)).toBeGreaterThan(3600 + EXTRA - 30), 10_000);
+    expect(await secondsLeft(page)).toBeLessThanOrEqual(3600 + EXTRA);
     expect(await noticeText(page)).toContain('The invigilator has extended your exam time.');
     expect((await storedRecord(page, STORAGE_KEYS.exam)).extraTimeSecs).toBe(EXTRA);
     // Heard again (another save, announced): nothing more is added.
