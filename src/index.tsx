@@ -1,17 +1,11 @@
 import './components/styles/fonts.css';
 import './components/styles/index.css';
 import { createRoot } from 'react-dom/client';
-import { ApolloProvider } from '@apollo/client';
 import { Provider } from 'react-redux';
-import { client } from './components/query/client';
-import { getSocket } from './components/query/socket';
 import { getStore } from './store/Store';
 import { ErrorBoundary } from './components/ErrorBoundary';
 import { App } from './components/App';
 import { endAbandonedPractice } from './components/practice/practiceRun';
-
-// The live channel lives as long as the page; it is opened before the first screen.
-getSocket();
 
 const store = getStore();
 // The window closed in the middle of practice: the real exam goes back before anything is drawn.
@@ -21,11 +15,9 @@ const container = document.getElementById('root');
 if (container) {
   createRoot(container).render(
     <ErrorBoundary>
-      <ApolloProvider client={client}>
-        <Provider store={store}>
-          <App />
-        </Provider>
-      </ApolloProvider>
+      <Provider store={store}>
+        <App />
+      </Provider>
     </ErrorBoundary>,
   );
 }

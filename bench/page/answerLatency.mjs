@@ -49,24 +49,28 @@ function watchPage() {
 
 /**
  * Chooses an option of the question on screen by a click on its input; resolves with the time to
- * the first task after the next frame (the frame painted), to the answer stored, and the time the
- * click's own task took.
+ * the next frame's start (the frame that draws the answer: a click whose work overruns the frame
+ * pushes it later), to the first task after that frame (the frame painted), to the answer stored,
+ * and the time the click's own task took. A student's click falls anywhere between two frames:
+ * the click comes `phase` ms after a frame began, and the runs spread it evenly over a frame.
  */
-function answerOnce(index) {
-  return new Promise((resolve) => {
+function answerOnce({ index, phase }) {
+  const clickNow = (resolve) => {
     const options = document.querySelectorAll('.question-view-options input[type="radio"]');
     const input = options[index % options.length];
     const writes = window.__bench.responsesWrites;
     const before = writes.length;
+    let frame = 0;
     let painted = 0;
     // Asked for before the click, so this frame callback and the task after it come before any
     // the click itself schedules (such as the answer's storage write).
     requestAnimationFrame(() => {
+      frame = performance.now() - start;
       const channel = new MessageChannel();
       channel.port1.onmessage = () => {
         painted = performance.now() - start;
         const stored = () => {
-          if (writes.length > before) return resolve({ painted, stored: writes[before].end - start, handler });
+          if (writes.length > before) return resolve({ frame, painted, stored: writes[before].end - start, handler });
           setTimeout(stored, 1);
         };
         stored();
@@ -76,7 +80,8 @@ function answerOnce(index) {
     const start = performance.now();
     input.click();
     const handler = performance.now() - start;
-  });
+  };
+  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => clickNow(resolve), phase)));
 }
 
 /** Two frames: what the last step drew is on screen. */
@@ -125,7 +130,9 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
 
   const samples = [];
   for (let i = 0; i < ANSWERS; i += 1) {
-    samples.push(await page.evaluate(answerOnce, i));
+    // Phases 0, 7, 14, 5, 12, … ms: every whole millisecond of a 16 ms frame, evenly.
+    const phase = (i * 7) % 16;
+    samples.push({ phase, ...(await page.evaluate(answerOnce, { index: i, phase })) });
     await settle(page);
     // On to the next question (not timed), so most answers are a first answer, as in an exam.
     await page.getByRole('button', { name: 'Next', exact: true }).click();
@@ -140,6 +147,7 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
     briefingMs: briefing,
     openLongestTaskMs: open,
     reloadLongestTaskMs: Math.max(...reloads),
+    clickToFrame: stats(samples.map((s) => s.frame)),
     clickToPaint: stats(samples.map((s) => s.painted)),
     clickToStored: stats(samples.map((s) => s.stored)),
     clickTask: stats(samples.map((s) => s.handler)),
@@ -190,7 +198,8 @@ for (const r of results) {
   console.log(
     `    longest task: opening ${ms(r.openLongestTaskMs)}, reloading ${ms(r.reloadLongestTaskMs)} (0: none over 50 ms)`,
   );
-  console.log(`    click to next frame painted   ${line(r.clickToPaint)}`);
+  console.log(`    click to the frame drawing it ${line(r.clickToFrame)}`);
+  console.log(`    click to that frame painted   ${line(r.clickToPaint)}`);
   console.log(`    click to responses stored     ${line(r.clickToStored)}`);
   console.log(`    the click's own task          ${line(r.clickTask)}`);
   console.log(`    one responses write           ${line(r.storageWrite)}, ${(r.responsesBytes / 1024).toFixed(1)} KB`);
@@ -200,7 +209,8 @@ if (results.length === 2) {
   const [small, large] = results;
   // Named for the default sizes; the ratio is of the second paper to the first.
   console.log(
-    `  ratio 2,000 / 50, click to paint: p50 ${(large.clickToPaint.p50 / small.clickToPaint.p50).toFixed(2)}, ` +
+    `  ratio 2,000 / 50: click to the frame drawing it p95 ${(large.clickToFrame.p95 / small.clickToFrame.p95).toFixed(2)}, ` +
+      `to that frame painted p50 ${(large.clickToPaint.p50 / small.clickToPaint.p50).toFixed(2)}, ` +
       `p95 ${(large.clickToPaint.p95 / small.clickToPaint.p95).toFixed(2)}`,
   );
 }

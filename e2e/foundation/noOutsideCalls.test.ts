@@ -32,3 +32,39 @@ describe('from start to sign-in', () => {
     expect(app.errors).toEqual([]);
   });
 });
+
+describe('what the sign-in screen waits for', () => {
+  it('is drawn before the server client and the live channel load, which follow by themselves; a sign-in pressed before the client arrives goes through', async () => {
+    const app = await journey.openApp();
+    const { page } = app;
+    // Held back until Login is pressed: the press must wait for the client, not fail.
+    let release: () => void = () => undefined;
+    const held = new Promise<void>((resolve) => (release = resolve));
+    let clientAsked = false;
+    await page.route(/\/static\/js\/client\.[^/]+\.chunk\.js$/, async (route) => {
+      clientAsked = true;
+      await held;
+      await route.continue();
+    });
+    const liveChannel: string[] = [];
+    page.on('request', (request) => {
+      if (request.url().startsWith(`${journey.server.url}/socket-io/`)) liveChannel.push(request.url());
+    });
+    await page.evaluate(() => localStorage.clear());
+    await page.goto(`${app.url}/`);
+    // Drawn while the client is held back; the client is asked for once it is on screen.
+    await page.getByPlaceholder('Student Id').waitFor();
+    await expect.poll(() => clientAsked, { timeout: 10_000 }).toBe(true);
+    // The live channel connects with nobody signed in, while the client is still held.
+    await expect.poll(() => liveChannel.length, { timeout: 10_000 }).toBeGreaterThan(0);
+
+    await page.getByPlaceholder('Student Id').fill(DEMO.students.tunde.studentId);
+    await page.getByPlaceholder('Password').fill(DEMO.students.tunde.password);
+    await page.getByRole('button', { name: 'Login', exact: true }).click();
+    await page.waitForTimeout(300);
+    expect(new URL(page.url()).pathname).toBe('/');
+    release();
+    await page.waitForURL('**/dashboard', { timeout: 15_000 });
+    expect(app.errors).toEqual([]);
+  });
+});

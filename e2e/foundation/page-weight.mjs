@@ -1,7 +1,11 @@
 // Prints the Brotli size of what the sign-in screen loads (scripts and styles, as
-// Chromium actually requests them), of what opening the exam screen adds (its route chunk and
-// the files fetched with it) and of the whole build.
+// Chromium actually requests them): first what it is drawn with (asked for before its first
+// frame), then what the page fetches once it is on screen (the server client and the live
+// channel); then what opening the exam screen adds (its route chunk and the files fetched with
+// it) and the whole build.
 //   node e2e/foundation/page-weight.mjs [built page dir]   (builds one when omitted)
+// The functions handed to the page run there.
+/* global document, MutationObserver, requestAnimationFrame, window */
 import { mkdtemp, readdir, readFile, rm } from 'node:fs/promises';
 import { tmpdir } from 'node:os';
 import { join, relative } from 'node:path';
@@ -44,14 +48,37 @@ try {
     const url = new URL(response.url());
     if (url.origin === server.url && /\.(js|css)$/.test(url.pathname)) loaded.add(url.pathname);
   });
+  // The first frame that shows the sign-in screen begins.
+  await page.addInitScript(() => {
+    const seen = new MutationObserver(() => {
+      if (!document.querySelector('.login')) return;
+      seen.disconnect();
+      requestAnimationFrame(() => (window.__signInDrawnAt = performance.now()));
+    });
+    seen.observe(document, { childList: true, subtree: true });
+  });
   await page.goto(`${server.url}/`, { waitUntil: 'networkidle' });
-  let signIn = 0;
-  for (const path of [...loaded].sort()) {
-    const size = brotli(await readFile(join(root, path)));
-    signIn += size;
-    console.log(`  ${kb(size).padStart(10)}  ${path}`);
+  const { drawnAt, started } = await page.evaluate(() => ({
+    drawnAt: window.__signInDrawnAt,
+    started: Object.fromEntries(
+      performance.getEntriesByType('resource').map((e) => [new URL(e.name).pathname, e.startTime]),
+    ),
+  }));
+  const totals = { before: 0, after: 0 };
+  for (const when of ['before', 'after']) {
+    const paths = [...loaded].filter((path) => (started[path] ?? 0) < drawnAt === (when === 'before')).sort();
+    for (const path of paths) {
+      const size = brotli(await readFile(join(root, path)));
+      totals[when] += size;
+      console.log(`  ${kb(size).padStart(10)}  ${path}`);
+    }
+    console.log(
+      when === 'before'
+        ? `sign-in screen, scripts and styles it is drawn with: ${kb(totals.before)} Brotli (${paths.length} files)`
+        : `fetched once it is on screen (server client, live channel): ${kb(totals.after)} Brotli (${paths.length} files)`,
+    );
   }
-  console.log(`sign-in screen, scripts and styles: ${kb(signIn)} Brotli (${loaded.size} files)`);
+  console.log(`sign-in screen, everything it loads: ${kb(totals.before + totals.after)} Brotli`);
 
   let exam = 0;
   const examFiles = routeFiles(

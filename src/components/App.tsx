@@ -1,9 +1,10 @@
-import { lazy, Suspense, type ReactNode } from 'react';
+import { lazy, Suspense, useEffect, type ReactNode } from 'react';
 import { BrowserRouter, Navigate, Route, Routes } from 'react-router-dom';
 import useSocketReconnectOnOnline from './hooks/useSocketReconnectOnOnline';
 import { useUnsentPreferencesResend } from './preferences/useUnsentPreferencesResend';
 import { PrivateRoute } from './PrivateRoute';
 import { ExamRoute } from './ExamRoute';
+import { startConnections } from './query/startConnections';
 import './styles/App.css';
 
 // Every screen is its own chunk, fetched when its route is first shown, so the
@@ -26,6 +27,18 @@ function ScreenLoading() {
   return <div className="app-screen-loading" aria-busy="true" />;
 }
 
+/**
+ * Committed with the first screen (it waits in that screen's boundary), it opens the page's
+ * connections in the task after that screen's first frame.
+ */
+function ConnectAfterFirstScreen() {
+  useEffect(() => {
+    const frame = requestAnimationFrame(() => setTimeout(startConnections, 0));
+    return () => cancelAnimationFrame(frame);
+  }, []);
+  return null;
+}
+
 const privateRoute = (screen: ReactNode) => <PrivateRoute>{screen}</PrivateRoute>;
 const examRoute = (screen: ReactNode) => <ExamRoute>{screen}</ExamRoute>;
 
@@ -36,6 +49,7 @@ export function App() {
   return (
     <BrowserRouter future={{ v7_startTransition: true, v7_relativeSplatPath: true }}>
       <Suspense fallback={<ScreenLoading />}>
+        <ConnectAfterFirstScreen />
         <Routes>
           <Route path="/" element={<Login />} />
           <Route path="/dashboard" element={privateRoute(<Dashboard />)} />

@@ -1,6 +1,5 @@
 // The guide's only door to the server: recording that the student has seen it.
-import { client } from '../query/client';
-import { DISMISS_EXAM_GUIDE } from '../query/operations';
+import { loadGraphQL } from '../query/loadGraphQL';
 
 export interface GuideApi {
   /** Resolves once the server recorded it; rejects otherwise. */
@@ -9,6 +8,7 @@ export interface GuideApi {
 
 export const guideApi: GuideApi = {
   async dismissExamGuide() {
+    const { client, DISMISS_EXAM_GUIDE } = await loadGraphQL();
     await client.mutate({ mutation: DISMISS_EXAM_GUIDE });
   },
 };

@@ -2,8 +2,7 @@
 // driven by a stand-in in tests. Both ask for data and errors together and still count any error
 // as a failure; they resolve with the reply or reject with a failure value whose `message` the
 // screen shows as it is.
-import { client, failureFromResult } from '../query/client';
-import { REDEEM_EXAM_CODE, REDEEM_EXAM_CODE_OPTIONS, STUDENT_LOGIN, STUDENT_LOGIN_OPTIONS } from '../query/operations';
+import { loadGraphQL } from '../query/loadGraphQL';
 import type { ExamRecord, StudentRecord } from '../../store/types';
 
 export interface StudentLoginReply {
@@ -28,6 +27,7 @@ export interface LoginApi {
 }
 
 function replyOrFailure<T extends { token?: string }>(
+  failureFromResult: (result: { errors?: ReadonlyArray<unknown> | null }) => Error | null,
   result: { data?: Record<string, unknown> | null; errors?: ReadonlyArray<unknown> | null },
   field: string,
 ): T {
@@ -41,20 +41,22 @@ function replyOrFailure<T extends { token?: string }>(
 
 export const loginApi: LoginApi = {
   async studentLogin(studentId, password) {
+    const { client, failureFromResult, STUDENT_LOGIN, STUDENT_LOGIN_OPTIONS } = await loadGraphQL();
     const result = await client.mutate({
       mutation: STUDENT_LOGIN,
       variables: { studentId, password },
       ...STUDENT_LOGIN_OPTIONS,
     });
-    return replyOrFailure<StudentLoginReply>(result, 'studentLogin');
+    return replyOrFailure<StudentLoginReply>(failureFromResult, result, 'studentLogin');
   },
   async redeemExamCode(input) {
+    const { client, failureFromResult, REDEEM_EXAM_CODE, REDEEM_EXAM_CODE_OPTIONS } = await loadGraphQL();
     const result = await client.mutate({
       mutation: REDEEM_EXAM_CODE,
       variables: { input },
       ...REDEEM_EXAM_CODE_OPTIONS,
     });
-    return replyOrFailure<RedeemExamCodeReply>(result, 'redeemExamCode');
+    return replyOrFailure<RedeemExamCodeReply>(failureFromResult, result, 'redeemExamCode');
   },
 };
 

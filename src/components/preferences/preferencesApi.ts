@@ -1,14 +1,8 @@
 // The preferences' only door to the server: the signed-in student's values, watched (from the
 // response cache at once when it holds them, and always asked of the server as well), and a
 // change, whose accepted reply lands in that cache so every watcher sees it.
-import { client } from '../query/client';
-import {
-  MY_EXAM_PREFERENCES,
-  MY_EXAM_PREFERENCES_OPTIONS,
-  UPDATE_MY_EXAM_PREFERENCES,
-  UPDATE_MY_EXAM_PREFERENCES_OPTIONS,
-  type ExamPreferencesReply,
-} from '../query/operations';
+import { loadGraphQL } from '../query/loadGraphQL';
+import type { ExamPreferencesReply } from '../query/operations';
 import type { PreferencesPatch } from './examPreferences';
 
 type Reply = ExamPreferencesReply | null | undefined;
@@ -25,18 +19,28 @@ export interface PreferencesApi {
 
 export const preferencesApi: PreferencesApi = {
   watch(onReply, onError) {
-    const subscription = client
-      .watchQuery<{ myExamPreferences?: ExamPreferencesReply | null }>({
-        query: MY_EXAM_PREFERENCES,
-        ...MY_EXAM_PREFERENCES_OPTIONS,
-      })
-      .subscribe({
-        next: ({ data }) => onReply(data?.myExamPreferences),
-        error: (error: Error) => onError(error),
-      });
-    return () => subscription.unsubscribe();
+    let stopped = false;
+    let stop = () => undefined as void;
+    loadGraphQL().then(({ client, MY_EXAM_PREFERENCES, MY_EXAM_PREFERENCES_OPTIONS }) => {
+      if (stopped) return;
+      const subscription = client
+        .watchQuery<{ myExamPreferences?: ExamPreferencesReply | null }>({
+          query: MY_EXAM_PREFERENCES,
+          ...MY_EXAM_PREFERENCES_OPTIONS,
+        })
+        .subscribe({
+          next: ({ data }) => onReply(data?.myExamPreferences),
+          error: (error: Error) => onError(error),
+        });
+      stop = () => subscription.unsubscribe();
+    }, onError);
+    return () => {
+      stopped = true;
+      stop();
+    };
   },
   async save(patch) {
+    const { client, UPDATE_MY_EXAM_PREFERENCES, UPDATE_MY_EXAM_PREFERENCES_OPTIONS } = await loadGraphQL();
     const { data } = await client.mutate<{ updateMyExamPreferences?: ExamPreferencesReply | null }>({
       mutation: UPDATE_MY_EXAM_PREFERENCES,
       variables: { input: patch },
