@@ -7,6 +7,10 @@ import { assetManifest } from './scripts/vite/assetManifest';
 export default defineConfig({
   plugins: [react(), assetManifest()],
   envPrefix: 'REACT_APP_',
+  // Apollo Client runs in its development mode unless told otherwise: every result deep-frozen
+  // and extra checks, about a third of the time a long paper's download spends in the client.
+  // The tests (their own configuration) keep the development mode and its checks.
+  define: { 'globalThis.__DEV__': JSON.stringify(false) },
   server: { port: 3001, strictPort: true },
   build: {
     outDir: 'dist',

@@ -7,7 +7,7 @@
 //   node bench/page/answerLatency.mjs [answers=40] [built page dir] [json out]
 //   (BENCH_PAPER_SIZES=50,2000 chooses the papers)
 // The functions handed to page.evaluate run in the page.
-/* global document, requestAnimationFrame, window */
+/* global document, MutationObserver, requestAnimationFrame, window */
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -21,6 +21,7 @@ import { seedLongPaper } from '../../exam-server/src/seedPaper.js';
 import { createExamServer } from '../../exam-server/src/server.js';
 
 const ANSWERS = Number(process.argv[2] ?? 40);
+const FRAME_MS = 1000 / 60;
 const SIZES = (process.env.BENCH_PAPER_SIZES ?? '50,2000').split(',').map(Number);
 
 const sorted = (list) => [...list].sort((a, b) => a - b);
@@ -47,6 +48,23 @@ function watchPage() {
   };
 }
 
+/** Records, as `__bench.briefingReady`, the ms from the next click to the frame showing Begin. */
+function markBriefingReady() {
+  document.addEventListener(
+    'click',
+    () => {
+      const clicked = performance.now();
+      const seen = new MutationObserver(() => {
+        if (!document.querySelector('.briefing-begin')) return;
+        seen.disconnect();
+        requestAnimationFrame(() => (window.__bench.briefingReady = performance.now() - clicked));
+      });
+      seen.observe(document, { childList: true, subtree: true });
+    },
+    { capture: true, once: true },
+  );
+}
+
 /**
  * Chooses an option of the question on screen by a click on its input; resolves with the time to
  * the next frame's start (the frame that draws the answer: a click whose work overruns the frame
@@ -55,7 +73,7 @@ function watchPage() {
  * the click comes `phase` ms after a frame began, and the runs spread it evenly over a frame.
  */
 function answerOnce({ index, phase }) {
-  const clickNow = (resolve) => {
+  const clickNow = (resolve, frameBegan) => {
     const options = document.querySelectorAll('.question-view-options input[type="radio"]');
     const input = options[index % options.length];
     const writes = window.__bench.responsesWrites;
@@ -70,7 +88,8 @@ function answerOnce({ index, phase }) {
       channel.port1.onmessage = () => {
         painted = performance.now() - start;
         const stored = () => {
-          if (writes.length > before) return resolve({ frame, painted, stored: writes[before].end - start, handler });
+          if (writes.length > before)
+            return resolve({ frame, painted, phase: start - frameBegan, stored: writes[before].end - start, handler });
           setTimeout(stored, 1);
         };
         stored();
@@ -81,7 +100,12 @@ function answerOnce({ index, phase }) {
     input.click();
     const handler = performance.now() - start;
   };
-  return new Promise((resolve) => requestAnimationFrame(() => setTimeout(() => clickNow(resolve), phase)));
+  return new Promise((resolve) =>
+    requestAnimationFrame(() => {
+      const frameBegan = performance.now();
+      setTimeout(() => clickNow(resolve, frameBegan), phase);
+    }),
+  );
 }
 
 /** Two frames: what the last step drew is on screen. */
@@ -105,10 +129,11 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
   await page.getByRole('button', { name: 'Login', exact: true }).click();
   await page.waitForURL('**/dashboard');
   await page.getByRole('combobox', { name: 'Exam type' }).selectOption({ label: 'Objective Paper' });
-  const startClicked = Date.now();
+  // Timed in the page, from the click on Start Test to the frame that first shows Begin.
+  await page.evaluate(markBriefingReady);
   await page.getByRole('button', { name: 'Start Test' }).click();
   await page.locator('.briefing-begin').waitFor({ timeout: 60_000 });
-  const briefing = Date.now() - startClicked;
+  const briefing = await page.waitForFunction(() => window.__bench.briefingReady).then((ms) => ms.jsonValue());
   await page.getByRole('checkbox').check();
   await page.locator('.briefing-begin:not([disabled])').waitFor({ timeout: 60_000 });
 
@@ -131,8 +156,7 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
   const samples = [];
   for (let i = 0; i < ANSWERS; i += 1) {
     // Phases 0, 7, 14, 5, 12, … ms: every whole millisecond of a 16 ms frame, evenly.
-    const phase = (i * 7) % 16;
-    samples.push({ phase, ...(await page.evaluate(answerOnce, { index: i, phase })) });
+    samples.push(await page.evaluate(answerOnce, { index: i, phase: (i * 7) % 16 }));
     await settle(page);
     // On to the next question (not timed), so most answers are a first answer, as in an exam.
     await page.getByRole('button', { name: 'Next', exact: true }).click();
@@ -149,6 +173,10 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
     reloadLongestTaskMs: Math.max(...reloads),
     clickToFrame: stats(samples.map((s) => s.frame)),
     clickToPaint: stats(samples.map((s) => s.painted)),
+    // The frame after the one the click fell in begins a frame's length (16.7 ms at 60 Hz) after
+    // it; a later one means the click's work made the answer miss a frame.
+    firstFrame: samples.filter((s) => s.phase + s.frame < FRAME_MS * 1.5).length,
+    answers: samples.length,
     clickToStored: stats(samples.map((s) => s.stored)),
     clickTask: stats(samples.map((s) => s.handler)),
     storageWrite: stats(writes.map((w) => w.end - w.start)),
@@ -200,6 +228,7 @@ for (const r of results) {
   );
   console.log(`    click to the frame drawing it ${line(r.clickToFrame)}`);
   console.log(`    click to that frame painted   ${line(r.clickToPaint)}`);
+  console.log(`    drawn by the first frame after the click: ${r.firstFrame} of ${r.answers} answers`);
   console.log(`    click to responses stored     ${line(r.clickToStored)}`);
   console.log(`    the click's own task          ${line(r.clickTask)}`);
   console.log(`    one responses write           ${line(r.storageWrite)}, ${(r.responsesBytes / 1024).toFixed(1)} KB`);
