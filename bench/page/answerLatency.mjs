@@ -108,20 +108,37 @@ function answerOnce({ index, phase }) {
   );
 }
 
+const OPEN_QUIET_MS = 1500;
+
+/** Once the reloaded document shows the exam screen and 1.5 s have passed: its longest task. */
+async function longestAfterReload(cdp) {
+  const expression = `(window.__bench?.stale || !document.querySelector('.exam')) ? null
+    : new Promise((resolve) => setTimeout(() => resolve(Math.max(0, ...window.__bench.longTasks)), ${OPEN_QUIET_MS}))`;
+  for (;;) {
+    try {
+      const { result } = await cdp.send('Runtime.evaluate', { expression, awaitPromise: true, returnByValue: true });
+      if (typeof result.value === 'number') return result.value;
+    } catch {
+      // The old document went away under the call.
+    }
+    await new Promise((resolve) => setTimeout(resolve, 50));
+  }
+}
+
 /** Two frames: what the last step drew is on screen. */
 const settle = (page) =>
   page.evaluate(() => new Promise((r) => requestAnimationFrame(() => requestAnimationFrame(() => r()))));
 
-async function measurePaper(browser, siteUrl, serverUrl, size) {
-  const page = await browser.newPage({ viewport: { width: 1366, height: 768 } });
+/**
+ * A fresh window (nothing stored) signed in and taken through Start Test: the page on the
+ * briefing, and the ms from the click on Start Test to the frame that first shows Begin, timed in
+ * the page. The first such window starts the session; later ones resume it and set it up alike.
+ */
+async function openBriefing(browser, siteUrl) {
+  const context = await browser.newContext({ viewport: { width: 1366, height: 768 } });
+  const page = await context.newPage();
   await page.route(/^https?:\/\/(?!127\.0\.0\.1[:/])/, (route) => route.abort());
   await page.addInitScript(watchPage);
-  let saveBytes = 0;
-  page.on('request', (request) => {
-    const body = request.postData();
-    if (request.url().startsWith(serverUrl) && body && body.includes('saveExamSession'))
-      saveBytes = Math.max(saveBytes, body.length);
-  });
   await page.goto(`${siteUrl}/`);
   const who = DEMO.students.tunde;
   await page.getByPlaceholder('Student Id').fill(who.studentId);
@@ -129,29 +146,53 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
   await page.getByRole('button', { name: 'Login', exact: true }).click();
   await page.waitForURL('**/dashboard');
   await page.getByRole('combobox', { name: 'Exam type' }).selectOption({ label: 'Objective Paper' });
-  // Timed in the page, from the click on Start Test to the frame that first shows Begin.
   await page.evaluate(markBriefingReady);
-  await page.getByRole('button', { name: 'Start Test' }).click();
+  await page.getByRole('button', { name: /^(Start|Resume) Test$/ }).click();
   await page.locator('.briefing-begin').waitFor({ timeout: 60_000 });
-  const briefing = await page.waitForFunction(() => window.__bench.briefingReady).then((ms) => ms.jsonValue());
+  const ms = await page.waitForFunction(() => window.__bench.briefingReady).then((handle) => handle.jsonValue());
+  return { page, ms };
+}
+
+const BRIEFING_RUNS = 5;
+
+async function measurePaper(browser, siteUrl, serverUrl, size) {
+  const briefings = [];
+  let page = null;
+  for (let i = 0; i < BRIEFING_RUNS; i += 1) {
+    if (page) await page.context().close();
+    const opened = await openBriefing(browser, siteUrl);
+    briefings.push(opened.ms);
+    page = opened.page;
+  }
+  let saveBytes = 0;
+  page.on('request', (request) => {
+    const body = request.postData();
+    if (request.url().startsWith(serverUrl) && body && body.includes('saveExamSession'))
+      saveBytes = Math.max(saveBytes, body.length);
+  });
   await page.getByRole('checkbox').check();
   await page.locator('.briefing-begin:not([disabled])').waitFor({ timeout: 60_000 });
 
   const longestSince = async (from) => page.evaluate((n) => Math.max(0, ...window.__bench.longTasks.slice(n)), from);
   const taskCount = () => page.evaluate(() => window.__bench.longTasks.length);
-  // The countdown's three seconds hold no work; the screen opens at its end.
+  // The countdown's three seconds hold no work; the screen opens at its end, and a long paper's
+  // grid is put in place over the tasks after (the figures wait 1.5 s for them).
   const beforeOpen = await taskCount();
   await page.locator('.briefing-begin').click();
   await page.locator('.exam').waitFor({ timeout: 60_000 });
-  await settle(page);
+  await page.waitForTimeout(OPEN_QUIET_MS);
   const open = await longestSince(beforeOpen);
+  // Playwright puts its own helpers into a new document when first asked to find something
+  // there, in one task of 20 to 50 ms; after a reload the page is asked through the raw
+  // protocol instead, so only the page's own tasks count.
+  const cdp = await page.context().newCDPSession(page);
   const reloads = [];
   for (let i = 0; i < 3; i += 1) {
-    await page.reload();
-    await page.locator('.exam').waitFor();
-    await settle(page);
-    reloads.push(await longestSince(0));
+    await cdp.send('Runtime.evaluate', { expression: 'window.__bench.stale = true' });
+    await cdp.send('Page.reload');
+    reloads.push(await longestAfterReload(cdp));
   }
+  await cdp.detach();
 
   const samples = [];
   for (let i = 0; i < ANSWERS; i += 1) {
@@ -165,10 +206,10 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
   const writes = await page.evaluate(() => window.__bench.responsesWrites);
   // The save of the answers: sent four seconds after the last change.
   await page.waitForTimeout(4500);
-  await page.close();
+  await page.context().close();
   return {
     size,
-    briefingMs: briefing,
+    briefingMs: stats(briefings),
     openLongestTaskMs: open,
     reloadLongestTaskMs: Math.max(...reloads),
     clickToFrame: stats(samples.map((s) => s.frame)),
@@ -222,7 +263,7 @@ try {
 console.log(`answering an objective paper: Chromium headless at 1366x768, ${ANSWERS} answers a paper`);
 for (const r of results) {
   console.log(`  ${r.size} questions:`);
-  console.log(`    briefing set-up (Start Test to Begin shown)  ${ms(r.briefingMs)}`);
+  console.log(`    briefing set-up (Start Test to Begin shown, ${BRIEFING_RUNS} runs)  ${line(r.briefingMs)}`);
   console.log(
     `    longest task: opening ${ms(r.openLongestTaskMs)}, reloading ${ms(r.reloadLongestTaskMs)} (0: none over 50 ms)`,
   );

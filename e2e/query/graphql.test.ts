@@ -123,7 +123,17 @@ describe('operations against the reference exam server', () => {
     const papers = await q.client.query({ query: ops.EXAM_QUESTIONS, variables, ...ops.EXAM_QUESTIONS_OPTIONS });
     await q.client.query({ query: ops.EXAM_QUESTIONS, variables, ...ops.EXAM_QUESTIONS_OPTIONS });
     day.papers = papers.data.examQuestions;
-    expect(sent.filter((s) => s.operationName === 'examQuestions')).toHaveLength(1);
+    const paperRequests = () => sent.filter((s) => s.operationName === 'examQuestions').length;
+    expect(paperRequests()).toBe(1);
+    // The briefing's own cache-first read: the cached paper; for a paper not cached yet, the
+    // server's, kept for the next read.
+    expect(await q.queryCacheFirst(ops.EXAM_QUESTIONS, variables)).toEqual(papers.data);
+    expect(paperRequests()).toBe(1);
+    const onePaper = { input: { questions: day.paperIds.slice(0, 1) } };
+    const fresh = await q.queryCacheFirst<{ examQuestions: unknown[] }>(ops.EXAM_QUESTIONS, onePaper);
+    expect(fresh?.examQuestions).toEqual(papers.data.examQuestions.slice(0, 1));
+    expect(await q.queryCacheFirst(ops.EXAM_QUESTIONS, onePaper)).toEqual(fresh);
+    expect(paperRequests()).toBe(2);
 
     const refusal = await fail(
       q.client.mutate({ mutation: ops.BEGIN_EXAM_SESSION, variables: { input: { sessionId: day.sessionId } } }),

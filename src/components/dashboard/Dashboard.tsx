@@ -30,6 +30,11 @@ interface DashboardProps {
 /** Where a signed-in student picks a paper type and hands a small exam record to the briefing. */
 export function Dashboard({ api = dashboardApi }: DashboardProps) {
   useBackNavigationLock();
+  // The briefing's screen is fetched while the student reads this one, so Start Test goes
+  // straight to starting the session.
+  useEffect(() => {
+    import('../exam/briefing/ExamBriefing').catch(() => undefined);
+  }, []);
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const student = useAppSelector(selectStudent);

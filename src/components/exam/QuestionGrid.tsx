@@ -20,12 +20,17 @@ export function QuestionGrid() {
 // A long paper has thousands of buttons: the grid is drawn again only when the position or the
 // rules move, and then only the buttons whose marks changed; an answer redraws its own button.
 
-/** Sections drawn in one step: a long paper's grid is put in place over several tasks, none long. */
+/**
+ * Sections drawn with the screen (about what the grid's panel shows), then a step of sections a
+ * task after it: a long paper's grid is put in place over several tasks, none long, and the
+ * screen's own first drawing carries only the first few.
+ */
+const SECTIONS_AT_FIRST = 2;
 const SECTIONS_A_STEP = 8;
 
-/** How many of `total` sections to draw: a first step at once, the rest a step a task after it. */
+/** How many of `total` sections to draw: the first few at once, the rest a step a task after it. */
 function useDrawnSections(total: number): number {
-  const [drawn, setDrawn] = useState(SECTIONS_A_STEP);
+  const [drawn, setDrawn] = useState(SECTIONS_AT_FIRST);
   useEffect(() => {
     if (drawn >= total) return;
     const timer = setTimeout(() => startTransition(() => setDrawn((n) => n + SECTIONS_A_STEP)), 0);

@@ -2,7 +2,7 @@
 // and the keep-alive save. Only the screens' *Api.ts modules (and the page entry) import it;
 // the failure rule lives in failure.ts and is re-exported here.
 import { ApolloClient, ApolloError, ApolloLink, HttpLink, InMemoryCache, Observable } from '@apollo/client';
-import type { FetchResult } from '@apollo/client';
+import type { DocumentNode, FetchResult, OperationVariables } from '@apollo/client';
 import { setContext } from '@apollo/client/link/context';
 import { muteDeprecations } from '@apollo/client/utilities';
 import { GRAPHQL_URL } from '../../config';
@@ -86,6 +86,22 @@ export const client = new ApolloClient({
   link: ApolloLink.from([authLink, transportLink]),
   cache,
 });
+
+/**
+ * A cache-first query: the cached answer when the cache holds all of it; otherwise the server's,
+ * written into the cache before it is handed over. Unlike the client's own cache-first, the
+ * answer just written is not read back out of the cache: for a paper of thousands of questions
+ * that read took about as long as the write.
+ */
+export async function queryCacheFirst<T>(query: DocumentNode, variables: OperationVariables): Promise<T | null> {
+  type Reply = Record<string, unknown>;
+  const cached = client.readQuery<Reply>({ query, variables });
+  if (cached) return cached as T;
+  const { data } = await client.query<Reply>({ query, variables, fetchPolicy: 'no-cache' });
+  if (!data) return null;
+  client.writeQuery<Reply>({ query, variables, data });
+  return data as T;
+}
 
 /**
  * Brings anything a caller caught into the failure value's shape: an ApolloError

@@ -1,7 +1,7 @@
 // The briefing's only door to the server: starting (or resuming) the session, downloading the
 // paper and beginning the exam, in one object so the screen can be driven by a stand-in in tests.
-import { client } from '../../query/client';
-import { BEGIN_EXAM_SESSION, EXAM_QUESTIONS, EXAM_QUESTIONS_OPTIONS, START_EXAM_SESSION } from '../../query/operations';
+import { client, queryCacheFirst } from '../../query/client';
+import { BEGIN_EXAM_SESSION, EXAM_QUESTIONS, START_EXAM_SESSION } from '../../query/operations';
 import type { SubjectBlock } from '../../../store/types';
 import type { StartedSession, StartExamSessionInput } from './startSession';
 
@@ -23,11 +23,8 @@ export const briefingApi: BriefingApi = {
     return data?.startExamSession ?? null;
   },
   async fetchExamQuestions(input) {
-    const { data } = await client.query<{ examQuestions?: SubjectBlock[] | null }>({
-      query: EXAM_QUESTIONS,
-      variables: { input },
-      ...EXAM_QUESTIONS_OPTIONS,
-    });
+    // Cache first (EXAM_QUESTIONS_OPTIONS), without reading the paper back out of the cache.
+    const data = await queryCacheFirst<{ examQuestions?: SubjectBlock[] | null }>(EXAM_QUESTIONS, { input });
     return data?.examQuestions ?? null;
   },
   async beginExamSession(input) {
