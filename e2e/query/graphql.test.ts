@@ -129,7 +129,7 @@ describe('operations against the reference exam server', () => {
     // server's, kept for the next read.
     expect(await q.queryCacheFirst(ops.EXAM_QUESTIONS, variables)).toEqual(papers.data);
     expect(paperRequests()).toBe(1);
-    const onePaper = { input: { questions: day.paperIds.slice(0, 1) } };
+    const onePaper = { input: { questions: (day.paperIds ?? []).slice(0, 1) } };
     const fresh = await q.queryCacheFirst<{ examQuestions: unknown[] }>(ops.EXAM_QUESTIONS, onePaper);
     expect(fresh?.examQuestions).toEqual(papers.data.examQuestions.slice(0, 1));
     expect(await q.queryCacheFirst(ops.EXAM_QUESTIONS, onePaper)).toEqual(fresh);
