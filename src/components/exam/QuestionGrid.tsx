@@ -21,20 +21,24 @@ export function QuestionGrid() {
 // rules move, and then only the buttons whose marks changed; an answer redraws its own button.
 
 /**
- * Sections drawn with the screen (about what the grid's panel shows), then a step of sections a
- * task after it: a long paper's grid is put in place over several tasks, none long, and the
- * screen's own first drawing carries only the first few.
+ * Sections drawn at a time (about what the grid's panel shows): a long paper's grid is put in
+ * place a step after each frame, so no task and no frame carries more than a step's buttons.
  */
-const SECTIONS_AT_FIRST = 2;
-const SECTIONS_A_STEP = 8;
+const SECTIONS_A_STEP = 2;
 
-/** How many of `total` sections to draw: the first few at once, the rest a step a task after it. */
+/** How many of `total` sections to draw: a step at once, then a step after each frame. */
 function useDrawnSections(total: number): number {
-  const [drawn, setDrawn] = useState(SECTIONS_AT_FIRST);
+  const [drawn, setDrawn] = useState(SECTIONS_A_STEP);
   useEffect(() => {
     if (drawn >= total) return;
-    const timer = setTimeout(() => startTransition(() => setDrawn((n) => n + SECTIONS_A_STEP)), 0);
-    return () => clearTimeout(timer);
+    let timer: ReturnType<typeof setTimeout> | undefined;
+    const frame = requestAnimationFrame(() => {
+      timer = setTimeout(() => startTransition(() => setDrawn((n) => n + SECTIONS_A_STEP)), 0);
+    });
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(timer);
+    };
   }, [drawn, total]);
   return drawn;
 }
