@@ -32,10 +32,26 @@ const median = (list) => {
   return known.length ? known[Math.floor(known.length / 2)] : NaN;
 };
 
-/** A free X display number, with Xvfb running on it. */
+/** Whether display `n` is held by a running X server (a lock left by a killed one is not). */
+function displayTaken(n) {
+  let pid;
+  try {
+    pid = Number(fs.readFileSync(`/tmp/.X${n}-lock`, 'utf8').trim());
+  } catch {
+    return false;
+  }
+  try {
+    process.kill(pid, 0);
+    return true;
+  } catch (error) {
+    return error.code === 'EPERM';
+  }
+}
+
+/** A free X display number, with Xvfb running on it (it clears a stale lock itself). */
 async function startXvfb() {
   for (let n = 90; n < 140; n += 1) {
-    if (fs.existsSync(`/tmp/.X${n}-lock`)) continue;
+    if (displayTaken(n)) continue;
     const child = spawn('Xvfb', [`:${n}`, '-screen', '0', SCREEN, '-nolisten', 'tcp'], { stdio: 'ignore' });
     await sleep(700);
     if (child.exitCode === null) return { display: `:${n}`, child };
@@ -131,8 +147,11 @@ async function measureOnce(subject) {
     const settled = changedAt !== null && performance.now() - changedAt >= QUIET_MS;
     return { settledMs: settled ? changedAt - start : NaN, pssMb: pss };
   } finally {
-    xvfb.child.kill('SIGKILL');
-    await sleep(200);
+    // Asked to stop, Xvfb removes its lock; killed outright it would leave the lock behind.
+    const stopped = new Promise((resolve) => xvfb.child.once('exit', resolve));
+    xvfb.child.kill('SIGTERM');
+    await Promise.race([stopped, sleep(2000)]);
+    if (xvfb.child.exitCode === null && xvfb.child.signalCode === null) xvfb.child.kill('SIGKILL');
     fs.rmSync(home, { recursive: true, force: true });
   }
 }
