@@ -46,6 +46,8 @@ vi.mock('./guide/ExamGuideGate', () => ({
   },
 }));
 vi.mock('./hooks/useSocketReconnectOnOnline', () => ({ default: () => undefined }));
+const { startConnections } = vi.hoisted(() => ({ startConnections: vi.fn() }));
+vi.mock('./query/startConnections', () => ({ startConnections }));
 
 const signedIn = { student: { student: { id: 'st1', firstName: 'Ada' } } } satisfies Partial<RootState>;
 
@@ -139,5 +141,30 @@ describe('route table and guards', () => {
     await act(async () => navigateTo('/my-results'));
     await screen.findByText('screen: MyResults (none)');
     expect(mounts.update).toBe(1);
+  });
+});
+
+describe('connections', () => {
+  beforeEach(() => startConnections.mockClear());
+
+  it('are opened once the first screen is drawn', async () => {
+    await openAt('/', {}, null);
+    await vi.waitFor(() => expect(startConnections).toHaveBeenCalled());
+  });
+
+  it('are opened a second after the first screen in a window that draws no frame', async () => {
+    const frames = vi.spyOn(window, 'requestAnimationFrame').mockImplementation(() => 0);
+    vi.useFakeTimers({ toFake: ['setTimeout', 'clearTimeout'] });
+    try {
+      renderWithStore(<App />, makeStore());
+      await act(() => vi.advanceTimersByTimeAsync(999));
+      expect(screenName()).toBe('Login');
+      expect(startConnections).not.toHaveBeenCalled();
+      await act(() => vi.advanceTimersByTimeAsync(1));
+      expect(startConnections).toHaveBeenCalledTimes(1);
+    } finally {
+      vi.useRealTimers();
+      frames.mockRestore();
+    }
   });
 });

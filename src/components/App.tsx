@@ -27,14 +27,22 @@ function ScreenLoading() {
   return <div className="app-screen-loading" aria-busy="true" />;
 }
 
+/** How long connections wait for the first frame of a window that draws none (one not shown). */
+const CONNECT_AT_LATEST_MS = 1000;
+
 /**
  * Committed with the first screen (it waits in that screen's boundary), it opens the page's
- * connections in the task after that screen's first frame.
+ * connections in the task after that screen's first frame, or a second after the screen when
+ * no frame comes.
  */
 function ConnectAfterFirstScreen() {
   useEffect(() => {
     const frame = requestAnimationFrame(() => setTimeout(startConnections, 0));
-    return () => cancelAnimationFrame(frame);
+    const atLatest = setTimeout(startConnections, CONNECT_AT_LATEST_MS);
+    return () => {
+      cancelAnimationFrame(frame);
+      clearTimeout(atLatest);
+    };
   }, []);
   return null;
 }
