@@ -5,6 +5,7 @@ import { useUnsentPreferencesResend } from './preferences/useUnsentPreferencesRe
 import { PrivateRoute } from './PrivateRoute';
 import { ExamRoute } from './ExamRoute';
 import { startConnections } from './query/startConnections';
+import { afterNextPaint } from '../helpers/afterNextPaint';
 import './styles/App.css';
 
 // Every screen is its own chunk, fetched when its route is first shown, so the
@@ -37,10 +38,10 @@ const CONNECT_AT_LATEST_MS = 1000;
  */
 function ConnectAfterFirstScreen() {
   useEffect(() => {
-    const frame = requestAnimationFrame(() => setTimeout(startConnections, 0));
+    const cancel = afterNextPaint(startConnections);
     const atLatest = setTimeout(startConnections, CONNECT_AT_LATEST_MS);
     return () => {
-      cancelAnimationFrame(frame);
+      cancel();
       clearTimeout(atLatest);
     };
   }, []);

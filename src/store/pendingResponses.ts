@@ -2,6 +2,7 @@
 // and storing a long paper's list takes several milliseconds, which the click should not wait
 // for. It is still done before anything else can happen: the next task after the paint, or at
 // once when anything else is about to write or read it (flushResponsesWrite).
+import { afterNextPaint } from '../helpers/afterNextPaint';
 import { applyWrites, type StorageWrite } from './storageWrites';
 
 export interface ResponsesWrite {
@@ -13,25 +14,6 @@ export interface ResponsesWrite {
 
 let pending: ResponsesWrite | null = null;
 let scheduled = false;
-
-/** Runs `task` in the first task after the next frame is painted (at once-ish when hidden). */
-function afterNextPaint(task: () => void) {
-  const inNextTask = () => {
-    if (typeof MessageChannel === 'undefined') {
-      setTimeout(task, 0);
-      return;
-    }
-    const channel = new MessageChannel();
-    channel.port1.onmessage = () => {
-      channel.port1.close();
-      task();
-    };
-    channel.port2.postMessage(null);
-  };
-  // A hidden page paints no frames: there is nothing to wait for.
-  if (typeof requestAnimationFrame === 'undefined' || document.visibilityState === 'hidden') inNextTask();
-  else requestAnimationFrame(inNextTask);
-}
 
 /** Replaces any write still waiting (the newer list holds its answers too) and schedules it. */
 export function deferResponsesWrite(write: ResponsesWrite): void {

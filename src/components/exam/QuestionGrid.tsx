@@ -2,6 +2,7 @@ import { memo, startTransition, useEffect, useMemo, useState } from 'react';
 import { useAppSelector } from '../../store/hooks';
 import { selectAnswerAt, selectQuestions } from '../../store/selectors';
 import type { Question, SubjectBlock, Target } from '../../store/types';
+import { afterNextPaint } from '../../helpers/afterNextPaint';
 import { useExamScreen } from './ExamContext';
 import { isAnswered } from './logic/isAnswered';
 import { gridHeading, sectionLabel } from './logic/labels';
@@ -31,14 +32,7 @@ function useDrawnSections(total: number): number {
   const [drawn, setDrawn] = useState(SECTIONS_A_STEP);
   useEffect(() => {
     if (drawn >= total) return;
-    let timer: ReturnType<typeof setTimeout> | undefined;
-    const frame = requestAnimationFrame(() => {
-      timer = setTimeout(() => startTransition(() => setDrawn((n) => n + SECTIONS_A_STEP)), 0);
-    });
-    return () => {
-      cancelAnimationFrame(frame);
-      clearTimeout(timer);
-    };
+    return afterNextPaint(() => startTransition(() => setDrawn((n) => n + SECTIONS_A_STEP)));
   }, [drawn, total]);
   return drawn;
 }

@@ -1,5 +1,6 @@
 // The page's one GraphQL client, its authorisation step, the two cache-emptying operations
-// and the keep-alive save. Only the screens' *Api.ts modules (and the page entry) import it;
+// and the keep-alive save. Only the screens' *Api.ts modules import it (the doors the sign-in
+// screen reaches through loadGraphQL.ts, so it is fetched after that screen is drawn);
 // the failure rule lives in failure.ts and is re-exported here.
 import { ApolloClient, ApolloError, ApolloLink, HttpLink, InMemoryCache, Observable } from '@apollo/client';
 import type { DocumentNode, FetchResult, OperationVariables } from '@apollo/client';
