@@ -1,8 +1,12 @@
 # Thin entry points; the work is in scripts/.
-.PHONY: deps build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package bench clean
+.PHONY: deps deps-packages build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package bench clean
 
 deps:
 	@scripts/deps.sh
+
+# The lint checks need the Node packages but none of their native builds.
+deps-packages:
+	@scripts/deps.sh packages
 
 page: deps
 	@scripts/build-page.sh
@@ -15,7 +19,7 @@ build: host
 run: build
 	@scripts/run.sh
 
-lint: deps
+lint: deps-packages
 	@scripts/lint.sh
 
 test: deps

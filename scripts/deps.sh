@@ -26,10 +26,19 @@ if [ ${#missing[@]} -gt 0 ]; then
   DEBIAN_FRONTEND=noninteractive $SUDO apt-get install -y -qq --no-install-recommends "${missing[@]}"
 fi
 
-# Node packages from the committed lockfile; skipped when the lockfile has not changed since the last install.
-stamp=node_modules/.deps-stamp
+# Node packages from the committed lockfile; skipped when the lockfile has not changed since the
+# last install. The packages are unpacked first and their install scripts (the native SQLite module
+# the exam server is built with, which compiles for about a minute) run as a second step, which
+# `deps.sh packages` leaves out: the lint checks need the packages alone.
 want=$(sha256sum package-lock.json | cut -d' ' -f1)
-if [ ! -f "$stamp" ] || [ "$(cat "$stamp")" != "$want" ]; then
-  npm ci --no-audit --no-fund
-  echo "$want" > "$stamp"
+unpacked=node_modules/.deps-stamp
+built=node_modules/.deps-built-stamp
+if [ ! -f "$unpacked" ] || [ "$(cat "$unpacked")" != "$want" ]; then
+  npm ci --no-audit --no-fund --ignore-scripts
+  echo "$want" > "$unpacked"
+fi
+[ "${1:-}" = "packages" ] && exit 0
+if [ ! -f "$built" ] || [ "$(cat "$built")" != "$want" ]; then
+  npm rebuild
+  echo "$want" > "$built"
 fi
