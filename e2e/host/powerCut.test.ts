@@ -35,6 +35,9 @@ async function signInAndSit(driver: WebDriver, s: Session) {
   await driver.until(s, 'return location.pathname === "/dashboard" && !!document.querySelector(".exam-action-select")');
   await driver.until(s, `return !!document.querySelector('.exam-action-select option[value="${OBJECTIVE}"]')`);
   await driver.click(s, `.exam-action-select option[value="${OBJECTIVE}"]`);
+  // Start waits while the dashboard asks the server for a session already begun (after the
+  // power cut there is one); a click on the disabled button would do nothing.
+  await driver.until(s, 'const b = document.querySelector(".exam-action-row button.exam-action-start"); return !!b && !b.disabled');
   await driver.click(s, '.exam-action-row button.exam-action-start');
   await driver.until(s, 'return location.pathname === "/briefing" && !!document.querySelector(".briefing-begin")', 20_000);
   await driver.click(s, '.briefing-confirm input[type="checkbox"]');
