@@ -5,6 +5,7 @@ import { AdminError } from './errors.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
 import { checkSettingsPatch } from './settingsCheck.js';
 import { invigilate } from './sessions/invigilation.js';
+import { lateAnswersOf } from './sessions/lateAnswers.js';
 import { handInClosedPapers } from './sessions/lifecycle.js';
 import { getSession } from './sessions/rows.js';
 import { announce, liveRow } from './sessions/views.js';
@@ -66,6 +67,14 @@ export function createAdmin(app) {
             lastTarget: parseJson(row.last_target_json, null),
           },
         ];
+      },
+    ],
+    [
+      'GET',
+      /^\/admin\/sessions\/([^/]+)\/late-answers$/,
+      ([, id]) => {
+        if (!getSession(db, id)) throw new AdminError(404, 'No such session');
+        return [200, lateAnswersOf(db, id)];
       },
     ],
     [

@@ -96,6 +96,12 @@ const MIGRATIONS = [
   // own clock of a session's time used leaves pauses out.
   `ALTER TABLE sessions ADD COLUMN paused_at INTEGER;
    ALTER TABLE sessions ADD COLUMN paused_secs REAL NOT NULL DEFAULT 0;`,
+  // answers that came after a session closed to them, kept for the invigilator, never marked.
+  `CREATE TABLE IF NOT EXISTS late_answers (
+     id INTEGER PRIMARY KEY, session_id TEXT NOT NULL, question_id TEXT NOT NULL, answer TEXT,
+     reason TEXT NOT NULL, received_at TEXT NOT NULL
+   );
+   CREATE INDEX IF NOT EXISTS late_answers_by_session ON late_answers (session_id, question_id);`,
 ];
 
 export function openDatabase(file) {
