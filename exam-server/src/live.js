@@ -35,7 +35,7 @@ export function attachLive(httpServer, { allowedOrigins, access }) {
     },
   });
   io.use((socket, next) => {
-    socket.data.viewer = access.viewerOf(socket.handshake.auth);
+    socket.data.viewer = access.viewerOf(socket.handshake.auth, socket.handshake.address);
     next();
   });
   io.on('connection', (socket) => {
@@ -54,11 +54,20 @@ export function attachLive(httpServer, { allowedOrigins, access }) {
       answer(ack, { ok: true });
     });
   });
+  /** Sockets of a student's room whose sign-in has expired stop hearing it. */
+  function leaveIfSignedOut(room) {
+    for (const id of [...(io.of('/').adapter.rooms.get(room) ?? [])]) {
+      const socket = io.of('/').sockets.get(id);
+      if (socket && !access.stillWatching(socket.data.viewer)) socket.leave(room);
+    }
+  }
+
   return {
     io,
     /** Sends a session change to the invigilators of its paper type and to its own student. */
     broadcast(examTypeId, payload) {
       const studentId = payload.session?.studentId;
+      if (studentId) leaveIfSignedOut(studentRoom(examTypeId, studentId));
       const to = io.to(staffRoom(examTypeId));
       (studentId ? to.to(studentRoom(examTypeId, studentId)) : to).emit('studentExamSession', payload);
     },

@@ -153,6 +153,9 @@ function myExamResult({ sessionId }, ctx) {
   };
 }
 
+/** Flags one student may leave per session (or in practice, where there is none). */
+const MAX_FLAGS = 100;
+
 function flagQuestion({ input }, ctx) {
   const me = ctx.me();
   const { db, clock } = ctx.app;
@@ -173,6 +176,13 @@ function flagQuestion({ input }, ctx) {
     if (input.sessionId !== undefined && input.sessionId !== null)
       throw badInput('A practice question is flagged without an exam session.');
     if (!isPracticeQuestion(db, input.subQuestionId)) throw notFound('This question could not be found.');
+  }
+  // A student's flags are kept to a number a teacher can read, per session (or in practice).
+  const flagged = db
+    .prepare('SELECT COUNT(*) AS n FROM question_flags WHERE student_id = ? AND session_id IS ?')
+    .get(me.id, input.sessionId ?? null).n;
+  if (flagged >= MAX_FLAGS) {
+    throw badInput(`You have already flagged ${MAX_FLAGS} questions. Please tell your invigilator about the rest.`);
   }
   db.prepare(
     'INSERT INTO question_flags (student_id, question_id, comment, context, session_id, created_at) VALUES (?, ?, ?, ?, ?, ?)',
