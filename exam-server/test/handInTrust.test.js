@@ -140,6 +140,13 @@ const hostile = [
     refused('BAD_USER_INPUT', /^Too many answers in one request\.$/),
   ],
   [
+    // Refused before its lists are coerced to the schema's types, which takes time for each value.
+    'a hand-in of 100,000 bare answers',
+    'tunde',
+    () => [[DEMO.papers.objectiveMaths, [Array(100_000).fill({ id: 'q-om-1' })]]],
+    refused('BAD_USER_INPUT', /^The request's variables hold too many values \(more than 30000\)\.$/),
+  ],
+  [
     'a hand-in of 1,001 empty sections',
     'tunde',
     () => [[DEMO.papers.objectiveMaths, Array(1001).fill([])]],
