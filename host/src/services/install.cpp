@@ -111,7 +111,8 @@ Status StagedFile::append(std::span<const std::uint8_t> piece) {
 }
 
 Status StagedFile::commit(const WrittenCheck& check) {
-    if (temp_->fd() < 0 || fsync(temp_->fd()) != 0) return failure(errno, "cannot write the update to " + temp_->path());
+    if (temp_->fd() < 0 || fsync(temp_->fd()) != 0)
+        return failure(errno, "cannot write the update to " + temp_->path());
     if (fchmod(temp_->fd(), mode_) != 0) return failure(errno, "cannot set the mode of " + temp_->path());
 
     struct stat written {};

@@ -146,20 +146,20 @@ class Updater {
         offers_->installing = true;
 
         const long channel = (*on_event)["channel"].get<long>();
-        auto started = spawn([fetcher = fetcher_, post = post_, events = events_, offers = offers_,
-                              release = offer->second, key = *key, platforms = setup_.platforms,
-                              image = setup_.image, channel, reply]() mutable {
-            const auto send = [&](json message) {
-                post([events, channel, message = std::move(message)] {
-                    if (events) events(channel, message);
+        auto started =
+            spawn([fetcher = fetcher_, post = post_, events = events_, offers = offers_, release = offer->second,
+                   key = *key, platforms = setup_.platforms, image = setup_.image, channel, reply]() mutable {
+                const auto send = [&](json message) {
+                    post([events, channel, message = std::move(message)] {
+                        if (events) events(channel, message);
+                    });
+                };
+                Status done = install_update(*fetcher, release, key, platforms, image, send);
+                post([offers, reply = std::move(reply), done = std::move(done)] {
+                    offers->installing = false;
+                    reply(done ? BridgeResult(nullptr) : BridgeResult(done.error()));
                 });
-            };
-            Status done = install_update(*fetcher, release, key, platforms, image, send);
-            post([offers, reply = std::move(reply), done = std::move(done)] {
-                offers->installing = false;
-                reply(done ? BridgeResult(nullptr) : BridgeResult(done.error()));
             });
-        });
         if (!started) {
             offers_->installing = false;
             reply(started.error());
