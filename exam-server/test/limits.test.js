@@ -2,6 +2,7 @@
 // with a clock of the test's; and the query limits against the page's own operations.
 import http from 'node:http';
 import { parse, print } from 'graphql';
+import { io as connect } from 'socket.io-client';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { ALL_OPERATIONS, REDEEM_EXAM_CODE, STUDENT_LOGIN } from '../../src/components/query/operations.ts';
 import { addressKey, createAttemptLimiter, rule } from '../src/attemptLimiter.js';
@@ -238,6 +239,37 @@ describe('guesses at the admin token', () => {
     expect((await adminFrom('127.0.0.9', ADMIN_TOKEN)).status).toBe(200);
     server.app.clock.advance(1);
     expect((await adminFrom('127.0.0.8', ADMIN_TOKEN)).status).toBe(200);
+  });
+
+  it('slows guesses on the live channel the same way, and never counts a student token', async () => {
+    const join = async (token) => {
+      const socket = connect(server.url, {
+        path: '/socket-io',
+        transports: ['websocket'],
+        reconnection: false,
+        auth: { token },
+      });
+      try {
+        await new Promise((resolve, reject) => {
+          socket.once('connect', resolve);
+          socket.once('connect_error', reject);
+        });
+        return await socket
+          .timeout(3000)
+          .emitWithAck('joinExamRoom', { examTypeId: DEMO.exams.internal.types.objective });
+      } finally {
+        socket.close();
+      }
+    };
+    server.app.clock.advance(16 * 60); // the HTTP guesses above are forgotten
+    const studentLike = 'x'.repeat(43); // a token of another length is never compared with the admin token
+    for (let i = 0; i < 20; i += 1) await join(studentLike);
+    expect(await join(ADMIN_TOKEN)).toEqual({ ok: true });
+    const guess = (i) => `${i}`.padEnd(ADMIN_TOKEN.length, 'g');
+    for (let i = 0; i < 11; i += 1) expect((await join(guess(i))).error.code).toBe('UNAUTHENTICATED');
+    expect((await join(ADMIN_TOKEN)).error.code).toBe('UNAUTHENTICATED');
+    server.app.clock.advance(2);
+    expect(await join(ADMIN_TOKEN)).toEqual({ ok: true });
   });
 
   it('refuses to start with an admin token shorter than 20 characters', async () => {
