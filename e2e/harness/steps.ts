@@ -17,7 +17,8 @@ export async function until<T>(s: Student, body: string, timeoutMs = 15_000, ...
     } catch (error) {
       last = error;
     }
-    if (Date.now() > deadline) throw new Error(`timed out (${timeoutMs} ms) waiting for: ${body.trim()} (${String(last)})`);
+    if (Date.now() > deadline)
+      throw new Error(`timed out (${timeoutMs} ms) waiting for: ${body.trim()} (${String(last)})`);
     await sleep(150);
   }
 }
@@ -92,7 +93,12 @@ export async function walkGuide(s: Student): Promise<string[]> {
     const last = buttons.at(-1)!;
     await s.click({ css: '.exam-guide-steps button', text: last });
     if (last !== 'Next') break;
-    await until(s, 'return document.querySelector(".exam-guide-title")?.textContent.trim() !== arguments[0]', 5000, titles.at(-1));
+    await until(
+      s,
+      'return document.querySelector(".exam-guide-title")?.textContent.trim() !== arguments[0]',
+      5000,
+      titles.at(-1),
+    );
   }
   await waitGone(s, '.exam-guide');
   return titles;
@@ -122,7 +128,11 @@ export async function waitOutBriefing(s: Student): Promise<{ waitedMs: number }>
   await waitFor(s, '.briefing-begin', 20_000);
   const from = Date.now();
   await s.click('.briefing-confirm input[type="checkbox"]');
-  await until(s, 'const b = document.querySelector(".briefing-begin"); return !b.disabled && b.textContent === "Begin Exam"', 30_000);
+  await until(
+    s,
+    'const b = document.querySelector(".briefing-begin"); return !b.disabled && b.textContent === "Begin Exam"',
+    30_000,
+  );
   const waitedMs = Date.now() - from;
   await s.click('.briefing-begin');
   await waitForPath(s, '/exam', 20_000);
@@ -149,7 +159,12 @@ export async function chooseOption(s: Student, index: number, within = '.questio
   );
   const option = `input[name="${name}"][value="${value.replace(/"/g, '\\"')}"]`;
   await s.click(option);
-  await until(s, 'return !!document.querySelector(arguments[0] + ":checked") || !document.querySelector(arguments[0])', 5000, option);
+  await until(
+    s,
+    'return !!document.querySelector(arguments[0] + ":checked") || !document.querySelector(arguments[0])',
+    5000,
+    option,
+  );
   return value;
 }
 
@@ -157,7 +172,12 @@ export const nextQuestion = (s: Student) => s.click({ css: '.exam-nav-bar-button
 export const nextSection = (s: Student) => s.click({ css: '.exam-nav-bar-button', text: 'Next section' });
 export async function openSection(s: Student, label: string) {
   await s.click({ css: '.exam-tabs-sections .exam-tab', text: label });
-  await until(s, 'return document.querySelector(".exam-tabs-sections .exam-tab-current")?.textContent.trim() === arguments[0]', 5000, label);
+  await until(
+    s,
+    'return document.querySelector(".exam-tabs-sections .exam-tab-current")?.textContent.trim() === arguments[0]',
+    5000,
+    label,
+  );
 }
 
 /** Types into the rich editor of question `questionId`. */
@@ -231,7 +251,8 @@ export async function handIn(s: Student, warning: string | RegExp, choice: 'Subm
   const cards = await s.run<number>('return document.querySelectorAll(".message-card").length');
   // The screen's own dialog, with the hand-in's handlers, sits among the exam screen's covers.
   await s.click({ css: '.exam-covers .message-card button', text: choice });
-  if (choice === 'Cancel') await until(s, 'return document.querySelectorAll(".message-card").length < arguments[0]', 5000, cards);
+  if (choice === 'Cancel')
+    await until(s, 'return document.querySelectorAll(".message-card").length < arguments[0]', 5000, cards);
   else await waitForPath(s, '/result', 30_000);
   return said;
 }

@@ -56,7 +56,11 @@ export interface FirstPaper {
  * and the notes pad; the invigilator pauses and resumes the paper and adds ten minutes. Ends on
  * the exam screen; `handInFirstPaper` finishes it.
  */
-export async function firstTimeStudentSits(s: Student, server: ExamServer, briefingWaitSecs: number): Promise<FirstPaper> {
+export async function firstTimeStudentSits(
+  s: Student,
+  server: ExamServer,
+  briefingWaitSecs: number,
+): Promise<FirstPaper> {
   const who: DemoStudent = DEMO.students.ada;
   await signInWithId(s, who);
   const titles = await walkGuide(s);
@@ -95,9 +99,7 @@ export async function firstTimeStudentSits(s: Student, server: ExamServer, brief
     expect(answers[trueFalse.id]).toBe('True');
   }, 20_000);
   expect(first.options[0]).toBe(answer);
-  expect((await server.admin.flags()).map((f: any) => f.question_id)).toContain(
-    paper[0].sections[0].questions[1].id,
-  );
+  expect((await server.admin.flags()).map((f: any) => f.question_id)).toContain(paper[0].sections[0].questions[1].id);
 
   // The invigilator: a pause covers the paper and holds the time; the resume hands it back.
   await joinedRoom(server);

@@ -7,7 +7,9 @@ import { firstTimeStudentSits, handInFirstPaper, resultsHistory, theoryUntilTime
 
 const BRIEFING_WAIT_SECS = 3;
 const THEORY_SECS = 40;
-const journey = setUpJourney({ server: { internalExamSettings: { timing: { minBriefingWaitSecs: BRIEFING_WAIT_SECS } } } });
+const journey = setUpJourney({
+  server: { internalExamSettings: { timing: { minBriefingWaitSecs: BRIEFING_WAIT_SECS } } },
+});
 
 describe('the roads, in Chromium', () => {
   it('a first-time student: guide, briefing, every tool, the invigilator, the hand-in and the result', async () => {

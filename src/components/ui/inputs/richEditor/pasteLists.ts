@@ -56,7 +56,7 @@ interface OpenList {
   ordered: boolean;
 }
 
-const isRealList = (node: Node): node is Element =>
+const isRealList = (node: Node): boolean =>
   node instanceof Element && (node.localName === 'ul' || node.localName === 'ol');
 
 /** The last item of a list, made when it has none. */
@@ -126,7 +126,7 @@ export function convertLists(body: HTMLElement): void {
         between = [];
         continue;
       }
-      if (isRealList(node)) {
+      if (node instanceof Element && isRealList(node)) {
         between.push(node);
         continue;
       }
