@@ -211,7 +211,7 @@ export async function flagQuestion(s: Student, comment: string) {
   );
 }
 
-/** Opens the calculator, types `keys` and Enter, and returns what it shows. */
+/** Opens the calculator, types `keys` and Enter, reads what it shows, and closes it with Escape. */
 export async function calculate(s: Student, keys: string): Promise<string> {
   await s.click(button('Open Calculator'));
   await waitFor(s, '[data-testid="calc-result"]');
@@ -219,18 +219,19 @@ export async function calculate(s: Student, keys: string): Promise<string> {
   await s.keys(keys);
   await s.press('Enter');
   const result = await until<string>(s, 'return document.querySelector("[data-testid=calc-result]").textContent');
-  await s.click(button('Close Calculator'));
+  // Closed from the keyboard: the window may lie over its dock button.
+  await s.press('Escape');
   await waitGone(s, '.calc-window');
   return result;
 }
 
-/** Opens the notes pad, writes `text` in it and closes it again. */
+/** Opens the notes pad, writes `text` in it and closes it with Escape. */
 export async function writeNotes(s: Student, text: string) {
   await s.click(button('Open Notes'));
   await waitFor(s, '.notes-window .ProseMirror');
   await until(s, 'return !!document.activeElement?.closest(".notes-window")', 5000);
   await s.keys(text);
-  await s.click(button('Close Notes'));
+  await s.press('Escape');
   await waitGone(s, '.notes-window');
 }
 

@@ -179,6 +179,7 @@ export async function theoryUntilTimeRunsOut(s: Student, server: ExamServer, tim
 export async function resultsHistory(s: Student, who: DemoStudent): Promise<string[]> {
   await s.click(button('Logout'));
   await signInWithId(s, who);
+  await waitFor(s, { css: 'a', text: 'My results' });
   await s.click({ css: 'a', text: 'My results' });
   await waitForPath(s, '/my-results');
   await waitFor(s, '.my-results-row');
