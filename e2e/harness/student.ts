@@ -37,6 +37,9 @@ export const FIND_TARGET = `
   const label = (e) => (e.getAttribute('aria-label') || e.textContent || '').trim();
   return [...document.querySelectorAll(css)].find((e) => text == null || label(e) === text) || null;`;
 
+/** How long a step's target may take to come before the step fails, as a person would wait. */
+export const FIND_WITHIN_MS = 10_000;
+
 export const asTarget = (target: Target | string): Target => (typeof target === 'string' ? { css: target } : target);
 
 const PLAYWRIGHT_KEYS: Record<Key, string> = {
@@ -53,12 +56,17 @@ const PLAYWRIGHT_KEYS: Record<Key, string> = {
 export function chromiumStudent(page: Page): Student {
   const element = async (target: Target | string) => {
     const { css, text } = asTarget(target);
-    const handle = await page.evaluateHandle(
-      `(function () { ${FIND_TARGET} }).apply(null, ${JSON.stringify([css, text ?? null])})`,
-    );
-    const found = handle.asElement();
-    if (!found) throw new Error(`no element ${css}${text === undefined ? '' : ` reading "${text}"`}`);
-    return found as ElementHandle<HTMLElement>;
+    const deadline = Date.now() + FIND_WITHIN_MS;
+    for (;;) {
+      const handle = await page.evaluateHandle(
+        `(function () { ${FIND_TARGET} }).apply(null, ${JSON.stringify([css, text ?? null])})`,
+      );
+      const found = handle.asElement();
+      if (found) return found as ElementHandle<HTMLElement>;
+      await handle.dispose();
+      if (Date.now() > deadline) throw new Error(`no element ${css}${text === undefined ? '' : ` reading "${text}"`}`);
+      await new Promise((r) => setTimeout(r, 150));
+    }
   };
   return {
     browser: 'chromium',
