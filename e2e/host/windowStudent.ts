@@ -74,7 +74,7 @@ export function windowStudent(driverUrl: string, sessionId: string): Student {
                return e ? e.outerHTML.slice(0, 200) : 'nothing';`,
               { [ELEMENT]: id },
             ).catch(() => '?');
-            throw new Error(`${String(error)}; over it: ${over}`);
+            throw new Error(`${String(error)}; over it: ${over}`, { cause: error });
           }
           await new Promise((r) => setTimeout(r, 300));
         }
