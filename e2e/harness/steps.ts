@@ -245,8 +245,16 @@ export const dialogText = (s: Student, contains: string | RegExp, timeoutMs = 10
     typeof contains === 'string' ? contains.replace(/[.*+?^${}()|[\]\\]/g, '\\$&') : contains.source,
   );
 
-/** The hand-in button, then the warning that says `warning`: "Cancel" steps back, "Submit" hands in. */
-export async function handIn(s: Student, warning: string | RegExp, choice: 'Submit' | 'Cancel' = 'Submit') {
+/**
+ * The hand-in button, then the warning that says `warning`: "Cancel" steps back, "Submit" hands
+ * in and waits for the screen `landsOn` (a practice paper's result is "/practice-result").
+ */
+export async function handIn(
+  s: Student,
+  warning: string | RegExp,
+  choice: 'Submit' | 'Cancel' = 'Submit',
+  landsOn = '/result',
+) {
   await s.click('.exam-sidebar-submit');
   const said = await dialogText(s, warning);
   const cards = await s.run<number>('return document.querySelectorAll(".message-card").length');
@@ -254,7 +262,7 @@ export async function handIn(s: Student, warning: string | RegExp, choice: 'Subm
   await s.click({ css: '.exam-covers .message-card button', text: choice });
   if (choice === 'Cancel')
     await until(s, 'return document.querySelectorAll(".message-card").length < arguments[0]', 5000, cards);
-  else await waitForPath(s, '/result', 30_000);
+  else await waitForPath(s, landsOn, 30_000);
   return said;
 }
 

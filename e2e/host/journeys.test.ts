@@ -54,7 +54,7 @@ describe.skipIf(!canOpenWindow)('student journeys in the host window', () => {
     await theoryUntilTimeRunsOut(s, journey.server, THEORY_SECS);
     // The formula is drawn in the answer, not left as its source.
     const rows = await resultsHistory(s, DEMO.students.grace);
-    expect(rows[0]).toMatch(/^Second Term Examination 2026 - Theory Paper Handed in/);
+    expect(rows[0]).toMatch(/^Second Term Examination 2026 - Theory Paper\s+Handed in/);
     grabScreen('journey-my-results');
   });
 

@@ -45,7 +45,7 @@ async function takeTutorial(s: Student) {
     await s.click(`.question-view .radio-input-button[value="${option}"]`);
     if (i < PRACTICE_QUESTIONS.length - 1) await s.click({ css: '.exam-nav-bar-button', text: 'Next' });
   }
-  await handIn(s, /Submit anyway\?|revise before submitting/, 'Submit');
+  await handIn(s, /Submit anyway\?|revise before submitting/, 'Submit', '/practice-result');
 }
 
 it.skipIf(!canOpenWindow)(
@@ -91,7 +91,6 @@ it.skipIf(!canOpenWindow)(
     await waitForPath(s, '/exam');
     await until(s, 'return document.body.textContent.includes("Practice Exam")');
     await takeTutorial(s);
-    await waitForPath(s, '/practice-result', 20_000);
     await until(s, 'return document.body.textContent.includes("67%")');
     grabScreen('tutorial-result');
     await s.click(button('Exit'));

@@ -183,5 +183,5 @@ export async function resultsHistory(s: Student, who: DemoStudent): Promise<stri
   await s.click({ css: 'a', text: 'My results' });
   await waitForPath(s, '/my-results');
   await waitFor(s, '.my-results-row');
-  return s.run<string[]>('return [...document.querySelectorAll(".my-results-row")].map((r) => r.textContent)');
+  return s.run<string[]>('return [...document.querySelectorAll(".my-results-row")].map((r) => r.innerText)');
 }

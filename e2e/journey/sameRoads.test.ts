@@ -26,6 +26,6 @@ describe('the roads, in Chromium', () => {
     const s = chromiumStudent(app.page);
     await theoryUntilTimeRunsOut(s, journey.server, THEORY_SECS);
     const rows = await resultsHistory(s, DEMO.students.grace);
-    expect(rows[0]).toMatch(/^Second Term Examination 2026 - Theory Paper Handed in/);
+    expect(rows[0]).toMatch(/^Second Term Examination 2026 - Theory Paper\s+Handed in/);
   });
 });
