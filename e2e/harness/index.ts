@@ -14,3 +14,5 @@ export * from './sentOperations';
 export * from './server';
 export * from './shots';
 export * from './storage';
+export * from './steps';
+export * from './student';
