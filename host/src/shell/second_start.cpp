@@ -1,11 +1,13 @@
 #define G_LOG_DOMAIN "zama-host"
 #include "shell/second_start.hpp"
 
-#include <gdk/gdkx.h>
 #include <glib-unix.h>
 #include <sys/socket.h>
 
 #include "services/single_instance.hpp"
+
+// Last: Xlib's macros (Status, None, ...) would change the project's own names above.
+#include <gdk/gdkx.h>
 
 namespace zama::shell {
 

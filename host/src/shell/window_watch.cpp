@@ -1,16 +1,40 @@
 #define G_LOG_DOMAIN "zama-host"
 #include "shell/window_watch.hpp"
 
+// Last: Xlib's macros (Status, None, ...) would change the project's own names above.
+#include <X11/Xlib.h>
+#include <gdk/gdkx.h>
+
 namespace zama::shell {
 
 namespace {
 using nlohmann::json;
+
+// While the window is inactive but the keyboard is still this program's, it is looked at again
+// this often: the keyboard may move to another program during a grab without a focus event here.
+constexpr guint kRecheckMs = 150;
+
+// Whether the X server's input focus is on a window of this process (the window itself, or a
+// popup of the web view). A keyboard grab (a <select>'s list, the window manager's Alt+Tab or
+// Alt+F4 handling) makes GTK report the window inactive, but it leaves the input focus where it
+// was; only another program taking the keyboard, or the window minimised or hidden, moves it.
+// Without X (another GDK backend) the window's own state is all there is.
+bool keyboard_in_this_process(GtkWindow* window) {
+    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
+    if (!GDK_IS_X11_DISPLAY(display)) return gtk_window_is_active(window) != FALSE;
+    ::Window focus = None;
+    int revert = 0;
+    XGetInputFocus(GDK_DISPLAY_XDISPLAY(display), &focus, &revert);
+    if (focus == None || focus == PointerRoot) return false;
+    return gdk_x11_window_lookup_for_display(display, focus) != nullptr;
+}
 }  // namespace
 
 WindowWatch::WindowWatch(Window& window, HostEvents& events) : window_(window), events_(events) {
-    // The top-level window's own "is-active" is the truth here: the page's blur and focus also
-    // fire when the web view hands the keyboard to a popup of its own (a <select>'s list is a
-    // separate GTK window), and its visibility stays "visible" under another program's window.
+    // The top-level window's "is-active" says when to look, the X input focus whether the
+    // keyboard really left: the page's visibility stays "visible" under another program's window,
+    // and "is-active" (like the page's blur) also drops while a popup of the web view or the window
+    // manager's own key handling holds the keyboard.
     active_ = Connection(window.gtk(), "notify::is-active", G_CALLBACK(on_active), this);
     load_ = Connection(window.view(), "load-changed", G_CALLBACK(on_load), this);
     crash_ = Connection(window.view(), "web-process-terminated", G_CALLBACK(on_crash), this);
@@ -27,6 +51,7 @@ WindowWatch::WindowWatch(Window& window, HostEvents& events) : window_(window), 
 }
 
 WindowWatch::~WindowWatch() {
+    recheck_.cancel();
     active_.disconnect();
     load_.disconnect();
     crash_.disconnect();
@@ -35,9 +60,23 @@ WindowWatch::~WindowWatch() {
 }
 
 void WindowWatch::on_active(GObject*, GParamSpec*, gpointer self) {
-    auto* w = static_cast<WindowWatch*>(self);
-    const bool focused = gtk_window_is_active(w->window_.gtk()) != FALSE;
-    w->events_.emit(kWindowFocusEvent, json{{"focused", focused}});
+    static_cast<WindowWatch*>(self)->check();
+}
+
+void WindowWatch::check() {
+    if (window_.closed()) return;
+    const bool active = gtk_window_is_active(window_.gtk()) != FALSE;
+    const bool focused = active || keyboard_in_this_process(window_.gtk());
+    if (focused != reported_focused_) {
+        reported_focused_ = focused;
+        g_debug("the window %s the keyboard", focused ? "has" : "lost");
+        events_.emit(kWindowFocusEvent, json{{"focused", focused}});
+    }
+    if (!active && focused) {
+        recheck_.start(kRecheckMs, [this] { check(); });
+    } else {
+        recheck_.cancel();
+    }
 }
 
 // A new page (a reload, the page process restarted) starts with no listener and no paper: the

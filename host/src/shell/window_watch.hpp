@@ -19,6 +19,8 @@ class WindowWatch {
 
   private:
     static void on_active(GObject*, GParamSpec*, gpointer self);
+    // Tells the page when the keyboard has gone to another program or come back.
+    void check();
     static void on_load(WebKitWebView*, WebKitLoadEvent event, gpointer self);
     static void on_crash(WebKitWebView*, WebKitWebProcessTerminationReason, gpointer self);
     void forget_page();
@@ -26,6 +28,8 @@ class WindowWatch {
     Window& window_;
     HostEvents& events_;
     bool paper_running_ = false;
+    bool reported_focused_ = true;
+    Timeout recheck_;
     Connection active_, load_, crash_;
 };
 
