@@ -119,6 +119,9 @@ describe.skipIf(!SERVER_PORT || !process.env.DISPLAY)('leaving the exam window, 
   });
 
   it('hands the paper in by itself at the fifth violation, as the briefing announced', async () => {
+    // The live channel cut for good, so the report's reply alone tells the page (with it up the
+    // page may hear the hand-in first and show the result instead).
+    await server.admin.dropLiveConnections({ permanent: true });
     await activate(other!.id);
     await noticeWith(app, 'Maximum violations reached. Exam auto-submitted.', 15_000);
     await eventually(async () => expect((await server.admin.session(sessionId)).status).toBe('SUBMITTED'));
