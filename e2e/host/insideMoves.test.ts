@@ -105,6 +105,15 @@ describe.skipIf(!SERVER_PORT || !process.env.DISPLAY)('moves inside the applicat
     }
   });
 
+  it("the hand-in's warning cover, which takes the keyboard inside the page", async () => {
+    await app.driver.click(app.session, '.exam-sidebar-submit');
+    await app.driver.until(app.session, 'return !!document.querySelector(".message-card")');
+    await nothingRecorded('warning cover shown');
+    await clickButtonText('Cancel');
+    await app.driver.until(app.session, 'return !document.querySelector(".message-card")');
+    await nothingRecorded('warning cover gone');
+  });
+
   it('a right-click opens no menu and is no violation', async () => {
     await mouseClick('.question-view', 3);
     await sleep(500);

@@ -13,7 +13,8 @@ import { activate, activeWindow, hostWindow, pressKeys, windowsTitled } from './
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
 // A practice-style paper (no session: nothing goes to a server) with every watch but full screen
-// on, so a key that left the window would show a violation notice.
+// on, so a key that left the window would show a violation notice. One question, so answering it
+// moves nowhere.
 const question = (id: string, text: string) => ({
   id,
   question: `<p>${text}</p>`,
@@ -37,17 +38,10 @@ const RECORDS = {
       id: 'p1',
       subject: { id: 'sub1', name: 'mathematics' },
       paper: 'paper 1',
-      sections: [{ id: 's1', name: 'section a', questions: [question('q1', '2 + 2 = ?'), question('q2', '1 + 2 = ?')] }],
+      sections: [{ id: 's1', name: 'section a', questions: [question('q1', '2 + 2 = ?')] }],
     },
   ],
-  responses: [
-    [
-      [
-        { subjectId: 'p1', sectionId: 's1', id: 'q1', answer: null },
-        { subjectId: 'p1', sectionId: 's1', id: 'q2', answer: null },
-      ],
-    ],
-  ],
+  responses: [[[{ subjectId: 'p1', sectionId: 's1', id: 'q1', answer: null }]]],
   time: 1800,
 };
 
@@ -108,6 +102,8 @@ describe.skipIf(!process.env.HOST_E2E_BINARY || !process.env.DISPLAY)('keys on a
     await app.driver.click(app.session, 'input[name="answer-q1"][value="4"]');
     // A reload would drop this; the page keeps it for as long as it lives.
     await app.driver.run(app.session, 'window.__keysMarker = true;');
+    await sleep(1000); // whatever follows an answer (moving on, its prompt) has happened
+    pressKeys('Escape');
     before = await state();
     expect(before).toMatchObject({ path: '/exam', marker: true, checked: '4', stored: '4' });
   });
