@@ -23,8 +23,7 @@ Result<long> channel_of(const json& args, std::string_view command) {
     if (args.contains("handler")) {
         const json& h = args["handler"];
         if (h.is_number_integer()) return h.get<long>();
-        if (h.is_object() && h.contains("channel") && h["channel"].is_number_integer())
-            return h["channel"].get<long>();
+        if (h.is_object() && h.contains("channel") && h["channel"].is_number_integer()) return h["channel"].get<long>();
     }
     return argument_error(command, "handler", "a channel");
 }

@@ -83,8 +83,7 @@ std::string ask_to_raise(const fs::path& file, milliseconds limit) {
     if (fd < 0) return {};
     set_timeouts(fd, limit);
     std::string answer;
-    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 &&
-        write_all(fd, kRaiseRequest)) {
+    if (connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0 && write_all(fd, kRaiseRequest)) {
         answer = read_line(fd);
     }
     close(fd);
@@ -98,8 +97,8 @@ int listen_on(const fs::path& file) {
     const int fd = socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC | SOCK_NONBLOCK, 0);
     if (fd < 0) return -1;
     unlink(file.c_str());
-    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
-        chmod(file.c_str(), 0600) != 0 || listen(fd, 4) != 0) {
+    if (bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || chmod(file.c_str(), 0600) != 0 ||
+        listen(fd, 4) != 0) {
         close(fd);
         return -1;
     }

@@ -34,8 +34,7 @@ void log_line(const std::string& line) {
 }
 }  // namespace
 
-Result<int> run(const Context& context, const services::AppBuilder& builder, int argc, char** argv,
-                int instance_fd) {
+Result<int> run(const Context& context, const services::AppBuilder& builder, int argc, char** argv, int instance_fd) {
     const bool automation = automation_requested(argc, argv);
     if (!gtk_init_check(&argc, &argv)) return Error{ErrorCode::unavailable, "cannot open the display"};
 
@@ -48,13 +47,13 @@ Result<int> run(const Context& context, const services::AppBuilder& builder, int
     const PageChannel channel(window, bridge, context);
     HostEvents events(channel.sink());
     const WindowWatch watch(window, events);
-    services::assemble(bridge, builder, context,
-                       {channel.sink(),
-                        main_queue.poster(),
-                        [&window] { window.close(); },
-                        engine_version(),
-                        {window_queries(window, context.window), webview_queries(window, context.window.label),
-                         events.service()}});
+    services::assemble(
+        bridge, builder, context,
+        {channel.sink(),
+         main_queue.poster(),
+         [&window] { window.close(); },
+         engine_version(),
+         {window_queries(window, context.window), webview_queries(window, context.window.label), events.service()}});
     const NavigationPolicy policy(window.view(), context.app_origin);
 #ifdef ZAMA_TEST_AUTOMATION
     std::optional<Automation> driver;

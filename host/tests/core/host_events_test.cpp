@@ -83,7 +83,8 @@ TEST(HostEvents, AnUnlistenedOrResetListenerHearsNothingMore) {
 TEST(HostEvents, ThePageTellsTheHostThroughEmitAndUnhandledEventsAreDropped) {
     Harness h;
     std::vector<json> heard;
-    h.events.on_page_event(std::string(zama::kPaperRunningEvent), [&](const json& payload) { heard.push_back(payload); });
+    h.events.on_page_event(std::string(zama::kPaperRunningEvent),
+                           [&](const json& payload) { heard.push_back(payload); });
     EXPECT_TRUE(h.call("emit", {{"event", "paper-running"}, {"payload", {{"running", true}}}}).ok);
     EXPECT_TRUE(h.call("emit", {{"event", "paper-running"}}).ok);
     EXPECT_TRUE(h.call("emit", {{"event", "something-else"}, {"payload", 1}}).ok);

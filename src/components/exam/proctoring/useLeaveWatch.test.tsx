@@ -45,7 +45,11 @@ function Watched({ report, host }: { report: ViolationReporter; host: HostWindow
 async function mount(security: Record<string, unknown>, host: HostWindow) {
   const store = makeStore();
   store.dispatch(
-    setExam({ name: 'mock exam', sessionId: 'sess-1', settings: { security: security as SecuritySettings } } as ExamRecord),
+    setExam({
+      name: 'mock exam',
+      sessionId: 'sess-1',
+      settings: { security: security as SecuritySettings },
+    } as ExamRecord),
   );
   const report = vi.fn(async () => ({ autoSubmitted: false }));
   const utils = renderWithProviders(
