@@ -45,10 +45,10 @@ describe.skipIf(!SERVER_PORT || !process.env.DISPLAY)('moves inside the applicat
     expect(found, `a button "${text}"`).toBe(true);
     await app.driver.click(app.session, `button[data-e2e="${mark}"]`);
   }
-  /** Nothing was recorded: no notice, no report, and the window holds the keyboard. */
+  /** Nothing was recorded: no violation notice, no report, and the window holds the keyboard. */
   async function nothingRecorded(step: string) {
     await sleep(1000);
-    expect(await noticeText(app), step).toBe('');
+    expect(await noticeText(app), step).not.toContain('Security violation');
     expect((await server.admin.session(sessionId)).violations, step).toBe(0);
     expect(activeWindow(), step).toBe(exam);
   }

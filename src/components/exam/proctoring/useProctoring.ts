@@ -7,7 +7,13 @@ import { hostWindow, type HostWindow } from '../../../host/hostWindow';
 import { useLeaveWatch } from './useLeaveWatch';
 import { createViolationRecorder } from './recordViolation';
 import { fullscreenChangeEvent, fullscreenElement, requestPageFullscreen } from './fullscreen';
-import { VIOLATION_TYPES, hiddenPageViolation, isInspectorShortcut, readSecuritySettings } from './securitySettings';
+import {
+  VIOLATION_TYPES,
+  hiddenPageViolation,
+  isHistoryShortcut,
+  isInspectorShortcut,
+  readSecuritySettings,
+} from './securitySettings';
 
 export type ViolationReporter = ExamApi['reportViolation'];
 
@@ -53,9 +59,10 @@ export function useProctoring(api: Pick<ExamApi, 'reportViolation'>, host: HostW
 
   useEffect(() => {
     activeRef.current = true;
-    // Cancelled whatever the settings: it would open the web view's inspector.
+    // Cancelled whatever the settings: the web view's inspector, and Back and Forward (which
+    // would also move a focused option button's choice).
     const onKeyDown = (event: KeyboardEvent) => {
-      if (isInspectorShortcut(event)) event.preventDefault();
+      if (isInspectorShortcut(event) || isHistoryShortcut(event)) event.preventDefault();
     };
     window.addEventListener('keydown', onKeyDown, true);
     return () => {
