@@ -1,9 +1,7 @@
 #define G_LOG_DOMAIN "zama-host"
 #include "shell/window_watch.hpp"
 
-// Last: Xlib's macros (Status, None, ...) would change the project's own names above.
-#include <X11/Xlib.h>
-#include <gdk/gdkx.h>
+#include "shell/keyboard_focus.hpp"
 
 namespace zama::shell {
 
@@ -13,21 +11,6 @@ using nlohmann::json;
 // While the window is inactive but the keyboard is still this program's, it is looked at again
 // this often: the keyboard may move to another program during a grab without a focus event here.
 constexpr guint kRecheckMs = 150;
-
-// Whether the X server's input focus is on a window of this process (the window itself, or a
-// popup of the web view). A keyboard grab (a <select>'s list, the window manager's Alt+Tab or
-// Alt+F4 handling) makes GTK report the window inactive, but it leaves the input focus where it
-// was; only another program taking the keyboard, or the window minimised or hidden, moves it.
-// Without X (another GDK backend) the window's own state is all there is.
-bool keyboard_in_this_process(GtkWindow* window) {
-    GdkDisplay* display = gtk_widget_get_display(GTK_WIDGET(window));
-    if (!GDK_IS_X11_DISPLAY(display)) return gtk_window_is_active(window) != FALSE;
-    ::Window focus = None;
-    int revert = 0;
-    XGetInputFocus(GDK_DISPLAY_XDISPLAY(display), &focus, &revert);
-    if (focus == None || focus == PointerRoot) return false;
-    return gdk_x11_window_lookup_for_display(display, focus) != nullptr;
-}
 }  // namespace
 
 WindowWatch::WindowWatch(Window& window, HostEvents& events) : window_(window), events_(events) {
@@ -66,7 +49,7 @@ void WindowWatch::on_active(GObject*, GParamSpec*, gpointer self) {
 void WindowWatch::check() {
     if (window_.closed()) return;
     const bool active = gtk_window_is_active(window_.gtk()) != FALSE;
-    const bool focused = active || keyboard_in_this_process(window_.gtk());
+    const bool focused = active || keyboard_with_app(window_.gtk());
     if (focused != reported_focused_) {
         reported_focused_ = focused;
         g_debug("the window %s the keyboard", focused ? "has" : "lost");
