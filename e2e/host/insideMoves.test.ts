@@ -33,14 +33,15 @@ describe.skipIf(!SERVER_PORT || !process.env.DISPLAY)('moves inside the applicat
     );
     execFileSync('xdotool', ['mousemove', String(at.x), String(at.y), 'click', String(button)]);
   }
-  /** Marks the button whose text is `text`, so the driver can click it. */
-  async function clickButtonText(text: string) {
+  /** Marks the button (within `scope`) whose text is `text`, so the driver can click it. */
+  async function clickButtonText(text: string, scope = 'body') {
     const mark = `e2e-${text.replace(/\W+/g, '-').toLowerCase()}`;
     const found = await run<boolean>(
-      `const b = [...document.querySelectorAll('button')].find((e) => e.textContent.trim() === arguments[0]);
+      `const b = [...document.querySelectorAll(arguments[2] + ' button')].find((e) => e.textContent.trim() === arguments[0]);
        if (b) b.setAttribute('data-e2e', arguments[1]); return !!b;`,
       text,
       mark,
+      scope,
     );
     expect(found, `a button "${text}"`).toBe(true);
     await app.driver.click(app.session, `button[data-e2e="${mark}"]`);
@@ -109,7 +110,7 @@ describe.skipIf(!SERVER_PORT || !process.env.DISPLAY)('moves inside the applicat
     await app.driver.click(app.session, '.exam-sidebar-submit');
     await app.driver.until(app.session, 'return !!document.querySelector(".message-card")');
     await nothingRecorded('warning cover shown');
-    await clickButtonText('Cancel');
+    await clickButtonText('Cancel', '.message-card');
     await app.driver.until(app.session, 'return !document.querySelector(".message-card")');
     await nothingRecorded('warning cover gone');
   });
