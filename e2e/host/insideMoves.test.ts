@@ -33,11 +33,12 @@ describe.skipIf(!SERVER_PORT || !process.env.DISPLAY)('moves inside the applicat
     );
     execFileSync('xdotool', ['mousemove', String(at.x), String(at.y), 'click', String(button)]);
   }
-  /** Marks the button (within `scope`) whose text is `text`, so the driver can click it. */
+  /** Marks the shown button (within `scope`, not in an inert copy) whose text is `text`, and clicks it. */
   async function clickButtonText(text: string, scope = 'body') {
     const mark = `e2e-${text.replace(/\W+/g, '-').toLowerCase()}`;
     const found = await run<boolean>(
-      `const b = [...document.querySelectorAll(arguments[2] + ' button')].find((e) => e.textContent.trim() === arguments[0]);
+      `const b = [...document.querySelectorAll(arguments[2] + ' button')].find(
+         (e) => e.textContent.trim() === arguments[0] && !e.closest('[inert]') && e.getClientRects().length > 0);
        if (b) b.setAttribute('data-e2e', arguments[1]); return !!b;`,
       text,
       mark,
