@@ -8,15 +8,18 @@
 #include <string>
 
 #include "core/bridge.hpp"
+#include "core/host_events.hpp"
 #include "shell/automation.hpp"
 #include "shell/main_queue.hpp"
 #include "shell/navigation_policy.hpp"
 #include "shell/page_channel.hpp"
+#include "shell/second_start.hpp"
 #include "shell/web_context.hpp"
 #include "shell/web_view.hpp"
 #include "shell/webview_queries.hpp"
 #include "shell/window.hpp"
 #include "shell/window_queries.hpp"
+#include "shell/window_watch.hpp"
 
 namespace zama::shell {
 
@@ -31,7 +34,7 @@ void log_line(const std::string& line) {
 }
 }  // namespace
 
-Result<int> run(const Context& context, const services::AppBuilder& builder, int argc, char** argv) {
+Result<int> run(const Context& context, const services::AppBuilder& builder, int argc, char** argv, int instance_fd) {
     const bool automation = automation_requested(argc, argv);
     if (!gtk_init_check(&argc, &argv)) return Error{ErrorCode::unavailable, "cannot open the display"};
 
@@ -42,18 +45,22 @@ Result<int> run(const Context& context, const services::AppBuilder& builder, int
     MainQueue main_queue;
     Bridge bridge(context.grants, log_line);
     const PageChannel channel(window, bridge, context);
-    services::assemble(bridge, builder, context,
-                       {channel.sink(),
-                        main_queue.poster(),
-                        [&window] { window.close(); },
-                        engine_version(),
-                        {window_queries(window, context.window), webview_queries(window, context.window.label)}});
+    HostEvents events(channel.sink());
+    const WindowWatch watch(window, events);
+    services::assemble(
+        bridge, builder, context,
+        {channel.sink(),
+         main_queue.poster(),
+         [&window] { window.close(); },
+         engine_version(),
+         {window_queries(window, context.window), webview_queries(window, context.window.label), events.service()}});
     const NavigationPolicy policy(window.view(), context.app_origin);
 #ifdef ZAMA_TEST_AUTOMATION
     std::optional<Automation> driver;
     if (automation) driver.emplace(web_context.get(), window.view(), context.identity);
 #endif
 
+    const SecondStartListener second_start(window, instance_fd);
     window.show();
     webkit_web_view_load_uri(window.view(), context.start_url.c_str());
     gtk_main();

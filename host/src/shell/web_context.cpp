@@ -13,8 +13,12 @@ std::string user_dir(const char* base, const std::string& identifier) {
 }
 }  // namespace
 
+std::string user_data_dir(const Context& context) {
+    return user_dir(g_get_user_data_dir(), context.identity.identifier);
+}
+
 Ref<WebKitWebContext> make_web_context(const Context& context, bool automation) {
-    const std::string data_dir = user_dir(g_get_user_data_dir(), context.identity.identifier);
+    const std::string data_dir = user_data_dir(context);
     const std::string cache_dir = user_dir(g_get_user_cache_dir(), context.identity.identifier);
     g_autoptr(WebKitWebsiteDataManager) data = webkit_website_data_manager_new(
         "base-data-directory", data_dir.c_str(), "base-cache-directory", cache_dir.c_str(), nullptr);

@@ -58,7 +58,9 @@ void Window::close() {
 }
 
 gboolean Window::on_delete(GtkWidget*, GdkEvent*, gpointer self) {
-    static_cast<Window*>(self)->close();
+    auto* w = static_cast<Window*>(self);
+    if (w->close_hold_ && w->close_hold_()) return TRUE;
+    w->close();
     return TRUE;
 }
 

@@ -4,6 +4,8 @@
 #include <gtk/gtk.h>
 #include <webkit2/webkit2.h>
 
+#include <functional>
+
 #include "core/context.hpp"
 #include "shell/fullscreen_keeper.hpp"
 #include "shell/gobject.hpp"
@@ -23,6 +25,9 @@ class Window {
     // Closes as the user's close does: the page's unload handlers run, then the window goes and
     // the loop ends after a short grace.
     void close();
+    // Asked on every close request of the window manager (Alt+F4, the title bar's close): when
+    // it answers true the window stays open. The host's own close (a relaunch) is not asked.
+    void set_close_hold(std::function<bool()> hold) { close_hold_ = std::move(hold); }
 
     GtkWindow* gtk() const { return GTK_WINDOW(window_.get()); }
     WebKitWebView* view() const { return view_.get(); }
@@ -43,6 +48,7 @@ class Window {
     Ref<WebKitWebView> view_;
     GdkWindowState state_ = static_cast<GdkWindowState>(0);
     bool closed_ = false;
+    std::function<bool()> close_hold_;
     FullscreenKeeper fullscreen_;
     Timeout quit_;
     Connection delete_, state_event_, view_close_, destroy_;

@@ -4,6 +4,7 @@
 #include <string>
 
 #include "core/arguments.hpp"
+#include "shell/keyboard_focus.hpp"
 
 namespace zama::shell {
 
@@ -83,7 +84,9 @@ Service window_queries(const Window& window, const WindowConfig& config) {
     s.commands["is_fullscreen"] = query([w] { return json(w->has_state(GDK_WINDOW_STATE_FULLSCREEN)); });
     s.commands["is_maximized"] = query([w] { return json(w->has_state(GDK_WINDOW_STATE_MAXIMIZED)); });
     s.commands["is_minimized"] = query([w] { return json(w->has_state(GDK_WINDOW_STATE_ICONIFIED)); });
-    s.commands["is_focused"] = query([w] { return json(gtk_window_is_active(w->gtk()) != FALSE); });
+    // Whether the keyboard is with the application, a grab of its own popup or of the window
+    // manager's key handling included (the page asks this when a paper opens).
+    s.commands["is_focused"] = query([w] { return json(keyboard_with_app(w->gtk())); });
     s.commands["is_visible"] = query([widget] { return json(gtk_widget_get_visible(widget()) != FALSE); });
     s.commands["is_decorated"] = query([w] { return json(gtk_window_get_decorated(w->gtk()) != FALSE); });
     s.commands["is_closable"] = query([w] { return json(gtk_window_get_deletable(w->gtk()) != FALSE); });

@@ -44,3 +44,12 @@ export function hiddenPageViolation(settings: SecuritySettings): ViolationType |
 export function isInspectorShortcut(event: Pick<KeyboardEvent, 'ctrlKey' | 'shiftKey' | 'key'>): boolean {
   return event.ctrlKey && event.shiftKey && typeof event.key === 'string' && event.key.toLowerCase() === 'i';
 }
+
+/**
+ * Alt+Left and Alt+Right are the browser's Back and Forward. The exam screen has its own guard
+ * against going back, but WebKit also hands these keys to a focused option button as plain
+ * arrows, which would change the student's answer; they are cancelled whatever the settings.
+ */
+export function isHistoryShortcut(event: Pick<KeyboardEvent, 'altKey' | 'ctrlKey' | 'metaKey' | 'key'>): boolean {
+  return event.altKey && !event.ctrlKey && !event.metaKey && (event.key === 'ArrowLeft' || event.key === 'ArrowRight');
+}

@@ -209,6 +209,10 @@ describe('inspector shortcut and leaving the screen', () => {
     [{ key: 'i', ctrlKey: true, shiftKey: true }, true],
     [{ key: 'I', ctrlKey: false, shiftKey: true }, false],
     [{ key: 'i', ctrlKey: true, shiftKey: false }, false],
+    [{ key: 'ArrowLeft', altKey: true }, true],
+    [{ key: 'ArrowRight', altKey: true }, true],
+    [{ key: 'ArrowLeft' }, false],
+    [{ key: 'ArrowLeft', altKey: true, ctrlKey: true }, false],
   ])('%j is cancelled: %s, whatever the settings, and records nothing', (init, expected) => {
     const { report, store } = mount(examWith({}));
     const event = new KeyboardEvent('keydown', { bubbles: true, cancelable: true, ...init });

@@ -3,19 +3,32 @@ import { useNavigate } from 'react-router-dom';
 import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
 import { selectExam, selectSessionId } from '../../../store/selectors';
 import type { ExamApi } from '../examApi';
+import { hostWindow, type HostWindow } from '../../../host/hostWindow';
+import { useLeaveWatch } from './useLeaveWatch';
 import { createViolationRecorder } from './recordViolation';
 import { fullscreenChangeEvent, fullscreenElement, requestPageFullscreen } from './fullscreen';
-import { VIOLATION_TYPES, hiddenPageViolation, isInspectorShortcut, readSecuritySettings } from './securitySettings';
+import {
+  VIOLATION_TYPES,
+  hiddenPageViolation,
+  isHistoryShortcut,
+  isInspectorShortcut,
+  readSecuritySettings,
+} from './securitySettings';
 
 export type ViolationReporter = ExamApi['reportViolation'];
 
 /**
- * Watches the paper's security rules while the exam screen is shown: hiding the page,
+ * Watches the paper's security rules while the exam screen is shown: leaving the exam window,
  * copy/cut/paste and the context menu, leaving full screen, and the inspector shortcut.
  * Every watch is removed when the screen is left or its setting is switched off. Violations
  * are reported through the screen's server door.
+ *
+ * Leaving is what the host sees of its window (the keyboard going to another program, the
+ * window minimised or hidden) together with the page's visibility: inside the host the page's
+ * own blur and focus cannot tell another program from a popup of the web view, and a window
+ * covered by another stays "visible". In a plain browser only the visibility is watched.
  */
-export function useProctoring(api: Pick<ExamApi, 'reportViolation'>) {
+export function useProctoring(api: Pick<ExamApi, 'reportViolation'>, host: HostWindow = hostWindow) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const read = useStoreReader();
@@ -46,9 +59,10 @@ export function useProctoring(api: Pick<ExamApi, 'reportViolation'>) {
 
   useEffect(() => {
     activeRef.current = true;
-    // Cancelled whatever the settings: it would open the web view's inspector.
+    // Cancelled whatever the settings: the web view's inspector, and Back and Forward (which
+    // would also move a focused option button's choice).
     const onKeyDown = (event: KeyboardEvent) => {
-      if (isInspectorShortcut(event)) event.preventDefault();
+      if (isInspectorShortcut(event) || isHistoryShortcut(event)) event.preventDefault();
     };
     window.addEventListener('keydown', onKeyDown, true);
     return () => {
@@ -57,14 +71,7 @@ export function useProctoring(api: Pick<ExamApi, 'reportViolation'>) {
     };
   }, []);
 
-  useEffect(() => {
-    if (!hiddenType) return undefined;
-    const onVisibility = () => {
-      if (document.visibilityState === 'hidden') void recordViolation(hiddenType);
-    };
-    document.addEventListener('visibilitychange', onVisibility);
-    return () => document.removeEventListener('visibilitychange', onVisibility);
-  }, [hiddenType, recordViolation]);
+  useLeaveWatch(hiddenType, recordViolation, host);
 
   useEffect(() => {
     if (!preventCopyPaste) return undefined;
