@@ -38,6 +38,8 @@ export function loadConfig(env = process.env) {
     seed: env.EXAM_SERVER_SEED ?? 'demo',
     // With the demo seed: the objective paper holds this many generated questions instead.
     paperQuestions: intSetting(env, 'EXAM_SERVER_PAPER_QUESTIONS', 0, { max: 10000 }),
+    // With the demo seed: this many generated students of SSS 1 A sit the running exam (load tests).
+    hallStudents: intSetting(env, 'EXAM_SERVER_HALL_STUDENTS', 0, { max: 20_000 }),
     tokenTtlSecs: intSetting(env, 'EXAM_SERVER_TOKEN_TTL_SECS', 12 * 3600, { min: 1 }),
     maxBodyBytes: intSetting(env, 'EXAM_SERVER_MAX_BODY_BYTES', 2 * 1024 * 1024, { min: 1024 }),
     logRequests: env.EXAM_SERVER_LOG === '1',

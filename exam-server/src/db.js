@@ -102,6 +102,11 @@ export function openDatabase(file) {
   if (file !== ':memory:') fs.mkdirSync(path.dirname(file), { recursive: true });
   const db = new Database(file);
   db.pragma('journal_mode = WAL');
+  // Every commit is synced to disk before the reply that acknowledges it: a save, a hand-in or a
+  // violation the server answered outlives a killed process and a power cut alike. Set each time:
+  // this SQLite build opens a database already in WAL mode with NORMAL, which may lose the last
+  // commits when the power goes (README, "Acknowledged means durable").
+  db.pragma('synchronous = FULL');
   db.pragma('foreign_keys = ON');
   db.pragma('busy_timeout = 5000');
   migrate(db);
