@@ -63,6 +63,8 @@ async function hall(n, docs) {
       EXAM_SERVER_DB: dbFile,
       EXAM_SERVER_PAPER_QUESTIONS: String(QUESTIONS),
       EXAM_SERVER_HALL_STUDENTS: String(n),
+      // The whole hall signs in from one address, as a school behind one router does.
+      EXAM_SERVER_SIGN_IN_ADDRESS_LIMIT: String(Math.max(50, n)),
     },
     { nodeArgs: (process.env.HALL_SERVER_NODE_ARGS ?? '').split(' ').filter(Boolean) },
   );

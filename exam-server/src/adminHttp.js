@@ -27,6 +27,7 @@ export function createAdminHttp(app) {
     if (!authorised(req, token)) return sendJson(res, 401, { error: 'Admin token required' });
     const body = await readAdminBody(req);
     const [status, reply] = admin.handle(req.method, url, body);
+    await app.durability.sync();
     sendJson(res, status, reply);
   };
 }

@@ -40,6 +40,9 @@ export function loadConfig(env = process.env) {
     paperQuestions: intSetting(env, 'EXAM_SERVER_PAPER_QUESTIONS', 0, { max: 10000 }),
     // With the demo seed: this many generated students of SSS 1 A sit the running exam (load tests).
     hallStudents: intSetting(env, 'EXAM_SERVER_HALL_STUDENTS', 0, { max: 20_000 }),
+    // Failed sign-ins allowed per client address in 15 minutes. Attempts still running count as
+    // failed, so a hall behind one router that signs in at once needs as many as it has students.
+    signInAddressLimit: intSetting(env, 'EXAM_SERVER_SIGN_IN_ADDRESS_LIMIT', 50, { min: 1, max: 100_000 }),
     tokenTtlSecs: intSetting(env, 'EXAM_SERVER_TOKEN_TTL_SECS', 12 * 3600, { min: 1 }),
     maxBodyBytes: intSetting(env, 'EXAM_SERVER_MAX_BODY_BYTES', 2 * 1024 * 1024, { min: 1024 }),
     logRequests: env.EXAM_SERVER_LOG === '1',

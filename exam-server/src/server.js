@@ -3,6 +3,7 @@
 import http from 'node:http';
 import { createAdminHttp, isAdminPath } from './adminHttp.js';
 import { createClock } from './clock.js';
+import { createDurability } from './durability.js';
 import { isOriginAllowed } from './config.js';
 import { HttpError, INTERNAL_MESSAGE } from './errors.js';
 import { createFaults } from './faults.js';
@@ -15,7 +16,16 @@ import { startSweeper } from './sweeper.js';
 
 export function createExamServer({ db, config, clock = createClock(), log = console.error }) {
   const faults = createFaults();
-  const app = { db, config, clock, faults, live: null, signInLimits: createSignInLimiters(clock) };
+  const durability = createDurability(db);
+  const app = {
+    db,
+    config,
+    clock,
+    faults,
+    durability,
+    live: null,
+    signInLimits: createSignInLimiters(clock, { addressLimit: config.signInAddressLimit }),
+  };
   const runGraphQL = createGraphQLPipeline(app, { log });
   const serveAdmin = createAdminHttp(app);
 
@@ -46,6 +56,8 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
     switch (url.pathname) {
       case '/graphql': {
         const reply = await runGraphQL(req);
+        // Nothing is acknowledged before it is on disk.
+        await app.durability.sync();
         if (reply) sendJson(res, reply.status, reply.body, cors);
         return;
       }
@@ -115,6 +127,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
       stopSweeper();
       httpServer.closeAllConnections?.();
       await app.live.close();
+      await app.durability.close();
     },
   };
 }

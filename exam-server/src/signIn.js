@@ -20,9 +20,10 @@ export const RATE_LIMITED = 'RATE_LIMITED';
 export const SIGN_IN_RATE_LIMITED = 'Too many sign-in attempts. Please try again later.';
 export const EXAM_CODE_RATE_LIMITED = 'Too many exam code attempts. Please try again later.';
 
-export function createSignInLimiters(clock) {
+/** `addressLimit` replaces the sign-in limit per address (a hall of hundreds behind one router). */
+export function createSignInLimiters(clock, { addressLimit = SIGN_IN_LIMITS.address } = {}) {
   return {
-    signIn: createAttemptLimiter({ clock, windowMs: WINDOW_MS, limits: SIGN_IN_LIMITS }),
+    signIn: createAttemptLimiter({ clock, windowMs: WINDOW_MS, limits: { ...SIGN_IN_LIMITS, address: addressLimit } }),
     examCode: createAttemptLimiter({ clock, windowMs: WINDOW_MS, limits: EXAM_CODE_LIMITS }),
   };
 }
