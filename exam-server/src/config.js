@@ -28,10 +28,13 @@ export function loadConfig(env = process.env) {
     .map((o) => o.trim())
     .filter(Boolean);
   const development = env.EXAM_SERVER_DEVELOPMENT === '1';
+  const dbPath = env.EXAM_SERVER_DB || defaultDbPath(env);
   return {
     port: intSetting(env, 'EXAM_SERVER_PORT', 4000, { max: 65535 }),
     host: env.EXAM_SERVER_HOST || '127.0.0.1',
-    dbPath: env.EXAM_SERVER_DB || defaultDbPath(env),
+    dbPath,
+    // Where POST /admin/backup writes its copies.
+    backupDir: env.EXAM_SERVER_BACKUP_DIR || path.join(path.dirname(dbPath), 'backups'),
     // No built-in token: without one the admin API answers 404.
     adminToken: env.EXAM_SERVER_ADMIN_TOKEN || null,
     allowedOrigins: [...new Set([APP_ORIGIN, ...(development ? DEVELOPMENT_ORIGINS : []), ...extraOrigins])],
