@@ -93,7 +93,7 @@ async function hall(n, docs) {
     ),
   );
   const wallSecs = (performance.now() - began) / 1000;
-  const cpuAvg = (cpuSecs(server.pid) - cpuBefore) / wallSecs;
+  const cpuUsed = cpuSecs(server.pid) - cpuBefore;
   watch.stop();
   const dbMiB = fileMiB(dbFile) + fileMiB(`${dbFile}-wal`);
   await server.stop();
@@ -106,6 +106,7 @@ async function hall(n, docs) {
   const errors = {};
   for (const r of results) for (const [k, v] of Object.entries(r.errors)) errors[k] = (errors[k] ?? 0) + v;
   const failures = all('failures');
+  const requests = results.reduce((sum, r) => sum + Object.values(r.latency).reduce((m, l) => m + l.length, 0), 0);
   return {
     students: n,
     saves: saves.length,
@@ -117,12 +118,27 @@ async function hall(n, docs) {
     failures: failures.slice(0, 10),
     liveEvents: live.length,
     liveDelayMs: { p50: pick(live, 0.5), p95: pick(live, 0.95), p99: pick(live, 0.99) },
-    serverCpu: { avg: cpuAvg, peak: Math.max(0, ...watch.samples.map((s) => s.cpu)) },
+    serverCpu: {
+      avg: cpuUsed / wallSecs,
+      peak: Math.max(0, ...watch.samples.map((s) => s.cpu)),
+      msPerRequest: (cpuUsed * 1000) / requests,
+    },
+    requests,
     serverRssMiB: Math.max(0, ...watch.samples.map((s) => s.rss)),
     dbMiB,
     driverLagP99Ms: Math.max(...results.map((r) => r.lagP99Ms)),
     wallSecs,
+    machineCpuPressure: cpuPressure(),
   };
+}
+
+/** The share of the last minute in which some task on this machine waited for a CPU (Linux PSI). */
+function cpuPressure() {
+  try {
+    return Number(/avg60=([\d.]+)/.exec(fs.readFileSync('/proc/pressure/cpu', 'utf8'))[1]);
+  } catch {
+    return NaN;
+  }
 }
 
 const f = (v, digits = 1) => (Number.isFinite(v) ? v.toFixed(digits) : '-');
@@ -135,7 +151,7 @@ console.log(
       .join(' ')}`,
 );
 console.log(
-  'students | saves | save p50/p95/p99 ms | errors | live p50/p95 ms | server CPU avg/peak | RSS MiB | DB MiB | driver lag p99 ms',
+  'students | saves | save p50/p95/p99 ms | errors | live p50/p95 ms | server CPU avg/peak, ms per request | RSS MiB | DB MiB | driver lag p99 ms | machine CPU pressure',
 );
 const rows = [];
 for (const n of SIZES) {
@@ -143,8 +159,9 @@ for (const n of SIZES) {
   rows.push(r);
   console.log(
     `${r.students} | ${r.saves} | ${f(r.saveMs.p50)}/${f(r.saveMs.p95)}/${f(r.saveMs.p99)} | ${r.errors} | ` +
-      `${f(r.liveDelayMs.p50)}/${f(r.liveDelayMs.p95)} | ${f(r.serverCpu.avg * 100, 0)}%/${f(r.serverCpu.peak * 100, 0)}% | ` +
-      `${f(r.serverRssMiB, 0)} | ${f(r.dbMiB)} | ${f(r.driverLagP99Ms)}`,
+      `${f(r.liveDelayMs.p50)}/${f(r.liveDelayMs.p95)} | ` +
+      `${f(r.serverCpu.avg * 100, 0)}%/${f(r.serverCpu.peak * 100, 0)}%, ${f(r.serverCpu.msPerRequest, 2)} | ` +
+      `${f(r.serverRssMiB, 0)} | ${f(r.dbMiB)} | ${f(r.driverLagP99Ms)} | ${f(r.machineCpuPressure, 0)}%`,
   );
   if (r.errors) console.log(`  errors: ${JSON.stringify(r.errorKinds)} ${r.failures.join('; ')}`);
 }
