@@ -108,6 +108,10 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   });
   httpServer.requestTimeout = 60_000;
   httpServer.headersTimeout = 30_000;
+  // A student saves every few seconds. Kept-alive connections idle for Node's default 5 s were
+  // closed by the server just as a client sent its next save on them ("other side closed"),
+  // and the save had to be sent again; a minute outlasts any gap between two saves.
+  httpServer.keepAliveTimeout = 65_000;
   app.live = attachLive(httpServer, { allowedOrigins: config.allowedOrigins, access: createLiveAccess(app) });
   const stopSweeper = startSweeper(app, log);
 
