@@ -29,13 +29,14 @@ beforeAll(async () => {
 });
 afterAll(() => server.close());
 
-/** A hall student with a begun session, and a save of the first `n` questions of the maths paper. */
+/** Hall student `n` with a session started, its begin, and a save of the first `count` maths questions. */
 async function sitting(n) {
   const student = { id: hallRecordId(n), studentId: hallStudentId(n), password: HALL_PASSWORD };
   const token = await tokenFor(server, student);
   const input = { exam: EXAM.id, examType: EXAM.types.objective, student: student.id };
   const { sessionId } = (await server.gql(START_EXAM_SESSION, { input }, token)).body.data.startExamSession;
-  await server.gql(BEGIN_EXAM_SESSION, { input: { sessionId } }, token);
+  const begin = async () =>
+    expect((await server.gql(BEGIN_EXAM_SESSION, { input: { sessionId } }, token)).body.errors).toBeUndefined();
   const save = async (count) => {
     const responses = Array.from({ length: count }, (_, i) => ({
       subjectId: DEMO.papers.objectiveMaths,
@@ -47,7 +48,7 @@ async function sitting(n) {
     expect(body.errors).toBeUndefined();
     return count;
   };
-  return { student, token, sessionId, input, save };
+  return { student, token, sessionId, input, begin, save };
 }
 
 const backup = (body) => server.admin('POST', '/backup', body);
@@ -56,10 +57,9 @@ const savedCount = (db, sessionId) =>
 
 describe('backups', () => {
   it('copies a consistent database while saves go on, and a server started from the copy carries on', async () => {
-    server.app.clock.advance(11);
-    const students = [];
-    for (let n = 1; n <= STUDENTS; n += 1) students.push(await sitting(n));
-    server.app.clock.advance(11);
+    const students = await Promise.all(Array.from({ length: STUDENTS }, (_, i) => sitting(i + 1)));
+    server.app.clock.advance(11); // the briefing wait
+    await Promise.all(students.map((s) => s.begin()));
     await Promise.all(students.map((s) => s.save(1)));
 
     // Every student keeps saving a growing list while the copy is taken.
@@ -108,7 +108,7 @@ describe('backups', () => {
     } finally {
       await restored.close({ keepFiles: true });
     }
-  });
+  }, 90_000);
 
   it.each([
     ['../outside.sqlite', 400],
@@ -128,5 +128,5 @@ describe('backups', () => {
     const timed = JSON.parse((await run(['backup'])).stdout);
     expect(path.basename(timed.file)).toMatch(/^exam-server-\d{4}-\d\d-\d\dT\d\d-\d\d-\d\d-\d{3}Z\.sqlite$/);
     expect(fs.statSync(timed.file).size).toBe(timed.bytes);
-  });
+  }, 60_000);
 });

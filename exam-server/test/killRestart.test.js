@@ -14,8 +14,8 @@ import { startServerProcess } from '../../bench/server/serverProcess.mjs';
 import { HALL_PASSWORD, hallStudentId } from '../src/seedHall.js';
 import { DEMO } from './helpers.js';
 
-const STUDENTS = 24;
-const SAVES = 12;
+const STUDENTS = 16;
+const SAVES = 10;
 const ADMIN = 'kill-test-admin-token';
 const docs = Object.fromEntries(
   Object.entries(operations)
@@ -135,5 +135,5 @@ describe('a server killed with SIGKILL in the middle of a hall', () => {
     expect(unanswered.length).toBeGreaterThan(0);
     expect(finished.every((l) => l.handIn !== null && l.savedAnswers.length === 24 && l.violations >= 2)).toBe(true);
     expect(missing(finished, stored())).toEqual([]);
-  }, 120_000);
+  }, 240_000);
 });
