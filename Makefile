@@ -1,5 +1,5 @@
 # Thin entry points; the work is in scripts/.
-.PHONY: deps deps-packages build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package bench clean
+.PHONY: deps deps-packages build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package bench bench-hall clean
 
 deps:
 	@scripts/deps.sh
@@ -51,6 +51,10 @@ package: deps
 
 bench: build
 	@scripts/bench.sh
+
+# The exam hall alone (HALL_SIZES, HALL_SPREAD_SECS, HALL_SAVE_MS, HALL_SAVES: bench/README.md).
+bench-hall: deps
+	@scripts/bench.sh hall
 
 clean:
 	rm -rf dist dist-e2e dist-e2e-host dist-package host/build host/build-test host/build-e2e host/build-package build test-results

@@ -1,11 +1,19 @@
 #!/usr/bin/env bash
 # Benchmarks: each prints its own figures; none of them fails on a time. Figures are also
-# written as JSON under build/bench/.
+# written as JSON under build/bench/. `scripts/bench.sh hall` runs the exam hall alone.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 dir=${HOST_BUILD_DIR:-host/build}
 out=build/bench
 mkdir -p "$out"
+hall() {
+  echo "== server: an exam hall of ${HALL_SIZES:-100,500,1000} students on the reference exam server"
+  node bench/server/hall.mjs "$out/hall.json"
+}
+if [ "${1:-}" = hall ]; then
+  hall
+  exit 0
+fi
 cmake --build "$dir" -j"$(nproc)" --target zama_bench_serve_assets
 echo "== host: serving the asset table"
 "$dir/zama_bench_serve_assets"
@@ -26,4 +34,5 @@ echo "== page: answering a 50- and a 2,000-question objective paper in Chromium"
 node bench/page/answerLatency.mjs 40 "$page" "$out/answer-latency.json"
 echo "== host: cold start to the sign-in screen and memory there, beside the stock WebKitGTK browser and Chromium"
 node bench/host/startAndMemory.mjs "$dir/zama-cbt" 5 dist "$out/start-and-memory.json"
+hall
 echo "figures written to $out/"

@@ -1,6 +1,7 @@
 // Routes of the invigilator and test-control API under /admin (the token and the body are
 // checked by adminHttp.js before a route runs).
 import { purgeExpiredTokens } from './auth.js';
+import { backupDatabase } from './backup.js';
 import { parseJson } from './db.js';
 import { AdminError } from './errors.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
@@ -241,6 +242,11 @@ export function createAdmin(app) {
         return [200, { cleared }];
       },
     ],
+    [
+      'POST',
+      /^\/admin\/backup$/,
+      async (_m, body) => [201, await backupDatabase(db, app.config.backupDir, body?.name ?? undefined)],
+    ],
     ['GET', /^\/admin\/flags$/, () => [200, db.prepare('SELECT * FROM question_flags ORDER BY id').all()]],
     [
       'POST',
@@ -254,13 +260,13 @@ export function createAdmin(app) {
   ];
 
   return {
-    handle(method, url, body) {
+    async handle(method, url, body) {
       const pathMatches = routes.filter(([, re]) => re.test(url.pathname));
       if (pathMatches.length === 0) return [404, { error: 'Not found' }];
       const route = pathMatches.find(([m]) => m === method);
       if (!route) return [405, { error: 'Method not allowed' }];
       try {
-        return route[2](url.pathname.match(route[1]), body, url);
+        return await route[2](url.pathname.match(route[1]), body, url);
       } catch (e) {
         if (e instanceof AdminError) return [e.status, { error: e.message }];
         throw e;

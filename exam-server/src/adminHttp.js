@@ -31,7 +31,8 @@ export function createAdminHttp(app) {
     }
     if (!guard.admin) return sendJson(res, 401, { error: 'Admin token required' });
     const body = await readAdminBody(req);
-    const [status, reply] = admin.handle(req.method, url, body);
+    const [status, reply] = await admin.handle(req.method, url, body);
+    await app.durability.sync();
     sendJson(res, status, reply);
   };
 }

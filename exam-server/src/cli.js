@@ -16,6 +16,9 @@ const USAGE = `usage: node exam-server/src/cli.js <command> [arguments]
   drop-live                                  cut every live connection (clients reconnect)
   release <examId>                           release an exam's results
   advance-clock <seconds>                    move the server's clock forward
+  backup [name]                              a consistent copy of the database, taken while the
+                                             server runs, in its backup folder (name: a plain
+                                             file name; by default one with the time)
 `;
 
 async function main(argv) {
@@ -129,6 +132,9 @@ async function main(argv) {
     case 'advance-clock':
       need(1);
       reply = await call('POST', '/clock/advance', { secs: Number(args[0]) });
+      break;
+    case 'backup':
+      reply = await call('POST', '/backup', args[0] === undefined ? {} : { name: args[0] });
       break;
     default:
       throw new Error(`unknown command "${command}"\n\n${USAGE}`);

@@ -41,16 +41,24 @@ export function loadConfig(env = process.env) {
     .map((o) => o.trim())
     .filter(Boolean);
   const development = env.EXAM_SERVER_DEVELOPMENT === '1';
+  const dbPath = env.EXAM_SERVER_DB || defaultDbPath(env);
   return {
     port: intSetting(env, 'EXAM_SERVER_PORT', 4000, { max: 65535 }),
     host: env.EXAM_SERVER_HOST || '127.0.0.1',
-    dbPath: env.EXAM_SERVER_DB || defaultDbPath(env),
+    dbPath,
+    // Where POST /admin/backup writes its copies.
+    backupDir: env.EXAM_SERVER_BACKUP_DIR || path.join(path.dirname(dbPath), 'backups'),
     // No built-in token: without one the admin API answers 404.
     adminToken: adminTokenSetting(env),
     allowedOrigins: [...new Set([APP_ORIGIN, ...(development ? DEVELOPMENT_ORIGINS : []), ...extraOrigins])],
     seed: env.EXAM_SERVER_SEED ?? 'demo',
     // With the demo seed: the objective paper holds this many generated questions instead.
     paperQuestions: intSetting(env, 'EXAM_SERVER_PAPER_QUESTIONS', 0, { max: 10000 }),
+    // With the demo seed: this many generated students of SSS 1 A sit the running exam (load tests).
+    hallStudents: intSetting(env, 'EXAM_SERVER_HALL_STUDENTS', 0, { max: 20_000 }),
+    // Failed sign-ins allowed per client address in 15 minutes. Attempts still running count as
+    // failed, so a hall behind one router that signs in at once needs as many as it has students.
+    signInAddressLimit: intSetting(env, 'EXAM_SERVER_SIGN_IN_ADDRESS_LIMIT', 100, { min: 1, max: 100_000 }),
     tokenTtlSecs: intSetting(env, 'EXAM_SERVER_TOKEN_TTL_SECS', 12 * 3600, { min: 1 }),
     maxBodyBytes: intSetting(env, 'EXAM_SERVER_MAX_BODY_BYTES', 2 * 1024 * 1024, { min: 1024 }),
     logRequests: env.EXAM_SERVER_LOG === '1',

@@ -102,15 +102,46 @@ const MIGRATIONS = [
      reason TEXT NOT NULL, received_at TEXT NOT NULL
    );
    CREATE INDEX IF NOT EXISTS late_answers_by_session ON late_answers (session_id, question_id);`,
+  // 6: the live channel counts a paper type's sessions by status at every change; from this index
+  // alone, without reading a session row.
+  `CREATE INDEX IF NOT EXISTS sessions_by_type_status ON sessions (exam_type_id, status);`,
 ];
+
+/** Statements kept prepared, at most this many (the server's SQL texts number about a hundred). */
+const MAX_CACHED_STATEMENTS = 500;
+
+/**
+ * Makes `db.prepare` hand back the statement already prepared for the same SQL text: the
+ * modules prepare their statements where they run them, once per call, and preparing cost more
+ * than running on the save path. Safe while no statement is switched to pluck/raw/expand mode or
+ * iterated, which none is.
+ */
+function cacheStatements(db) {
+  const prepare = db.prepare.bind(db);
+  const statements = new Map();
+  db.prepare = (sql) => {
+    let statement = statements.get(sql);
+    if (!statement) {
+      statement = prepare(sql);
+      if (statements.size < MAX_CACHED_STATEMENTS) statements.set(sql, statement);
+    }
+    return statement;
+  };
+}
 
 export function openDatabase(file) {
   if (file !== ':memory:') fs.mkdirSync(path.dirname(file), { recursive: true });
   const db = new Database(file);
   db.pragma('journal_mode = WAL');
+  // Every commit is synced to disk: nothing committed is lost to a killed process or a power cut.
+  // Set each time: this SQLite build opens a database already in WAL mode with NORMAL, which may
+  // lose the last commits when the power goes. The server hands the syncing to its durability
+  // barrier (durability.js), one sync for many commits (README, "Acknowledged means durable").
+  db.pragma('synchronous = FULL');
   db.pragma('foreign_keys = ON');
   db.pragma('busy_timeout = 5000');
   migrate(db);
+  cacheStatements(db);
   return db;
 }
 

@@ -137,17 +137,47 @@ const validationReply = (errors) => ({
 /** A request over the query limits, answered like a validation error. */
 const limitReply = (message) => ({ status: 200, body: validationReply([{ message }]) });
 
+/** Documents kept checked, at most this many (the page sends about twenty different ones), and the longest kept. */
+const MAX_CACHED_DOCUMENTS = 200;
+const MAX_CACHED_QUERY_CHARS = 20_000;
+
+/**
+ * What the query text alone decides, worked out once per text and operation name: the limits'
+ * verdict, the parsed document and the validation errors. Every student sends the same few
+ * documents, and parsing and validating them again cost more than running the save they carry.
+ * A text that cannot be parsed is not kept (its HttpError is thrown each time).
+ */
+function createDocumentCache() {
+  const checked = new Map();
+  return function check(request) {
+    const key = `${request.operationName ?? ''}\n${request.query}`;
+    let entry = checked.get(key);
+    if (!entry) {
+      const tooLong = textRefusal(request.query);
+      entry = { refusal: tooLong };
+      if (!tooLong) {
+        entry = prepare(request);
+        entry.refusal = costRefusal(entry.document);
+        entry.validationErrors = entry.refusal ? [] : validate(schema, entry.document);
+      }
+      if (request.query.length > MAX_CACHED_QUERY_CHARS) return entry;
+      if (checked.size >= MAX_CACHED_DOCUMENTS) checked.clear();
+      checked.set(key, entry);
+    }
+    return entry;
+  };
+}
+
 /**
  * The /graphql handler. Resolves to the reply `{ status, body }` to send, or to null when an
  * injected fault has closed the connection; throws an HttpError for a request it cannot read.
  */
 export function createGraphQLPipeline(app, { log }) {
+  const check = createDocumentCache();
   return async function runGraphQL(req) {
     const request = await readRequest(req, app.config.maxBodyBytes);
-    const tooLong = textRefusal(request.query);
-    if (tooLong) return limitReply(tooLong);
-    const { document, operation, field } = prepare(request);
-    const tooMuch = costRefusal(document) ?? variablesRefusal(request.variables);
+    const { refusal, document, operation, field, validationErrors } = check(request);
+    const tooMuch = refusal ?? variablesRefusal(request.variables);
     if (tooMuch) return limitReply(tooMuch);
     const fault = await applyFaults(app.faults, operation, field);
     if (fault === DROPPED) {
@@ -155,7 +185,6 @@ export function createGraphQLPipeline(app, { log }) {
       return null;
     }
     if (fault) return fault;
-    const validationErrors = validate(schema, document);
     if (validationErrors.length > 0) return { status: 200, body: validationReply(validationErrors) };
     const result = await execute({
       schema,

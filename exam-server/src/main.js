@@ -3,6 +3,7 @@
 import { loadConfig } from './config.js';
 import { openDatabase } from './db.js';
 import { seedDemo } from './seed.js';
+import { seedHall } from './seedHall.js';
 import { seedLongPaper } from './seedPaper.js';
 import { createExamServer } from './server.js';
 
@@ -20,6 +21,10 @@ async function main() {
     if (config.paperQuestions > 0) {
       seedLongPaper(db, config.paperQuestions);
       console.log(`exam-server: objective paper of ${config.paperQuestions} questions`);
+    }
+    if (config.hallStudents > 0) {
+      seedHall(db, config.hallStudents);
+      console.log(`exam-server: a hall of ${config.hallStudents} students`);
     }
   }
   const server = createExamServer({ db, config });

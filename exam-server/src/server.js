@@ -4,6 +4,7 @@ import http from 'node:http';
 import { createAdminGuard } from './adminGuard.js';
 import { createAdminHttp, isAdminPath } from './adminHttp.js';
 import { createClock } from './clock.js';
+import { createDurability } from './durability.js';
 import { isOriginAllowed } from './config.js';
 import { HttpError, INTERNAL_MESSAGE } from './errors.js';
 import { createFaults } from './faults.js';
@@ -16,7 +17,16 @@ import { startSweeper } from './sweeper.js';
 
 export function createExamServer({ db, config, clock = createClock(), log = console.error }) {
   const faults = createFaults();
-  const app = { db, config, clock, faults, live: null, signInLimits: createSignInLimiters(clock) };
+  const durability = createDurability(db);
+  const app = {
+    db,
+    config,
+    clock,
+    faults,
+    durability,
+    live: null,
+    signInLimits: createSignInLimiters(clock, { addressFree: config.signInAddressLimit }),
+  };
   app.adminGuard = createAdminGuard(app);
   const runGraphQL = createGraphQLPipeline(app, { log });
   const serveAdmin = createAdminHttp(app);
@@ -48,6 +58,8 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
     switch (url.pathname) {
       case '/graphql': {
         const reply = await runGraphQL(req);
+        // Nothing is acknowledged before it is on disk.
+        await app.durability.sync();
         if (reply) sendJson(res, reply.status, reply.body, cors);
         return;
       }
@@ -98,6 +110,10 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   });
   httpServer.requestTimeout = 60_000;
   httpServer.headersTimeout = 30_000;
+  // A student saves every few seconds. Kept-alive connections idle for Node's default 5 s were
+  // closed by the server just as a client sent its next save on them ("other side closed"),
+  // and the save had to be sent again; a minute outlasts any gap between two saves.
+  httpServer.keepAliveTimeout = 65_000;
   app.live = attachLive(httpServer, { allowedOrigins: config.allowedOrigins, access: createLiveAccess(app) });
   const stopSweeper = startSweeper(app, log);
 
@@ -117,6 +133,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
       stopSweeper();
       httpServer.closeAllConnections?.();
       await app.live.close();
+      await app.durability.close();
     },
   };
 }

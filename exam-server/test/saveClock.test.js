@@ -109,9 +109,10 @@ describe('saves by the clock', () => {
   });
 
   it("refuses saves once the paper's common closing time and its grace have passed", async () => {
-    await server.admin('PATCH', `/exam-types/${EXAM.types.objective}`, { closesAt: server.app.clock.now() + 600_000 });
     const s = await sitting();
-    server.app.clock.advance(600 - 11 + SAVE_GRACE_SECS - 1);
+    // Set once the student sits, so that only one request's real time runs between the two clocks.
+    await server.admin('PATCH', `/exam-types/${EXAM.types.objective}`, { closesAt: server.app.clock.now() + 600_000 });
+    server.app.clock.advance(600 + SAVE_GRACE_SECS - 1);
     expect((await s.save('q-om-1', '4', 600)).errors).toBeUndefined();
     server.app.clock.advance(2);
     expect(refusal(await s.save('q-om-1', '2', 600))).toMatchObject({ reason: 'TIME_UP' });

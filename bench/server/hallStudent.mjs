@@ -1,0 +1,175 @@
+// One simulated student sitting a paper against an exam server, with the page's own operations
+// and live channel: sign-in, the exam's papers, start, begin after the briefing, the live
+// channel joined with the sign-in token, a save of the growing answer list every few seconds,
+// a violation now and then, and the hand-in. Like the page, it retries what failed on the way
+// (no reply, a 5xx) until it is answered, so a server restart costs it time, not answers.
+// What it was told is kept in `ledger`: every save, violation and hand-in the server
+// acknowledged, to be checked against the database afterwards.
+import { io } from 'socket.io-client';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+/** A reply that is no answer: a lost connection or a server failure. Worth sending again. */
+class Unanswered extends Error {}
+
+/**
+ * @param {object} o
+ * @param {string} o.url the server's base URL
+ * @param {Record<string, string>} o.docs operation texts by export name (operations.ts)
+ * @param {{ studentId: string, password: string }} o.login
+ * @param {{ examId: string, examTypeId: string }} o.paper
+ * @param {number} o.saveEveryMs time between saves
+ * @param {number} o.saves how many saves; the answers grow evenly over them to the whole paper
+ * @param {number[]} [o.violationsAt] the saves (from 0) before which a violation is reported
+ * @param {number} [o.retryMs] wait before sending an unanswered request again
+ * @param {(kind: string, ms: number) => void} [o.onLatency] each answered request's time
+ * @param {(ms: number) => void} [o.onLiveDelay] each live event's delay from the change it shows
+ * @param {(kind: string) => void} [o.onError] each failed request or live refusal
+ * @param {(ledger: object) => void} [o.ledger] handed the ledger at once, to watch it fill in
+ */
+export async function sitPaper(o) {
+  const retryMs = o.retryMs ?? 1000;
+  const ledger = { sessionId: null, studentRecordId: null, savedAnswers: [], violations: 0, handIn: null };
+  o.ledger?.(ledger);
+  let token = null;
+
+  /** One operation, sent again while it goes unanswered; a GraphQL error is thrown as it is. */
+  async function call(kind, name, variables) {
+    for (;;) {
+      const started = performance.now();
+      try {
+        const body = await post(o.url, o.docs[name], variables, token);
+        o.onLatency?.(kind, performance.now() - started);
+        if (body.errors?.length) {
+          const e = new Error(body.errors[0].message);
+          e.extensions = body.errors[0].extensions ?? {};
+          throw e;
+        }
+        return body.data;
+      } catch (e) {
+        if (!(e instanceof Unanswered)) throw e;
+        o.onError?.(`${kind}: ${e.message}`);
+        await sleep(retryMs);
+      }
+    }
+  }
+
+  const login = await call('signIn', 'STUDENT_LOGIN', o.login);
+  token = login.studentLogin.token;
+  const student = login.studentLogin.student;
+  ledger.studentRecordId = student.id;
+  const info = await call('examInfo', 'EXAM_INFO', { input: { id: o.paper.examId } });
+  const type = info.exam.types.find((t) => t.id === o.paper.examTypeId);
+  const input = { exam: o.paper.examId, examType: type.id, student: student.id, school: student.school.id };
+  const started = (await call('start', 'START_EXAM_SESSION', { input })).startExamSession;
+  ledger.sessionId = started.sessionId;
+  const paperIds = type.questions.map((q) => q.id);
+  const papers = (await call('questions', 'EXAM_QUESTIONS', { input: { questions: paperIds } })).examQuestions;
+  await sleep(started.briefingWaitRemainingSecs * 1000);
+  await beginAfterBriefing(call, started.sessionId);
+  const began = performance.now();
+  const live = joinLive(o, token, type.id);
+
+  // Every question in paper order, each with the answer this student gives it.
+  const entries = papers.flatMap((p) =>
+    p.sections.flatMap((s) =>
+      s.questions.map((q, i) => ({ subjectId: p.id, sectionId: s.id, id: q.id, answer: q.options[i % 4] ?? 'x' })),
+    ),
+  );
+  const violationsAt = new Set(o.violationsAt ?? []);
+  try {
+    for (let n = 0; n < o.saves; n += 1) {
+      if (violationsAt.has(n)) {
+        const reply = await call('violation', 'REPORT_VIOLATION', {
+          input: { sessionId: started.sessionId, type: 'focus_loss' },
+        });
+        ledger.violations = Math.max(ledger.violations, reply.reportViolation.violations);
+      }
+      const answered = entries.slice(0, Math.ceil(((n + 1) * entries.length) / o.saves));
+      const saveInput = {
+        sessionId: started.sessionId,
+        responses: answered,
+        timeUsedSecs: Math.floor((performance.now() - began) / 1000),
+        questionsAnswered: answered.length,
+        totalQuestions: entries.length,
+        lastTarget: { subject: 0, section: 0, question: answered.length - 1 },
+      };
+      await call('save', 'SAVE_EXAM_SESSION', { input: saveInput });
+      ledger.savedAnswers = answered;
+      if (n < o.saves - 1) await sleep(o.saveEveryMs);
+    }
+    const handedIn = await call('handIn', 'SUBMIT_RESPONSE', {
+      input: {
+        sessionId: started.sessionId,
+        student: student.id,
+        timeTaken: Math.floor((performance.now() - began) / 1000),
+        responses: papers.map((p) => ({
+          question: p.id,
+          answers: p.sections.map((s) => entries.filter((e) => e.sectionId === s.id)),
+        })),
+      },
+    });
+    ledger.handIn = handedIn.submitResponse.grades.map((g) => ({ id: g.id, percentage: g.percentage }));
+  } finally {
+    live.close();
+  }
+  return ledger;
+}
+
+async function beginAfterBriefing(call, sessionId) {
+  for (;;) {
+    try {
+      return await call('begin', 'BEGIN_EXAM_SESSION', { input: { sessionId } });
+    } catch (e) {
+      if (e.extensions?.reason !== 'BRIEFING_WAIT') throw e;
+      await sleep(e.extensions.waitSecs * 1000);
+    }
+  }
+}
+
+/** POSTs one operation as the page does; throws Unanswered for no reply or a 5xx. */
+async function post(url, query, variables, token) {
+  let res;
+  try {
+    res = await fetch(`${url}/graphql`, {
+      method: 'POST',
+      headers: {
+        accept: '*/*',
+        'content-type': 'application/json',
+        ...(token ? { authorization: `Bearer ${token}` } : {}),
+      },
+      body: JSON.stringify({ query, variables }),
+    });
+  } catch (e) {
+    throw new Unanswered(e.cause?.code ?? e.message);
+  }
+  const text = await res.text().catch(() => null);
+  if (res.status >= 500 || text === null) throw new Unanswered(`HTTP ${res.status}`);
+  try {
+    return JSON.parse(text);
+  } catch {
+    throw new Unanswered(`HTTP ${res.status}, not JSON`);
+  }
+}
+
+/** The live channel as the exam screen holds it: joined at every connection, with the sign-in token. */
+function joinLive(o, token, examTypeId) {
+  const socket = io(o.url, {
+    path: '/socket-io',
+    auth: { token },
+    forceNew: true,
+    reconnection: true,
+    reconnectionAttempts: 5,
+    reconnectionDelay: 2000,
+  });
+  socket.on('connect', () => {
+    socket.emit('joinExamRoom', { examTypeId }, (reply) => {
+      if (!reply?.ok) o.onError?.(`live join: ${reply?.error?.code ?? 'no reply'}`);
+    });
+  });
+  socket.on('studentExamSession', (payload) => {
+    const changed = Date.parse(payload?.session?.updatedAt ?? '');
+    if (Number.isFinite(changed)) o.onLiveDelay?.(Date.now() - changed);
+  });
+  return { close: () => socket.close() };
+}

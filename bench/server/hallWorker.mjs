@@ -1,0 +1,40 @@
+// A share of the hall's students in a process of its own (one process alone would be the limit
+// before the server is). Told by its parent which students to run and when each starts; sends
+// back every figure it gathered.
+import { monitorEventLoopDelay } from 'node:perf_hooks';
+import { sitPaper } from './hallStudent.mjs';
+
+const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
+
+process.once('message', async (job) => {
+  const latency = {};
+  const liveDelays = [];
+  const errors = {};
+  const lag = monitorEventLoopDelay({ resolution: 10 });
+  lag.enable();
+  const failures = [];
+  await Promise.all(
+    job.students.map(async ({ studentId, startAt, violationsAt }) => {
+      await sleep(Math.max(0, startAt - Date.now()));
+      try {
+        const ledger = await sitPaper({
+          url: job.url,
+          docs: job.docs,
+          login: { studentId, password: job.password },
+          paper: job.paper,
+          saveEveryMs: job.saveEveryMs,
+          saves: job.saves,
+          violationsAt,
+          onLatency: (kind, ms) => (latency[kind] ??= []).push(ms),
+          onLiveDelay: (ms) => liveDelays.push(ms),
+          onError: (kind) => (errors[kind] = (errors[kind] ?? 0) + 1),
+        });
+        if (!ledger.handIn) failures.push(`${studentId}: no hand-in`);
+      } catch (e) {
+        failures.push(`${studentId}: ${e.message}`);
+      }
+    }),
+  );
+  lag.disable();
+  process.send({ latency, liveDelays, errors, failures, lagP99Ms: lag.percentile(99) / 1e6 }, () => process.exit(0));
+});
