@@ -3,6 +3,7 @@
 import { parseJson } from './db.js';
 import { AdminError } from './errors.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
+import { hallRoutes } from './hall/routes.js';
 import { checkSettingsPatch } from './settingsCheck.js';
 import { invigilate } from './sessions/invigilation.js';
 import { handInClosedPapers } from './sessions/lifecycle.js';
@@ -223,6 +224,7 @@ export function createAdmin(app) {
         return [200, { announced: true }];
       },
     ],
+    ...hallRoutes(app),
   ];
 
   return {

@@ -2,7 +2,7 @@
 // and the reply of the admin routes.
 import { createAdmin } from './admin.js';
 import { safeEqual } from './auth.js';
-import { readJsonBody, sendJson } from './http.js';
+import { FileReply, readJsonBody, sendJson } from './http.js';
 
 const MAX_ADMIN_BODY_BYTES = 64 * 1024;
 
@@ -27,6 +27,7 @@ export function createAdminHttp(app) {
     if (!authorised(req, token)) return sendJson(res, 401, { error: 'Admin token required' });
     const body = await readAdminBody(req);
     const [status, reply] = admin.handle(req.method, url, body);
+    if (reply instanceof FileReply) return reply.send(res, status);
     sendJson(res, status, reply);
   };
 }

@@ -96,6 +96,12 @@ const MIGRATIONS = [
   // own clock of a session's time used leaves pauses out.
   `ALTER TABLE sessions ADD COLUMN paused_at INTEGER;
    ALTER TABLE sessions ADD COLUMN paused_secs REAL NOT NULL DEFAULT 0;`,
+  // 5: when the student's answers last reached the server (a save or the student's own hand-in,
+  // the only writes of responses_json), for the invigilator's console. A trigger keeps it beside
+  // whatever else those writes change.
+  `ALTER TABLE sessions ADD COLUMN last_saved_at INTEGER;
+   CREATE TRIGGER sessions_last_saved AFTER UPDATE OF responses_json ON sessions
+   BEGIN UPDATE sessions SET last_saved_at = NEW.updated_at WHERE id = NEW.id; END;`,
 ];
 
 export function openDatabase(file) {

@@ -2,10 +2,12 @@
 // the admin API and the live channel, with CORS for the allowed origins, and its start and stop.
 import http from 'node:http';
 import { createAdminHttp, isAdminPath } from './adminHttp.js';
+import { createConsoleHttp, isConsolePath } from './consoleHttp.js';
 import { createClock } from './clock.js';
 import { isOriginAllowed } from './config.js';
 import { HttpError, INTERNAL_MESSAGE } from './errors.js';
 import { createFaults } from './faults.js';
+import { createStaffView } from './hall/routes.js';
 import { createGraphQLPipeline } from './graphqlPipeline.js';
 import { sendJson } from './http.js';
 import { attachLive } from './live.js';
@@ -18,6 +20,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   const app = { db, config, clock, faults, live: null, signInLimits: createSignInLimiters(clock) };
   const runGraphQL = createGraphQLPipeline(app, { log });
   const serveAdmin = createAdminHttp(app);
+  const serveConsole = createConsoleHttp(app);
 
   function corsHeaders(req) {
     const origin = req.headers.origin;
@@ -66,6 +69,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
     }
     // The admin API answers without CORS headers: only tools and tests call it, never the page.
     if (isAdminPath(url.pathname)) return serveAdmin(req, res, url);
+    if (isConsolePath(url.pathname)) return serveConsole(req, res, url);
     sendJson(res, 404, { error: 'Not found' }, cors);
   }
 
@@ -96,7 +100,11 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   });
   httpServer.requestTimeout = 60_000;
   httpServer.headersTimeout = 30_000;
-  app.live = attachLive(httpServer, { allowedOrigins: config.allowedOrigins, access: createLiveAccess(app) });
+  app.live = attachLive(httpServer, {
+    allowedOrigins: config.allowedOrigins,
+    access: createLiveAccess(app),
+    staffView: createStaffView(app),
+  });
   const stopSweeper = startSweeper(app, log);
 
   return {
