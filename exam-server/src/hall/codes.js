@@ -69,7 +69,9 @@ export function issueCodes(db, examId, body) {
 /** Revokes a code nobody has used; a used one stays, as its candidate's way back into the paper. */
 export function revokeCode(db, examId, code) {
   entranceExam(db, examId);
-  const row = db.prepare('SELECT * FROM exam_codes WHERE code = ? AND exam_id = ?').get(String(code).toUpperCase());
+  const row = db
+    .prepare('SELECT * FROM exam_codes WHERE code = ? AND exam_id = ?')
+    .get(String(code).toUpperCase(), examId);
   if (!row) throw new AdminError(404, 'No such exam code');
   if (row.student_id !== null) throw new AdminError(409, 'This code has been used; a candidate signs in with it');
   db.prepare('DELETE FROM exam_codes WHERE code = ?').run(row.code);
