@@ -41,10 +41,11 @@ export function createHallModel() {
     );
   }
 
-  const byName = (a, b) => (a.data.studentName ?? '').localeCompare(b.data.studentName ?? '');
+  const collator = new Intl.Collator(undefined, { numeric: true, sensitivity: 'base' });
+  const byName = (a, b) => collator.compare(a.data.studentName ?? '', b.data.studentName ?? '');
   const SORTS = {
     name: byName,
-    number: (a, b) => (a.data.studentNumber ?? '').localeCompare(b.data.studentNumber ?? ''),
+    number: (a, b) => collator.compare(a.data.studentNumber ?? '', b.data.studentNumber ?? ''),
     state: (a, b) => STATE_ORDER.indexOf(a.data.state) - STATE_ORDER.indexOf(b.data.state),
     timeLeft: (a, b, now) => (timeLeft(a, now) ?? Infinity) - (timeLeft(b, now) ?? Infinity),
     lastSave: (a, b, now) => (saveAge(b, now) ?? -1) - (saveAge(a, now) ?? -1),
@@ -94,7 +95,7 @@ export function createHallModel() {
     /** Whether a change from `before` to `after` can move the row or hide it. */
     movesRow(before, after) {
       if (!before) return true;
-      if (before.state !== after.state) return true;
+      if (before.state !== after.state && (view.state || view.sort === 'state')) return true;
       if (view.sort === 'violations' && before.violations !== after.violations) return true;
       if (view.sort === 'timeLeft' && before.timeLeftSecs !== after.timeLeftSecs) return true;
       if (view.sort === 'lastSave' && before.lastSaveAgeSecs !== after.lastSaveAgeSecs) return true;

@@ -11,8 +11,11 @@ const ACTIONS = [
   ['flag', 'Flag…'],
 ];
 
+// The table's rows are laid out as grids (each row contained, so a change redraws that row
+// alone), which loses the native table roles: they are given back explicitly.
 function cell(tr, tag = 'td') {
   const el = document.createElement(tag);
+  el.setAttribute('role', tag === 'th' ? 'rowheader' : 'cell');
   tr.append(el);
   return el;
 }
@@ -34,6 +37,7 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
 
   function build(id) {
     const tr = document.createElement('tr');
+    tr.setAttribute('role', 'row');
     tr.dataset.id = id;
     const pick = document.createElement('input');
     pick.type = 'checkbox';
