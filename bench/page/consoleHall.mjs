@@ -7,7 +7,7 @@
 //   node bench/page/consoleHall.mjs [sessions=500] [changes a second=50] [seconds=10]
 //   (BENCH_BREAKDOWN=1 also prints where the traced time went, by trace event)
 // The functions handed to page.evaluate run in the page.
-/* global document, requestAnimationFrame */
+/* global document, requestAnimationFrame, window */
 import crypto from 'node:crypto';
 import fs from 'node:fs';
 import os from 'node:os';

@@ -37,7 +37,9 @@ async function send(method, route, { body, token = storedToken(), raw = false } 
   if (res.ok) return raw ? res : res.json();
   const reply = await res.json().catch(() => null);
   const message = reply?.error ?? reply?.errors?.[0]?.message ?? `The exam server answered ${res.status}.`;
-  if (res.status === 401) for (const listener of signedOutListeners) listener();
+  // Only a token already signed in with counts as refused later; a sign-in's own 401 is its answer.
+  if (res.status === 401 && token !== null && token === storedToken())
+    for (const listener of signedOutListeners) listener();
   throw new AdminRequestError(res.status, message);
 }
 
