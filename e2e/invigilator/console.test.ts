@@ -5,7 +5,7 @@ import { afterEach, describe, expect, it } from 'vitest';
 import type { Page } from 'playwright-core';
 import { restoredResponses } from '../../src/components/exam/shuffle/responseRecords';
 import { buildSubmitInput } from '../../src/components/exam/logic/payload';
-import { START_EXAM_SESSION, SUBMIT_RESPONSE } from '../../src/components/query/operations';
+import { REDEEM_EXAM_CODE, START_EXAM_SESSION, SUBMIT_RESPONSE } from '../../src/components/query/operations';
 import {
   DEMO,
   dashboardRecords,
@@ -17,6 +17,7 @@ import {
   openConsole,
   openExamScreen,
   openPaper,
+  postGraphQL,
   prepareExam,
   rowCells,
   rowStatus,
@@ -291,5 +292,61 @@ describe('results', () => {
     }
     // Tunde's paper, handed in on the page earlier, is there too with his tab switch.
     expect(rows.find((r) => r.Name === 'Tunde Bello')?.Violations).toBe('1');
+  });
+});
+
+describe('an entrance exam', () => {
+  it('issues and revokes walk-up codes, shows the name a candidate typed as text only, and releases the results', async () => {
+    const opened = await openConsole(journey.server);
+    consoles.push(opened);
+    const { page } = opened;
+    await signInConsole(page, journey.server.adminToken);
+    await openPaper(page, 'common entrance examination 2026', 'entrance paper');
+    const codes = page.locator('#code-rows tr');
+    await until(async () => expect(await codes.count()).toBe(4));
+
+    await page.getByLabel('How many').fill('2');
+    await page.getByRole('button', { name: 'Issue codes' }).click();
+    await until(async () => expect(await codes.count()).toBe(6));
+    const issued = (await page.getByRole('status').filter({ hasText: 'Issued 2 codes' }).innerText()).match(
+      /CEE-[A-Z0-9]{5}-[A-Z0-9]{5}/g,
+    )!;
+    expect(issued).toHaveLength(2);
+
+    // A candidate types markup as a name: the hall and the code list show it as typed.
+    const hostile = '<img src=x onerror="document.title=1">';
+    await graphqlData(journey.server, REDEEM_EXAM_CODE, {
+      input: { code: issued[0], firstName: hostile, lastName: 'Okon' },
+    });
+    // A code used but no paper opened yet is no session change: the hall shows it when read again.
+    await page.getByRole('button', { name: 'Change paper' }).click();
+    await openPaper(page, 'common entrance examination 2026', 'entrance paper');
+    await until(async () => expect(await rowStatus(page, `${hostile} Okon`)).toBe('Not started'));
+    await until(async () => expect(await page.locator('#code-rows').innerText()).toContain(`${hostile} Okon`));
+    expect(await page.locator('main img').count()).toBe(0);
+    expect(await page.title()).not.toBe('1');
+
+    // The used code cannot be revoked; the spare one can, after the question.
+    expect(await page.getByRole('button', { name: `Revoke ${issued[0]}` }).count()).toBe(0);
+    await page.getByRole('button', { name: `Revoke ${issued[1]}` }).click();
+    await page.getByRole('dialog', { name: 'Revoke this code?' }).getByRole('button', { name: 'Revoke' }).click();
+    await until(async () => expect(await codes.count()).toBe(5));
+    const refused = await postGraphQL(journey.server, REDEEM_EXAM_CODE, {
+      input: { code: issued[1], firstName: 'Musa', lastName: 'Bello' },
+    });
+    expect(refused.body.errors?.[0].message).toBe('Invalid exam code');
+
+    // The entrance exam holds its results back until released here.
+    expect(await page.locator('#results-state').innerText()).toBe('Results are held back until you release them.');
+    await page.getByRole('button', { name: 'Release results…' }).click();
+    await page.getByRole('dialog', { name: 'Release results?' }).getByRole('button', { name: 'Release' }).click();
+    await until(async () =>
+      expect(await page.locator('#results-state').innerText()).toBe(
+        'Results are released: students see them in their history.',
+      ),
+    );
+    expect(await page.getByRole('button', { name: 'Release results…' }).isHidden()).toBe(true);
+    const exams = await journey.server.admin.request<any[]>('GET', '/exams');
+    expect(exams.find((e) => e.id === DEMO.exams.entrance.id).resultsReleased).toBe(true);
   });
 });
