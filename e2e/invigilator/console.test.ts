@@ -179,7 +179,7 @@ describe('the live hall', () => {
     await expectAccessible(page, 'the console hall');
   });
 
-  it('pauses the whole hall from the keyboard, only after confirming', async () => {
+  it('pauses the whole hall from the keyboard, only after confirming, and catches up after the live channel drops', async () => {
     const theory = { examId: EXAM.id, examTypeId: EXAM.types.theory, timeAllowed: 3600 };
     const sessions = [
       await prepareExam(journey.server, { ...DEMO.students.ada, ...theory }),
@@ -228,8 +228,22 @@ describe('the live hall', () => {
     expect(await page.getByRole('status').filter({ hasText: 'Paused 2 students.' }).count()).toBe(1);
     for (const s of sessions) expect((await journey.server.admin.session(s.sessionId)).status).toBe('PAUSED');
 
+    // A change made while the live channel is down shows once it is back (the hall is read again).
+    await journey.server.admin.blockLive(3000);
+    await journey.server.admin.dropLiveConnections();
+    await page.getByRole('status').filter({ hasText: 'Connection lost; reconnecting…' }).waitFor();
+    await journey.server.admin.resume(sessions[0].sessionId);
+    await page
+      .getByRole('status')
+      .filter({ hasText: /^Live$/ })
+      .waitFor({ timeout: 20_000 });
+    await until(async () => expect(await rowStatus(page, 'Ada Okafor')).toBe('Active'));
+    expect(await rowStatus(page, 'Grace Adeyemi')).toBe('Paused');
+
     // Filter by status and by name.
     await page.getByLabel('Status').selectOption('paused');
+    await until(async () => expect(await page.locator('#hall-rows tr').count()).toBe(1));
+    await page.getByLabel('Status').selectOption('');
     await page.getByLabel('Name or ID').fill('grace');
     await until(async () => expect(await page.locator('#hall-rows tr').count()).toBe(1));
     expect(await page.locator('#hall-rows th').innerText()).toBe('Grace Adeyemi');
