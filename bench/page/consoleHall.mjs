@@ -132,9 +132,20 @@ function tasksOf(trace) {
   const main = new Set(
     events.filter((e) => e.name === 'thread_name' && e.args?.name === 'CrRendererMain').map((e) => `${e.pid}:${e.tid}`),
   );
+  // Wall time, and the thread's own CPU time (what a busy machine's other work does not stretch).
   return events
     .filter((e) => e.name === 'RunTask' && e.ph === 'X' && main.has(`${e.pid}:${e.tid}`))
-    .map((e) => e.dur / 1000);
+    .map((e) => ({ wall: e.dur / 1000, cpu: (e.tdur ?? e.dur) / 1000 }));
+}
+
+/** "longest 12.0 ms (CPU 8.0 ms), over 50 ms: 0, p99 …" */
+function taskLine(tasks) {
+  const wall = tasks.map((t) => t.wall);
+  const cpu = tasks.map((t) => t.cpu);
+  return (
+    `longest ${ms(Math.max(...wall))}, over 50 ms: ${wall.filter((t) => t > 50).length}, p99 ${ms(pick(wall, 0.99))}; ` +
+    `by CPU time: longest ${ms(Math.max(...cpu))}, over 50 ms: ${cpu.filter((t) => t > 50).length}`
+  );
 }
 
 const browser = await launchChromium();
@@ -208,12 +219,8 @@ try {
     `invigilator's console: ${rowsWanted} rows, ${RATE} changes a second for ${SECONDS} s (${total} changes), Chromium headless 1366x900`,
   );
   console.log(`  open the hall: click to every row drawn ${ms(openMs)}`);
-  console.log(
-    `    main-thread tasks: longest ${ms(Math.max(...openTasks))}, over 50 ms: ${openTasks.filter((t) => t > 50).length}`,
-  );
-  console.log(
-    `  while changes stream in: longest task ${ms(Math.max(...streamTasks))}, over 50 ms: ${streamTasks.filter((t) => t > 50).length}, p99 task ${ms(pick(streamTasks, 0.99))}`,
-  );
+  console.log(`    main-thread tasks: ${taskLine(openTasks)}`);
+  console.log(`  while changes stream in, main-thread tasks: ${taskLine(streamTasks)}`);
   console.log(
     `    frame intervals: p50 ${ms(pick(frames, 0.5))}, p95 ${ms(pick(frames, 0.95))}, max ${ms(Math.max(...frames))} (${frames.length} frames)`,
   );

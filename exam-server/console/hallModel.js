@@ -28,7 +28,13 @@ export function createHallModel() {
     return data.lastSaveAgeSecs === null ? null : data.lastSaveAgeSecs + secsSince(entry, now);
   }
 
-  const isStale = (entry, now) => entry.data.state === 'active' && (saveAge(entry, now) ?? 0) > STALE_SAVE_SECS;
+  /** An active session with no save for over a minute (counted from its begin when it never saved). */
+  function isStale(entry, now) {
+    const { data } = entry;
+    if (data.state !== 'active') return false;
+    const quiet = saveAge(entry, now) ?? (data.begunAgeSecs === null ? 0 : data.begunAgeSecs + secsSince(entry, now));
+    return quiet > STALE_SAVE_SECS;
+  }
 
   function matches(entry) {
     const { data } = entry;

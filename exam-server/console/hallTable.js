@@ -4,6 +4,8 @@
 import { age, clock, STATE_LABEL, timeOfDay, violationLabel } from './format.js';
 import { OPEN_STATES } from './hallModel.js';
 
+const BUILD_PER_FRAME = 80;
+
 const ACTIONS = [
   ['toggle', null],
   ['extend', 'Extend…'],
@@ -85,7 +87,7 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
     const saved = model.saveAge(entry, now);
     const stale = model.isStale(entry, now);
     const never = OPEN_STATES.has(entry.data.state) ? 'none yet' : '—';
-    setText(view.save, saved === null ? never : `${stale ? '⚠ late: ' : ''}${age(saved)}`);
+    setText(view.save, `${stale ? '⚠ late: ' : ''}${saved === null ? never : age(saved)}`);
     setClass(view.tr, 'stale', stale);
   }
 
@@ -125,11 +127,22 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
     view.pick.checked = model.selected.has(d.studentId);
   }
 
+  /**
+   * Puts the rows on show in order. At most BUILD_PER_FRAME new rows are built in one frame (a
+   * hall of 500 opens over a few frames, the first screenful first); returns false when rows
+   * are still to come.
+   */
   function placeRows(now) {
     const ids = model.shown(now);
+    let budget = BUILD_PER_FRAME;
     let at = tbody.firstElementChild;
     for (const id of ids) {
-      const view = views.get(id) ?? build(id);
+      let view = views.get(id);
+      if (!view) {
+        if (budget === 0) return false;
+        budget -= 1;
+        view = build(id);
+      }
       if (view.tr !== at) tbody.insertBefore(view.tr, at);
       else at = at.nextElementSibling;
     }
@@ -139,13 +152,13 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
       at = next;
     }
     empty.hidden = ids.length > 0;
-    return ids;
+    return true;
   }
 
   function flush() {
     frame = 0;
     const now = Date.now();
-    if (reorder) placeRows(now);
+    const placed = reorder ? placeRows(now) : true;
     for (const id of pending) {
       const entry = model.get(id);
       const view = views.get(id);
@@ -160,7 +173,8 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
       onSelectionChange();
     }
     pending.clear();
-    reorder = false;
+    reorder = !placed;
+    if (!placed) schedule();
   }
 
   const schedule = () => {

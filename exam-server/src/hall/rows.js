@@ -78,6 +78,8 @@ export function createHallRows(db) {
       violations: row.violations,
       violationLog: log.reverse(),
       lastSaveAgeSecs: row.last_saved_at === null ? null : Math.max(0, Math.round((now - row.last_saved_at) / 1000)),
+      // Since the paper was last begun: a session that never saved stands out after a minute too.
+      begunAgeSecs: row.baseline_at === null ? null : Math.max(0, Math.round((now - row.baseline_at) / 1000)),
       handedInBy: row.handed_in_by,
       updatedAt: isoDate(row.updated_at),
     };
@@ -107,6 +109,7 @@ export function createHallRows(db) {
       violations: 0,
       violationLog: [],
       lastSaveAgeSecs: null,
+      begunAgeSecs: null,
       handedInBy: null,
       updatedAt: null,
     };
