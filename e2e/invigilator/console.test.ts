@@ -205,6 +205,13 @@ describe('the live hall', () => {
     await until(async () => expect(await rowStatus(page, 'Ada Okafor')).toBe('Active'));
     expect(await page.getByRole('heading', { level: 1 }).innerText()).toContain('theory paper');
 
+    // Over a minute without a save (here: none since the paper began) makes an active row stand out.
+    await journey.server.admin.advanceClock(70);
+    await journey.server.admin.request('POST', `/sessions/${sessions[0].sessionId}/announce`);
+    await until(async () => expect((await rowCells(page, 'Ada Okafor'))['Last save']).toBe('⚠ late: none yet'));
+    expect(await hallRow(page, 'Ada Okafor').getAttribute('class')).toContain('stale');
+    expect((await rowCells(page, 'Grace Adeyemi'))['Last save']).toBe('none yet');
+
     const pauseAll = page.getByRole('button', { name: 'Pause all…' });
     await pauseAll.focus();
     await page.keyboard.press('Enter');

@@ -74,7 +74,8 @@ describe('the hall', () => {
       counting: true,
       lastSaveAgeSecs: null,
     });
-    expect(row.timeLeftSecs).toBe(row.timeAllowedSecs);
+    expectSecs(row.timeLeftSecs, row.timeAllowedSecs);
+    expectSecs(row.begunAgeSecs, 0);
 
     await save(token, sessionId, 1);
     server.app.clock.advance(90);
