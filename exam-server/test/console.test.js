@@ -94,6 +94,12 @@ describe('the hall', () => {
     expect(row).toMatchObject({ state: 'paused', counting: false });
     expectSecs(row.timeLeftSecs, row.timeAllowedSecs - 90);
     await server.admin('POST', `/sessions/${sessionId}/resume`);
+
+    // A paper closing sooner than the student's own time cuts the time left short.
+    await server.admin('PATCH', `/exam-types/${EXAM.types.objective}`, { closesAt: server.app.clock.now() + 600_000 });
+    row = rowOf(await hallOf(EXAM.types.objective), DEMO.students.tunde.id);
+    expectSecs(row.timeLeftSecs, 600);
+    await server.admin('PATCH', `/exam-types/${EXAM.types.objective}`, { closesAt: null });
   });
 
   it("sends the staff room each change with its hall row, and students' rooms without it", async () => {

@@ -35,7 +35,16 @@ export function createHallRows(db) {
     schoolStudents: db.prepare('SELECT id FROM students WHERE school_id = ? AND is_external = 0'),
     codeHolders: db.prepare('SELECT student_id FROM exam_codes WHERE exam_type_id = ? AND student_id IS NOT NULL'),
     override: db.prepare('SELECT * FROM overrides WHERE student_id = ? AND exam_type_id = ?'),
+    closesAt: db.prepare('SELECT closes_at FROM exam_types WHERE id = ?'),
   };
+
+  /** Seconds a session has left now: its own time, cut short by the paper's closing time. */
+  function timeLeft(row, used, now) {
+    const own = row.time_allowed_secs + row.extra_time_secs - used;
+    const closesAt = statements.closesAt.get(row.exam_type_id)?.closes_at ?? null;
+    const left = closesAt === null ? own : Math.min(own, (closesAt - now) / 1000);
+    return Math.max(0, Math.round(left));
+  }
 
   function studentPart(studentId) {
     const st = statements.student.get(studentId);
@@ -70,7 +79,7 @@ export function createHallRows(db) {
       status: row.status,
       timeAllowedSecs: row.time_allowed_secs,
       extraTimeSecs: row.extra_time_secs,
-      timeLeftSecs: open ? Math.max(0, Math.round(row.time_allowed_secs + row.extra_time_secs - used)) : null,
+      timeLeftSecs: open ? timeLeft(row, used, now) : null,
       // The client counts down from timeLeftSecs while this holds; the server's clock runs then too.
       counting: row.status === STATUS.ACTIVE && row.baseline_at !== null,
       answered: row.questions_answered,
