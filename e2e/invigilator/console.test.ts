@@ -232,7 +232,8 @@ describe('the live hall', () => {
       expect(await rowStatus(page, 'Ada Okafor')).toBe('Paused');
       expect(await rowStatus(page, 'Grace Adeyemi')).toBe('Paused');
     });
-    expect(await page.getByRole('status').filter({ hasText: 'Paused 2 students.' }).count()).toBe(1);
+    // The rows may turn before the last reply is in; the summary follows the replies.
+    await page.getByRole('status').filter({ hasText: 'Paused 2 students.' }).waitFor();
     for (const s of sessions) expect((await journey.server.admin.session(s.sessionId)).status).toBe('PAUSED');
 
     // A change made while the live channel is down shows once it is back (the hall is read again).
