@@ -13,6 +13,8 @@ if [ -f e2e/foundation/page-weight.mjs ]; then
   echo "== page: Brotli weight of the sign-in screen and of the whole build"
   node e2e/foundation/page-weight.mjs dist
 fi
+echo "== server: marking the largest hand-ins while the health probe asks"
+node bench/server/markingWork.mjs 5 "$out/marking-work.json"
 # One page build (placeholder server addresses) for the Chromium benches.
 page=$(mktemp -d)
 trap 'rm -rf "$page"' EXIT

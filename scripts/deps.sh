@@ -13,6 +13,7 @@ APT_PACKAGES=(
   chromium minisign imagemagick
   desktop-file-utils appstream
   fonts-dejavu-core clang-format x11-apps
+  at-spi2-core python3-pyatspi
 )
 
 missing=()

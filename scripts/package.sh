@@ -3,7 +3,8 @@
 # dist-package/, the host in Release from it without the self-update check (the package manager
 # updates a system install), then CPack. The exam server address is a build setting as for
 # `make build` (REACT_APP_SERVER and REACT_APP_SOCKET_SERVER in the environment or .env); the
-# loopback default is refused. The package lands in build/package/ (or $PACKAGE_OUT).
+# loopback default is refused, and so is plain http unless ZAMA_PACKAGE_ALLOW_HTTP_SERVER=1. The
+# package lands in build/package/ (or $PACKAGE_OUT).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 

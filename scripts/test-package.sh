@@ -18,6 +18,17 @@ fi
 grep -qF 'REACT_APP_SERVER is "http://127.0.0.1:4000": the loopback reference server' <<<"$refused" ||
   fail "no clear message for the loopback address: $refused"
 
+echo "package test: a plain http exam server is refused unless the build says it is meant"
+if refused=$(REACT_APP_SERVER=http://exam.school.example REACT_APP_SOCKET_SERVER=https://exam.school.example \
+  node scripts/check-package-settings.mjs 2>&1); then
+  fail "a package was allowed for a plain http exam server"
+fi
+grep -qF 'REACT_APP_SERVER is "http://exam.school.example": plain http' <<<"$refused" ||
+  fail "no clear message for the http address: $refused"
+REACT_APP_SERVER=http://exam.school.example REACT_APP_SOCKET_SERVER=http://exam.school.example \
+  ZAMA_PACKAGE_ALLOW_HTTP_SERVER=1 node scripts/check-package-settings.mjs >/dev/null ||
+  fail "ZAMA_PACKAGE_ALLOW_HTTP_SERVER=1 did not allow a plain http exam server"
+
 out=test-results/package
 rm -rf "$out"
 REACT_APP_SERVER=https://exam.school.example REACT_APP_SOCKET_SERVER=https://exam.school.example PACKAGE_OUT=$out \

@@ -5,8 +5,21 @@ cd "$(dirname "$0")/.."
 layers=("$@")
 [ ${#layers[@]} -eq 0 ] && layers=(host page server e2e host-e2e package)
 
+# Each layer's time, printed at the end whether the run passed or stopped at a failing layer.
+timings=()
+started_all=$SECONDS
+report_times() {
+  local status=$?
+  echo "== test layer times"
+  for t in "${timings[@]}"; do echo "  $t"; done
+  [ -n "${layer_started:-}" ] && echo "  $layer: $((SECONDS - layer_started)) s (stopped: exit $status)"
+  echo "  all: $((SECONDS - started_all)) s"
+}
+trap report_times EXIT
+
 for layer in "${layers[@]}"; do
   echo "== test layer: $layer"
+  layer_started=$SECONDS
   case "$layer" in
     host)
       scripts/build-page.sh
@@ -21,4 +34,6 @@ for layer in "${layers[@]}"; do
     package) scripts/test-package.sh ;;
     *) echo "unknown test layer: $layer" >&2; exit 2 ;;
   esac
+  timings+=("$layer: $((SECONDS - layer_started)) s")
+  layer_started=
 done

@@ -15,3 +15,5 @@ export * from './sentOperations';
 export * from './server';
 export * from './shots';
 export * from './storage';
+export * from './steps';
+export * from './student';

@@ -40,6 +40,9 @@ process.once('exit', () => {
 });
 
 /** Starts a fresh exam server on a free loopback port with a throwaway database and the demo seed. */
+/** How long a server may take to say it listens. */
+const START_WITHIN_MS = 60_000;
+
 export async function startExamServer(opts: StartExamServerOptions = {}): Promise<ExamServer> {
   const dir = fs.mkdtempSync(path.join(os.tmpdir(), 'zama-e2e-server-'));
   const adminToken = crypto.randomBytes(24).toString('hex');
@@ -61,11 +64,12 @@ export async function startExamServer(opts: StartExamServerOptions = {}): Promis
   child.once('exit', () => running.delete(child));
   let output = '';
   const exited = new Promise<number | null>((resolve) => child.once('exit', (code) => resolve(code)));
+  // A machine shared by several test runs can take long to start Node and open the database.
   const url = await new Promise<string>((resolve, reject) => {
     const timer = setTimeout(() => {
       child.kill('SIGKILL');
-      reject(new Error(`exam server did not start within 20 s:\n${output}`));
-    }, 20_000);
+      reject(new Error(`exam server did not start within ${START_WITHIN_MS / 1000} s:\n${output}`));
+    }, START_WITHIN_MS);
     const onData = (chunk: Buffer) => {
       output += chunk.toString();
       const m = /listening on (http:\/\/[\d.]+:\d+)/.exec(output);

@@ -30,9 +30,13 @@ const FIXTURES = path.resolve(__dirname, '../../host/tests/fixtures/update');
 
 const sha256 = (file: string) => createHash('sha256').update(readFileSync(file)).digest('hex');
 
-/** A minisign signature file, as a feed carries it (base64 of the file). */
-function sign(file: string, key: string, out: string): string {
-  execFileSync('minisign', ['-S', '-s', path.join(FIXTURES, key), '-m', file, '-x', out, '-t', 'zama-cbt next']);
+/**
+ * A minisign signature file, as a feed carries it (base64 of the file), signed as a release of
+ * `version` for this platform: the host installs a package only as the version its signature names.
+ */
+function sign(file: string, key: string, out: string, version = '1.0.3'): string {
+  const comment = `version=${version} platform=linux-x86_64`;
+  execFileSync('minisign', ['-S', '-s', path.join(FIXTURES, key), '-m', file, '-x', out, '-t', comment]);
   return readFileSync(out).toString('base64');
 }
 
@@ -135,7 +139,7 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
   });
 
   it('offers nothing when the feed has the running version', async () => {
-    feeds.setFeed(feed('1.0.2', sign(next, 'test-key.key', path.join(work, 'next.minisig'))));
+    feeds.setFeed(feed('1.0.2', sign(next, 'test-key.key', path.join(work, 'next.minisig'), '1.0.2')));
     await open();
     // the page checked at start; give its answer a moment to arrive
     await expect.poll(() => feeds.requests.length, { timeout: 20_000 }).toBeGreaterThan(0);
@@ -159,6 +163,24 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
     const errors = await driver.until<string[]>(session!, `return window.__rec.errors.length && window.__rec.errors`, 30_000);
     expect(errors[0]).toMatch(/^Update download\/install failed: .*signed with another key/);
     expect(await notice()).toEqual({ title: 'Update v1.0.3 available', buttons: ['Dismiss', 'Later', 'Update Now'], progressbar: false });
+    expect(sha256(app)).toBe(before);
+    expect(readdirSync(appDir)).toEqual(['zama-cbt']);
+    await close();
+  });
+
+  it('refuses a package signed as an older release but offered as the newer one', async () => {
+    const before = sha256(app);
+    const downloads = () => feeds.requests.filter((r) => r.includes('download/zama-cbt')).length;
+    const downloadedBefore = downloads();
+    feeds.setFeed(feed('1.0.3', sign(next, 'test-key.key', path.join(work, 'next.rolled-back.minisig'), '1.0.1')));
+    await open();
+    await driver.until(session!, `const t = document.querySelector('.update-notification-title'); return t && t.textContent === 'Update v1.0.3 available'`);
+    await driver.run(session!, RECORD);
+    await click('Update Now');
+    const errors = await driver.until<string[]>(session!, `return window.__rec.errors.length && window.__rec.errors`, 30_000);
+    expect(errors[0]).toMatch(/^Update download\/install failed: .*is for version 1\.0\.1, not 1\.0\.3/);
+    // Refused on the signature's own word, before any of the package was fetched.
+    expect(downloads()).toBe(downloadedBefore);
     expect(sha256(app)).toBe(before);
     expect(readdirSync(appDir)).toEqual(['zama-cbt']);
     await close();

@@ -1,11 +1,14 @@
 // Routes of the invigilator and test-control API under /admin (the token and the body are
 // checked by adminHttp.js before a route runs).
+import { purgeExpiredTokens } from './auth.js';
 import { parseJson } from './db.js';
 import { AdminError } from './errors.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
 import { hallRoutes } from './hall/routes.js';
 import { checkSettingsPatch } from './settingsCheck.js';
+import { clearAttempts } from './signIn.js';
 import { invigilate } from './sessions/invigilation.js';
+import { lateAnswersOf } from './sessions/lateAnswers.js';
 import { handInClosedPapers } from './sessions/lifecycle.js';
 import { getSession } from './sessions/rows.js';
 import { announce, liveRow } from './sessions/views.js';
@@ -67,6 +70,14 @@ export function createAdmin(app) {
             lastTarget: parseJson(row.last_target_json, null),
           },
         ];
+      },
+    ],
+    [
+      'GET',
+      /^\/admin\/sessions\/([^/]+)\/late-answers$/,
+      ([, id]) => {
+        if (!getSession(db, id)) throw new AdminError(404, 'No such session');
+        return [200, lateAnswersOf(db, id)];
       },
     ],
     [
@@ -213,7 +224,24 @@ export function createAdmin(app) {
         return [200, { studentId: student.id, examTypeId: body.examTypeId }];
       },
     ],
-    ['POST', /^\/admin\/sweep$/, () => [200, { handedIn: handInClosedPapers(app) }]],
+    [
+      'POST',
+      /^\/admin\/sweep$/,
+      () => [200, { handedIn: handInClosedPapers(app), tokensRemoved: purgeExpiredTokens(db, clock.now()) }],
+    ],
+    [
+      'POST',
+      /^\/admin\/sign-in-limits\/clear$/,
+      (_m, body) => {
+        const account = typeof body?.account === 'string' && body.account.trim() ? body.account.trim() : null;
+        const address = typeof body?.address === 'string' && body.address.trim() ? body.address.trim() : null;
+        if (!account && !address) throw new AdminError(400, 'Name an account (student ID or exam code) or an address');
+        // Exam codes are kept in capitals, whatever case they were typed in.
+        const accounts = account ? [...new Set([account, account.toUpperCase()])] : [null];
+        const cleared = accounts.reduce((n, a) => n + clearAttempts(app, { account: a, address }), 0);
+        return [200, { cleared }];
+      },
+    ],
     ['GET', /^\/admin\/flags$/, () => [200, db.prepare('SELECT * FROM question_flags ORDER BY id').all()]],
     [
       'POST',

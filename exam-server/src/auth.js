@@ -53,6 +53,11 @@ export function issueToken(db, studentId, ttlSecs, nowMs) {
   return token;
 }
 
+/** Removes expired tokens from the store; returns how many. */
+export function purgeExpiredTokens(db, nowMs) {
+  return db.prepare('DELETE FROM tokens WHERE expires_at <= ?').run(nowMs).changes;
+}
+
 /** The student id a token stands for while it has not expired, or null. */
 export function studentForToken(db, token, nowMs) {
   if (typeof token !== 'string' || token === '') return null;

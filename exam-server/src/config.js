@@ -17,6 +17,19 @@ function intSetting(env, name, fallback, { min = 0, max = Number.MAX_SAFE_INTEGE
   return value;
 }
 
+/** Shortest admin token accepted (adminGuard.js throttles guesses; length makes them hopeless). */
+const MIN_ADMIN_TOKEN_CHARS = 20;
+
+function adminTokenSetting(env) {
+  const token = env.EXAM_SERVER_ADMIN_TOKEN || null;
+  if (token !== null && token.length < MIN_ADMIN_TOKEN_CHARS) {
+    throw new Error(
+      `EXAM_SERVER_ADMIN_TOKEN must be at least ${MIN_ADMIN_TOKEN_CHARS} characters (got ${token.length}); make run generates one`,
+    );
+  }
+  return token;
+}
+
 function defaultDbPath(env) {
   const dataHome = env.XDG_DATA_HOME || path.join(os.homedir(), '.local', 'share');
   return path.join(dataHome, 'zama-cbt-exam-server', 'exam-server.sqlite');
@@ -33,7 +46,7 @@ export function loadConfig(env = process.env) {
     host: env.EXAM_SERVER_HOST || '127.0.0.1',
     dbPath: env.EXAM_SERVER_DB || defaultDbPath(env),
     // No built-in token: without one the admin API answers 404.
-    adminToken: env.EXAM_SERVER_ADMIN_TOKEN || null,
+    adminToken: adminTokenSetting(env),
     allowedOrigins: [...new Set([APP_ORIGIN, ...(development ? DEVELOPMENT_ORIGINS : []), ...extraOrigins])],
     seed: env.EXAM_SERVER_SEED ?? 'demo',
     // With the demo seed: the objective paper holds this many generated questions instead.

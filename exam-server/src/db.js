@@ -96,7 +96,13 @@ const MIGRATIONS = [
   // own clock of a session's time used leaves pauses out.
   `ALTER TABLE sessions ADD COLUMN paused_at INTEGER;
    ALTER TABLE sessions ADD COLUMN paused_secs REAL NOT NULL DEFAULT 0;`,
-  // 5: when the student's answers last reached the server (a save or the student's own hand-in,
+  // answers that came after a session closed to them, kept for the invigilator, never marked.
+  `CREATE TABLE IF NOT EXISTS late_answers (
+     id INTEGER PRIMARY KEY, session_id TEXT NOT NULL, question_id TEXT NOT NULL, answer TEXT,
+     reason TEXT NOT NULL, received_at TEXT NOT NULL
+   );
+   CREATE INDEX IF NOT EXISTS late_answers_by_session ON late_answers (session_id, question_id);`,
+  // 6: when the student's answers last reached the server (a save or the student's own hand-in,
   // the only writes of responses_json), for the invigilator's console. A trigger keeps it beside
   // whatever else those writes change.
   `ALTER TABLE sessions ADD COLUMN last_saved_at INTEGER;

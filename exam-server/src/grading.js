@@ -57,7 +57,7 @@ const round2 = (n) => Math.round(n * 100) / 100;
  * Marks one paper entry.
  * @param paper {id, paper, subject: {id, name}, sections (with keys)}
  * @param answersById Map question id -> answer text or null
- * @param seenOrder optional Map section id -> question ids in the order the student saw them
+ * @param seenOrder optional Map question id -> its place in the order the student saw
  */
 export function markPaper(paper, answersById, { attempts = null, seenOrder = null } = {}) {
   const review = [];
@@ -65,9 +65,13 @@ export function markPaper(paper, answersById, { attempts = null, seenOrder = nul
   let possible = 0;
   let totalQuestions = 0;
   for (const section of paper.sections) {
-    const byId = new Map(section.questions.map((q) => [q.id, q]));
-    const seen = seenOrder?.get(section.id)?.filter((id) => byId.has(id)) ?? [];
-    const ordered = [...seen.map((id) => byId.get(id)), ...section.questions.filter((q) => !seen.includes(q.id))];
+    // Each of the section's own questions is marked once, whatever the hand-in names: the order
+    // the student saw only sorts them (those it does not name keep the paper's order, after).
+    const rank = (q) => seenOrder?.get(q.id) ?? Number.MAX_SAFE_INTEGER;
+    const ordered = section.questions
+      .map((q, i) => [q, i])
+      .sort(([a, i], [b, j]) => rank(a) - rank(b) || i - j)
+      .map(([q]) => q);
     const electives = [];
     ordered.forEach((q, index) => {
       totalQuestions += 1;

@@ -8,7 +8,7 @@ import { studentForAuthorization } from './auth.js';
 import { CODES, HttpError, INTERNAL_MESSAGE, unauthenticated } from './errors.js';
 import { readJsonBody, requireJsonContent } from './http.js';
 import { getStudent } from './model.js';
-import { QUERY_LIMITS, costRefusal, textRefusal } from './queryLimits.js';
+import { QUERY_LIMITS, costRefusal, textRefusal, variablesRefusal } from './queryLimits.js';
 import { rootValue } from './resolvers.js';
 
 const SCHEMA_FILE = fileURLToPath(new URL('./schema.graphql', import.meta.url));
@@ -147,7 +147,7 @@ export function createGraphQLPipeline(app, { log }) {
     const tooLong = textRefusal(request.query);
     if (tooLong) return limitReply(tooLong);
     const { document, operation, field } = prepare(request);
-    const tooMuch = costRefusal(document);
+    const tooMuch = costRefusal(document) ?? variablesRefusal(request.variables);
     if (tooMuch) return limitReply(tooMuch);
     const fault = await applyFaults(app.faults, operation, field);
     if (fault === DROPPED) {

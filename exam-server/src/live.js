@@ -47,7 +47,7 @@ export function attachLive(httpServer, { allowedOrigins, access, staffView = nul
     },
   });
   io.use((socket, next) => {
-    socket.data.viewer = access.viewerOf(socket.handshake.auth);
+    socket.data.viewer = access.viewerOf(socket.handshake.auth, socket.handshake.address);
     next();
   });
   io.on('connection', (socket) => {
@@ -66,11 +66,20 @@ export function attachLive(httpServer, { allowedOrigins, access, staffView = nul
       answer(ack, { ok: true });
     });
   });
+  /** Sockets of a student's room whose sign-in has expired stop hearing it. */
+  function leaveIfSignedOut(room) {
+    for (const id of [...(io.of('/').adapter.rooms.get(room) ?? [])]) {
+      const socket = io.of('/').sockets.get(id);
+      if (socket && !access.stillWatching(socket.data.viewer)) socket.leave(room);
+    }
+  }
+
   return {
     io,
     /** Sends a session change to the invigilators of its paper type and to its own student. */
     broadcast(examTypeId, payload) {
       const studentId = payload.session?.studentId;
+      if (studentId) leaveIfSignedOut(studentRoom(examTypeId, studentId));
       const staff = staffRoom(examTypeId);
       if (staffView && io.of('/').adapter.rooms.get(staff)?.size) {
         io.to(staff).emit('studentExamSession', { ...payload, hall: staffView(payload.session) });

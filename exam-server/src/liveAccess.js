@@ -3,28 +3,40 @@
 // only that student's own sessions, in paper types the student has a session of. A handshake
 // without a valid token still connects (the page connects before anyone signs in) but may join
 // nothing.
-import { safeEqual, studentForToken } from './auth.js';
+import { studentForToken } from './auth.js';
 import { CODES } from './errors.js';
 
 const MAX_TOKEN_CHARS = 512;
 
 export function createLiveAccess(app) {
   const hasSession = app.db.prepare('SELECT 1 FROM sessions WHERE student_id = ? AND exam_type_id = ? LIMIT 1');
+  const stillSignedIn = (viewer) => studentForToken(app.db, viewer.token, app.clock.now()) === viewer.studentId;
   return {
-    /** The viewer a handshake names: `{ admin: true }`, `{ studentId, token }`, or null. */
-    viewerOf(auth) {
+    /**
+     * The viewer a handshake from `address` names: `{ admin: true }`, `{ studentId, token }`, or
+     * null. Only a token that could be the admin token (not a student's, of its length) counts
+     * as a guess at it, so a hall's expired sign-ins never hold up the invigilator's tools.
+     */
+    viewerOf(auth, address) {
       const token = typeof auth?.token === 'string' && auth.token.length <= MAX_TOKEN_CHARS ? auth.token : null;
       if (!token) return null;
-      if (app.config.adminToken && safeEqual(token, app.config.adminToken)) return { admin: true };
       const studentId = studentForToken(app.db, token, app.clock.now());
-      return studentId ? { studentId, token } : null;
+      if (studentId) return { studentId, token };
+      const admin = app.config.adminToken;
+      if (admin && token.length === admin.length && app.adminGuard.check(token, address).admin) return { admin: true };
+      return null;
+    },
+
+    /** Whether `viewer` may still hear its rooms: a student's token may have expired since. */
+    stillWatching(viewer) {
+      return Boolean(viewer?.admin || (viewer && stillSignedIn(viewer)));
     },
 
     /** Why `viewer` may not follow the paper type `examTypeId` (`{ code, message }`), or null. */
     joinRefusal(viewer, examTypeId) {
       if (viewer?.admin) return null;
       // The token is checked again: it may have expired since the handshake.
-      if (!viewer || studentForToken(app.db, viewer.token, app.clock.now()) !== viewer.studentId) {
+      if (!viewer || !stillSignedIn(viewer)) {
         return { code: CODES.UNAUTHENTICATED, message: 'Sign in to follow your exam.' };
       }
       if (!hasSession.get(viewer.studentId, examTypeId)) {

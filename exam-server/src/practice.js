@@ -161,6 +161,10 @@ export function scorePracticeExam(app, student, input) {
   if (!subject) throw forbidden('You are not registered for this subject.');
   if (input.responses.length > 100) throw badInput('A practice paper has at most 100 questions.');
   checkResponses(input.responses, 'One of your answers is too long to score. Please shorten it.');
+  // Each question is scored once: a paper the server compiled never holds one twice.
+  if (new Set(input.responses.map((r) => r.id)).size !== input.responses.length) {
+    throw badInput('These answers name the same question more than once. Please start the practice paper again.');
+  }
   const lookup = db.prepare('SELECT * FROM bank_questions WHERE id = ? AND subject_id = ?');
   const questions = input.responses.map((r) => {
     const row = lookup.get(r.id, subject.id);

@@ -15,7 +15,30 @@ export const QUERY_LIMITS = Object.freeze({
   selections: 250,
   /** Fields at the top of the operation, aliases included. */
   rootFields: 10,
+  /**
+   * Values in the variables (objects, lists and leaves, each one): coercing them to the
+   * operation's types costs time for each, before any resolver could refuse a long list. The
+   * page's largest, a save of 5000 answers, holds about 25,000.
+   */
+  variableValues: 30_000,
 });
+
+/** Why the variables hold too many values to be coerced, or null. Walks them without recursion. */
+export function variablesRefusal(variables, limits = QUERY_LIMITS) {
+  const pending = [variables];
+  let values = 1;
+  while (pending.length > 0) {
+    const value = pending.pop();
+    if (value === null || typeof value !== 'object') continue;
+    const inner = Array.isArray(value) ? value : Object.values(value);
+    values += inner.length;
+    if (values > limits.variableValues) {
+      return `The request's variables hold too many values (more than ${limits.variableValues}).`;
+    }
+    for (const v of inner) pending.push(v);
+  }
+  return null;
+}
 
 /** Root fields that check a password or a code: at most one of them per request. */
 const SIGN_IN_FIELDS = new Set(['studentLogin', 'redeemExamCode']);

@@ -21,6 +21,7 @@ import { generatePracticeExam, isPracticeQuestion, scorePracticeExam } from './p
 import { redeemExamCode, studentLogin } from './signIn.js';
 import { saveSession } from './sessions/answers.js';
 import { submitSession } from './sessions/handIn.js';
+import { sitterRefusal } from './sessions/access.js';
 import { beginSession, startSession } from './sessions/lifecycle.js';
 import { isReleased, presentSessionResult } from './sessions/marking.js';
 import { getSession, latestSession } from './sessions/rows.js';
@@ -50,19 +51,25 @@ function existingSession({ examType, student }, ctx) {
   return row ? sessionView(ctx.app, row) : null;
 }
 
+/** Papers one `examQuestions` request may ask for (a paper type has one per subject). */
+const MAX_PAPERS_ASKED = 50;
+
 function examQuestions({ input }, ctx) {
   const me = ctx.me();
   const { db } = ctx.app;
   if (input.questions.length > 200) throw badInput('Too many papers in one request.');
-  const ownType = me.is_external === 1 ? externalTypeId(db, me) : null;
+  const ids = [...new Set(input.questions)];
+  if (ids.length > MAX_PAPERS_ASKED) throw badInput('Too many papers in one request.');
   const hasSession = db.prepare('SELECT 1 FROM sessions WHERE student_id = ? AND exam_type_id = ? LIMIT 1');
-  return input.questions.map((id) => {
+  return ids.map((id) => {
     const paper = getPaper(db, id);
     const type = paper && getExamType(db, paper.examTypeId);
     const exam = type && getExam(db, type.exam_id);
-    if (!exam || exam.school_id !== me.school_id || (ownType && type.id !== ownType)) {
+    if (!exam || exam.school_id !== me.school_id) {
       throw notFound('One of the papers of this exam could not be found. Please contact your school administrator.');
     }
+    const refusal = sitterRefusal(db, me, exam, type);
+    if (refusal) throw forbidden(refusal);
     // Paper content only goes to students who have a session on its paper type, so that
     // nobody reads a paper before it is opened to them.
     if (!hasSession.get(me.id, type.id))
@@ -146,6 +153,9 @@ function myExamResult({ sessionId }, ctx) {
   };
 }
 
+/** Flags one student may leave per session (or in practice, where there is none). */
+const MAX_FLAGS = 100;
+
 function flagQuestion({ input }, ctx) {
   const me = ctx.me();
   const { db, clock } = ctx.app;
@@ -166,6 +176,13 @@ function flagQuestion({ input }, ctx) {
     if (input.sessionId !== undefined && input.sessionId !== null)
       throw badInput('A practice question is flagged without an exam session.');
     if (!isPracticeQuestion(db, input.subQuestionId)) throw notFound('This question could not be found.');
+  }
+  // A student's flags are kept to a number a teacher can read, per session (or in practice).
+  const flagged = db
+    .prepare('SELECT COUNT(*) AS n FROM question_flags WHERE student_id = ? AND session_id IS ?')
+    .get(me.id, input.sessionId ?? null).n;
+  if (flagged >= MAX_FLAGS) {
+    throw badInput(`You have already flagged ${MAX_FLAGS} questions. Please tell your invigilator about the rest.`);
   }
   db.prepare(
     'INSERT INTO question_flags (student_id, question_id, comment, context, session_id, created_at) VALUES (?, ?, ?, ?, ?, ?)',

@@ -1,6 +1,7 @@
 // The exam server's HTTP front: one node:http server carrying /graphql, the probe stand-ins,
 // the admin API and the live channel, with CORS for the allowed origins, and its start and stop.
 import http from 'node:http';
+import { createAdminGuard } from './adminGuard.js';
 import { createAdminHttp, isAdminPath } from './adminHttp.js';
 import { createConsoleHttp, isConsolePath } from './consoleHttp.js';
 import { createClock } from './clock.js';
@@ -18,6 +19,7 @@ import { startSweeper } from './sweeper.js';
 export function createExamServer({ db, config, clock = createClock(), log = console.error }) {
   const faults = createFaults();
   const app = { db, config, clock, faults, live: null, signInLimits: createSignInLimiters(clock) };
+  app.adminGuard = createAdminGuard(app);
   const runGraphQL = createGraphQLPipeline(app, { log });
   const serveAdmin = createAdminHttp(app);
   const serveConsole = createConsoleHttp(app);

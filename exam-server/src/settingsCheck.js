@@ -66,13 +66,14 @@ const isRecord = (v) => v !== null && typeof v === 'object' && !Array.isArray(v)
 export function checkSettingsPatch(patch) {
   if (!isRecord(patch)) throw new AdminError(400, 'Send a settings object to merge, such as { "timing": { ... } }');
   for (const [group, values] of Object.entries(patch)) {
-    const rules = SETTING_RULES[group];
+    // Own names only: "__proto__" or "constructor" must not find Object's own members.
+    const rules = Object.hasOwn(SETTING_RULES, group) ? SETTING_RULES[group] : null;
     if (!rules) {
       throw new AdminError(400, `Unknown settings group "${group}" (known: ${Object.keys(SETTING_RULES).join(', ')})`);
     }
     if (!isRecord(values)) throw new AdminError(400, `${group} must be an object of settings`);
     for (const [name, value] of Object.entries(values)) {
-      const rule = rules[name];
+      const rule = Object.hasOwn(rules, name) ? rules[name] : null;
       if (!rule) throw new AdminError(400, `Unknown setting ${group}.${name}`);
       if (!rule.test(value)) throw new AdminError(400, `${group}.${name} must be ${rule.what}`);
     }

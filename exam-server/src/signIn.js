@@ -1,8 +1,9 @@
 // The two ways in: a student's ID and password, and a walk-up candidate's exam code. Failed
-// attempts are limited per client address and per account (or code), so that neither passwords
-// nor codes can be guessed at any useful rate.
+// attempts slow further ones (attemptLimiter.js) per account and address, per account from
+// anywhere, and per address, so that neither passwords nor codes can be guessed at any useful
+// rate while nobody who knows their own is kept out for long.
 import crypto from 'node:crypto';
-import { addressKey, createAttemptLimiter } from './attemptLimiter.js';
+import { addressKey, createAttemptLimiter, rule } from './attemptLimiter.js';
 import { dummyPasswordHash, issueToken, verifyPassword } from './auth.js';
 import { parseJson } from './db.js';
 import { badInput, fail, forbidden, notFound } from './errors.js';
@@ -10,11 +11,25 @@ import { examSettings, getExam, getExamType, getStudent, papersForType, studentV
 
 const LOGIN_REFUSED = 'Incorrect student ID or password.';
 const MAX_FIELD = 200;
-const WINDOW_MS = 15 * 60_000;
+const MINUTE = 60_000;
 
-/** Failed attempts allowed per 15 minutes. An address is shared by a whole school behind one router. */
-export const SIGN_IN_LIMITS = Object.freeze({ address: 50, account: 10 });
-export const EXAM_CODE_LIMITS = Object.freeze({ address: 20, code: 10 });
+/**
+ * How failures slow attempts. `pair` is an account (or code) tried from one address: a pupil's
+ * own typos cost them seconds. `account` is an existing account or code from any address
+ * (kept whatever else floods the limiter). `address` is everyone behind one address, a whole
+ * school behind one router: generous, and never more than a few seconds' wait, so a hall's
+ * typos (or a guesser among them) cannot keep the hall out.
+ */
+export const SIGN_IN_RULES = Object.freeze({
+  pair: rule({ free: 5, maxDelayMs: 5 * MINUTE, quietMs: 15 * MINUTE, maxKeys: 50_000, clearOnSuccess: true }),
+  account: rule({ free: 20, maxDelayMs: 5 * MINUTE, quietMs: 60 * MINUTE, clearOnSuccess: true }),
+  address: rule({ free: 100, maxDelayMs: 5000, quietMs: 15 * MINUTE, maxKeys: 50_000 }),
+});
+export const EXAM_CODE_RULES = Object.freeze({
+  pair: rule({ free: 5, maxDelayMs: 5 * MINUTE, quietMs: 15 * MINUTE, maxKeys: 50_000, clearOnSuccess: true }),
+  account: rule({ free: 20, maxDelayMs: 5 * MINUTE, quietMs: 60 * MINUTE, clearOnSuccess: true }),
+  address: rule({ free: 100, maxDelayMs: 5000, quietMs: 15 * MINUTE, maxKeys: 50_000 }),
+});
 
 export const RATE_LIMITED = 'RATE_LIMITED';
 export const SIGN_IN_RATE_LIMITED = 'Too many sign-in attempts. Please try again later.';
@@ -22,9 +37,28 @@ export const EXAM_CODE_RATE_LIMITED = 'Too many exam code attempts. Please try a
 
 export function createSignInLimiters(clock) {
   return {
-    signIn: createAttemptLimiter({ clock, windowMs: WINDOW_MS, limits: SIGN_IN_LIMITS }),
-    examCode: createAttemptLimiter({ clock, windowMs: WINDOW_MS, limits: EXAM_CODE_LIMITS }),
+    signIn: createAttemptLimiter({ clock, rules: SIGN_IN_RULES }),
+    examCode: createAttemptLimiter({ clock, rules: EXAM_CODE_RULES }),
   };
+}
+
+/** The limiter's keys of an attempt: `known` says whether the account (or code) exists. */
+export function attemptKeys(account, address, known) {
+  const where = addressKey(address);
+  return {
+    pair: account && where ? `${account}\n${where}` : null,
+    account: account && known ? account : null,
+    address: where,
+  };
+}
+
+/** Forgets the failures of an account (or code) and of an address: the admin API's "clear a lock". */
+export function clearAttempts(app, { account = null, address = null }) {
+  const where = address ? addressKey(address) : null;
+  const match = (kind, key) =>
+    (account !== null && (kind === 'account' ? key === account : kind === 'pair' && key.startsWith(`${account}\n`))) ||
+    (where !== null && (kind === 'address' ? key === where : kind === 'pair' && key.endsWith(`\n${where}`)));
+  return app.signInLimits.signIn.clear(match) + app.signInLimits.examCode.clear(match);
 }
 
 const trimmed = (v) => (typeof v === 'string' ? v.trim() : '');
@@ -39,8 +73,8 @@ export async function studentLogin({ studentId, password }, { app, address }) {
   const { db, clock, config } = app;
   const id = trimmed(studentId);
   const account = id.length <= MAX_FIELD ? id : '';
-  const attempt = begin(app.signInLimits.signIn, { address: addressKey(address), account }, SIGN_IN_RATE_LIMITED);
   const row = account ? db.prepare('SELECT * FROM students WHERE student_id = ?').get(account) : null;
+  const attempt = begin(app.signInLimits.signIn, attemptKeys(account, address, Boolean(row)), SIGN_IN_RATE_LIMITED);
   const candidate = password.length <= 1024 ? password.trim() : '';
   // Check a hash even for an unknown ID, so both refusals look and take the same.
   const matches = await verifyPassword(candidate, row?.password_hash ?? (await dummyPasswordHash()));
@@ -104,11 +138,8 @@ export function redeemExamCode({ input }, { app, address }) {
     throw badInput('Please enter your first and last name.');
   }
   const known = code.length <= MAX_FIELD ? code : '';
-  const attempt = begin(
-    app.signInLimits.examCode,
-    { address: addressKey(address), code: known },
-    EXAM_CODE_RATE_LIMITED,
-  );
+  const exists = Boolean(known && db.prepare('SELECT 1 FROM exam_codes WHERE code = ?').get(known));
+  const attempt = begin(app.signInLimits.examCode, attemptKeys(known, address, exists), EXAM_CODE_RATE_LIMITED);
   if (!known) throw notFound('Invalid exam code');
   const { student, entry } = candidateOf(db, clock, code, { firstName, lastName, isResuming: input.isResuming });
   attempt.succeeded();

@@ -1,5 +1,6 @@
 // The closing sweep on a timer: papers whose closing time has passed are handed in for
-// students who never did.
+// students who never did, and expired sign-in tokens leave the store.
+import { purgeExpiredTokens } from './auth.js';
 import { handInClosedPapers } from './sessions/lifecycle.js';
 
 export const SWEEP_INTERVAL_MS = 15_000;
@@ -9,6 +10,7 @@ export function startSweeper(app, log, intervalMs = SWEEP_INTERVAL_MS) {
   const timer = setInterval(() => {
     try {
       handInClosedPapers(app);
+      purgeExpiredTokens(app.db, app.clock.now());
     } catch (e) {
       log('closing sweep failed:', e);
     }

@@ -83,12 +83,28 @@ describe('markPaper', () => {
     const sections = [
       { id: 'a', name: 'A', questions: [q('q1', 'MCQ', 'a'), q('q2', 'MCQ', 'b'), q('q3', 'MCQ', 'c')] },
     ];
-    const { review } = markPaper(paper(sections), new Map(), { seenOrder: new Map([['a', ['q3', 'q1', 'q2']]]) });
+    const { review } = markPaper(paper(sections), new Map(), {
+      seenOrder: new Map([
+        ['q3', 0],
+        ['q1', 1],
+      ]),
+    });
     expect(review.map((r) => [r.id, r.number])).toEqual([
       ['q3', 1],
       ['q1', 2],
       ['q2', 3],
     ]);
+  });
+
+  it('marks each question of the paper once, whatever the order names', () => {
+    const sections = [{ id: 'a', name: 'A', questions: [q('q1', 'MCQ', 'a'), q('q2', 'MCQ', 'b')] }];
+    const seenOrder = new Map([
+      ['q1', 0],
+      ['elsewhere', 1],
+    ]);
+    const { review, grade } = markPaper(paper(sections), new Map([['q1', 'a']]), { seenOrder });
+    expect(review.map((r) => r.id)).toEqual(['q1', 'q2']);
+    expect(grade).toMatchObject({ percentage: 50, totalQuestions: 2 });
   });
 
   it('gives an empty paper 0 percent rather than dividing by nothing', () => {

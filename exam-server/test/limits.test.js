@@ -2,56 +2,65 @@
 // with a clock of the test's; and the query limits against the page's own operations.
 import http from 'node:http';
 import { parse, print } from 'graphql';
+import { io as connect } from 'socket.io-client';
 import { afterAll, beforeAll, beforeEach, describe, expect, it } from 'vitest';
 import { ALL_OPERATIONS, REDEEM_EXAM_CODE, STUDENT_LOGIN } from '../../src/components/query/operations.ts';
-import { addressKey, createAttemptLimiter } from '../src/attemptLimiter.js';
+import { addressKey, createAttemptLimiter, rule } from '../src/attemptLimiter.js';
 import { costRefusal, QUERY_LIMITS, textRefusal } from '../src/queryLimits.js';
-import { EXAM_CODE_LIMITS, SIGN_IN_LIMITS } from '../src/signIn.js';
-import { DEMO, firstError, startTestServer } from './helpers.js';
+import { EXAM_CODE_RULES, SIGN_IN_RULES } from '../src/signIn.js';
+import { ADMIN_TOKEN, DEMO, firstError, startTestServer } from './helpers.js';
 
 describe('attempt limiter', () => {
-  const setUp = (limits = { address: 3, account: 2 }) => {
+  const setUp = (rules) => {
     const clock = { t: 1_000_000, now: () => clock.t };
-    return { clock, limiter: createAttemptLimiter({ clock, windowMs: 60_000, limits }) };
+    return { clock, limiter: createAttemptLimiter({ clock, rules }) };
   };
+  const wait = (limiter, keys) => limiter.begin(keys).retryAfterSecs;
 
-  it('refuses a key at its limit until its oldest failure leaves the window, and says how long', () => {
-    const { clock, limiter } = setUp();
-    limiter.begin({ account: 'a' });
-    clock.t += 20_000;
-    limiter.begin({ account: 'a' });
-    expect(limiter.begin({ account: 'a' }).retryAfterSecs).toBe(40);
-    expect(limiter.begin({ account: 'b' }).retryAfterSecs).toBe(0);
-    clock.t += 40_000;
-    expect(limiter.begin({ account: 'a' }).retryAfterSecs).toBe(0);
-    // The new failure and the one 40 s old: full again until that one expires.
-    expect(limiter.begin({ account: 'a' }).retryAfterSecs).toBe(20);
+  it('lets a few failures pass, then makes each next attempt wait twice as long, up to the ceiling', () => {
+    const { clock, limiter } = setUp({ pair: rule({ free: 2, maxDelayMs: 8000, quietMs: 60_000 }) });
+    const waits = [];
+    for (let i = 0; i < 7; i += 1) {
+      const w = wait(limiter, { pair: 'a' });
+      waits.push(w);
+      if (w > 0) {
+        clock.t += w * 1000; // the guesser waits its turn, then fails again
+        expect(wait(limiter, { pair: 'a' })).toBe(0);
+      }
+    }
+    expect(waits).toEqual([0, 0, 0, 1, 2, 4, 8]);
+    // Other keys are not held up; a quiet spell forgets the failures.
+    expect(wait(limiter, { pair: 'b' })).toBe(0);
+    clock.t += 60_001;
+    expect(wait(limiter, { pair: 'a' })).toBe(0);
   });
 
-  it('counts attempts that run side by side, takes back those that succeed, and refuses on any key', () => {
-    const { limiter } = setUp();
-    const running = [limiter.begin({ address: 'x', account: 'a' }), limiter.begin({ address: 'x', account: 'a' })];
-    expect(limiter.begin({ address: 'x', account: 'a' }).retryAfterSecs).toBeGreaterThan(0);
+  it('counts attempts that run side by side, and one that succeeds takes its failure back', () => {
+    const { limiter } = setUp({
+      pair: rule({ free: 1, maxDelayMs: 60_000, quietMs: 60_000, clearOnSuccess: true }),
+      address: rule({ free: 3, maxDelayMs: 5000, quietMs: 60_000 }),
+    });
+    const running = [limiter.begin({ pair: 'a|x', address: 'x' }), limiter.begin({ pair: 'a|x', address: 'x' })];
+    expect(wait(limiter, { pair: 'a|x', address: 'x' })).toBeGreaterThan(0);
     running.forEach((attempt) => attempt.succeeded());
-    limiter.begin({ address: 'x', account: 'b' });
-    limiter.begin({ address: 'x', account: 'c' });
-    limiter.begin({ address: 'x', account: 'd' });
-    // Address x has three failures now, whatever the account.
-    expect(limiter.begin({ address: 'x', account: 'e' }).retryAfterSecs).toBeGreaterThan(0);
-    expect(limiter.begin({ address: 'y', account: 'e' }).retryAfterSecs).toBe(0);
+    expect(wait(limiter, { pair: 'a|x', address: 'x' })).toBe(0);
+    for (const account of ['b', 'c', 'd']) limiter.begin({ pair: `${account}|x`, address: 'x' });
+    // Address x has four failures now (a's last one was not taken back), whatever the account.
+    expect(wait(limiter, { pair: 'e|x', address: 'x' })).toBeGreaterThan(0);
+    expect(wait(limiter, { pair: 'e|y', address: 'y' })).toBe(0);
     // A key without a value (an over-long ID, say) is left out, not shared.
-    expect(limiter.begin({ address: 'y', account: '' }).retryAfterSecs).toBe(0);
+    expect(wait(limiter, { pair: '', address: 'z' })).toBe(0);
   });
 
-  it('keeps at most maxKeys keys, dropping expired ones first', () => {
-    const clock = { t: 0, now: () => clock.t };
-    const limiter = createAttemptLimiter({ clock, windowMs: 1000, limits: { account: 1 }, maxKeys: 10 });
-    limiter.begin({ account: 'old' });
-    clock.t = 5000;
-    for (let i = 0; i < 9; i += 1) limiter.begin({ account: `k${i}` });
-    limiter.begin({ account: 'new' });
-    expect(limiter.begin({ account: 'k8' }).retryAfterSecs).toBeGreaterThan(0);
-    expect(limiter.begin({ account: 'new' }).retryAfterSecs).toBeGreaterThan(0);
+  it("keeps at most maxKeys of a kind, but a flood of them never washes away an account's failures", () => {
+    const { limiter } = setUp({
+      pair: rule({ free: 0, maxDelayMs: 60_000, quietMs: 60_000, maxKeys: 100 }),
+      account: rule({ free: 3, maxDelayMs: 60_000, quietMs: 60_000 }),
+    });
+    for (let i = 0; i < 4; i += 1) limiter.begin({ pair: `ada|10.0.0.${i}`, account: 'ada' });
+    for (let i = 0; i < 100_000; i += 1) limiter.begin({ pair: `x${i}|10.1.${i >> 8}.${i & 255}` });
+    expect(limiter.sizes()).toEqual({ pair: 100, account: 1 });
+    expect(wait(limiter, { pair: 'ada|10.9.9.9', account: 'ada' })).toBeGreaterThan(0);
   });
 
   it.each([
@@ -124,57 +133,148 @@ describe('failed sign-ins and exam codes', () => {
     gqlFrom(from, REDEEM_EXAM_CODE, { input: { code, ...names, isResuming: true } });
   const codeOf = (body) => firstError(body).code ?? 'OK';
 
-  it('refuses an account after its failures, even the right password, until 15 minutes have passed', async () => {
+  it("slows an account's guesser from an address with growing waits, not a quarter of an hour", async () => {
     const ada = DEMO.students.ada;
-    for (let i = 0; i < SIGN_IN_LIMITS.account; i += 1)
+    for (let i = 0; i < SIGN_IN_RULES.pair.free; i += 1)
       expect(codeOf(await login(ada.studentId, 'wrong'))).toBe('FORBIDDEN');
+    expect(codeOf(await login(ada.studentId, 'wrong'))).toBe('FORBIDDEN');
     const refused = await login(ada.studentId, ada.password);
     expect(refused.errors[0]).toMatchObject({
       message: 'Too many sign-in attempts. Please try again later.',
-      extensions: { code: 'RATE_LIMITED' },
+      extensions: { code: 'RATE_LIMITED', retryAfterSecs: 1 },
     });
-    expect(refused.errors[0].extensions.retryAfterSecs).toBeGreaterThan(14 * 60);
     expect(refused.data).toEqual({ studentLogin: null });
-    // Other accounts, from the same address, are not held up.
+    server.app.clock.advance(1);
+    expect(codeOf(await login(ada.studentId, 'wrong again'))).toBe('FORBIDDEN');
+    expect(firstError(await login(ada.studentId, ada.password))).toMatchObject({ code: 'RATE_LIMITED' });
+    expect((await login(ada.studentId, ada.password)).errors[0].extensions.retryAfterSecs).toBe(2);
+    // Ada from the machine next door, and other pupils from this one, are not held up.
+    expect(codeOf(await login(ada.studentId, ada.password, '127.0.0.2'))).toBe('OK');
     expect(codeOf(await login(DEMO.students.tunde.studentId, DEMO.students.tunde.password))).toBe('OK');
-    server.app.clock.advance(14 * 60);
-    expect(codeOf(await login(ada.studentId, ada.password))).toBe('RATE_LIMITED');
-    server.app.clock.advance(61);
+    server.app.clock.advance(2);
     expect(codeOf(await login(ada.studentId, ada.password))).toBe('OK');
   });
 
-  it('refuses an address after its failures, counting attempts that run side by side', async () => {
-    const attempts = Array.from({ length: SIGN_IN_LIMITS.address + 10 }, (_, i) => login(`NOBODY-${i}`, 'guess'));
-    const codes = (await Promise.all(attempts)).map(codeOf);
-    expect(codes.filter((c) => c === 'FORBIDDEN')).toHaveLength(SIGN_IN_LIMITS.address);
-    expect(codes.filter((c) => c === 'RATE_LIMITED')).toHaveLength(10);
-    expect(codeOf(await login(DEMO.students.tunde.studentId, DEMO.students.tunde.password))).toBe('RATE_LIMITED');
-    const other = '127.0.0.2';
-    expect(codeOf(await login(DEMO.students.tunde.studentId, DEMO.students.tunde.password, other))).toBe('OK');
+  it("lets a hall behind one router sign in after its pupils' typos, side by side", async () => {
+    const typos = Array.from({ length: 60 }, (_, i) => login(`KMC${900 + i}`, 'typo'));
+    const codes = (await Promise.all(typos)).map(codeOf);
+    expect(codes).toEqual(Array(60).fill('FORBIDDEN'));
+    expect(codeOf(await login(DEMO.students.tunde.studentId, DEMO.students.tunde.password))).toBe('OK');
   });
 
-  it('refuses an address after failed codes, and a code after failed names', async () => {
-    for (let i = 0; i < EXAM_CODE_LIMITS.address; i += 1)
-      expect(codeOf(await redeem(`CEE-${1000 + i}`))).toBe('NOT_FOUND');
-    const refused = await redeem(DEMO.spareExamCodes[2]);
-    expect(refused.errors[0]).toMatchObject({
-      message: 'Too many exam code attempts. Please try again later.',
-      extensions: { code: 'RATE_LIMITED' },
-    });
+  it('slows a guesser behind an address after many failures for a few seconds at most', async () => {
+    const from = '127.0.0.5';
+    const attempts = Array.from({ length: SIGN_IN_RULES.address.free + 10 }, (_, i) =>
+      login(`NOBODY-${i}`, 'guess', from),
+    );
+    const codes = (await Promise.all(attempts)).map(codeOf);
+    // Waits run on the real clock as well, so how many of the burst were held depends on its pace.
+    expect(codes.filter((c) => c === 'FORBIDDEN').length).toBeGreaterThan(SIGN_IN_RULES.address.free);
+    expect(codes.filter((c) => c === 'RATE_LIMITED').length).toBeGreaterThan(0);
+    let held;
+    for (let i = 0; i < 10 && !held?.errors?.[0].extensions.retryAfterSecs; i += 1) {
+      await login(`NOBODY-more-${i}`, 'guess', from);
+      held = await login(DEMO.students.grace.studentId, DEMO.students.grace.password, from);
+    }
+    expect(held.errors[0].extensions.code).toBe('RATE_LIMITED');
+    expect(held.errors[0].extensions.retryAfterSecs).toBeLessThanOrEqual(SIGN_IN_RULES.address.maxDelayMs / 1000);
+    server.app.clock.advance(SIGN_IN_RULES.address.maxDelayMs / 1000);
+    expect(codeOf(await login(DEMO.students.grace.studentId, DEMO.students.grace.password, from))).toBe('OK');
+  }, 60_000);
 
-    server.app.clock.advance(16 * 60);
+  it("does not hold up a walk-up candidate's resume for a classmate's mistyped codes", async () => {
     const code = DEMO.spareExamCodes[2];
-    const first = await gqlFrom('127.0.0.3', REDEEM_EXAM_CODE, {
-      input: { code, firstName: 'Kemi', lastName: 'Ola', isResuming: false },
-    });
+    const names = { firstName: 'Kemi', lastName: 'Ola' };
+    const first = await gqlFrom('127.0.0.3', REDEEM_EXAM_CODE, { input: { code, ...names, isResuming: false } });
     expect(codeOf(first)).toBe('OK');
-    // Guessing the candidate's names is limited per code, whichever address it comes from.
-    for (let i = 0; i < EXAM_CODE_LIMITS.code; i += 1) {
-      const guess = await redeem(code, { firstName: `Name${i}`, lastName: 'Ola' }, `127.0.0.${10 + i}`);
+    for (let i = 0; i < 30; i += 1) expect(codeOf(await redeem(`CEE-TYPO${i}`, names, '127.0.0.3'))).toBe('NOT_FOUND');
+    expect(codeOf(await redeem(code.toLowerCase(), names, '127.0.0.3'))).toBe('OK');
+  });
+
+  it("slows guessing a candidate's names from any address, and the admin API clears it", async () => {
+    const code = DEMO.spareExamCodes[1];
+    const names = { firstName: 'Sade', lastName: 'Ojo' };
+    const first = await gqlFrom('127.0.0.6', REDEEM_EXAM_CODE, { input: { code, ...names, isResuming: false } });
+    expect(codeOf(first)).toBe('OK');
+    for (let i = 0; i <= EXAM_CODE_RULES.account.free; i += 1) {
+      const guess = await redeem(code, { firstName: `Name${i}`, lastName: 'Ojo' }, `127.0.1.${i}`);
       expect(codeOf(guess)).toBe('FORBIDDEN');
     }
-    expect(codeOf(await redeem(code, { firstName: 'Kemi', lastName: 'Ola' }, '127.0.0.4'))).toBe('RATE_LIMITED');
-    server.app.clock.advance(16 * 60);
-    expect(codeOf(await redeem(code, { firstName: 'Kemi', lastName: 'Ola' }, '127.0.0.4'))).toBe('OK');
+    expect(codeOf(await redeem(code, names, '127.0.0.7'))).toBe('RATE_LIMITED');
+    const cleared = await server.admin('POST', '/sign-in-limits/clear', { account: code.toLowerCase() });
+    expect(cleared.status).toBe(200);
+    expect(cleared.body.cleared).toBeGreaterThan(0);
+    expect(codeOf(await redeem(code, names, '127.0.0.7'))).toBe('OK');
+    expect((await server.admin('POST', '/sign-in-limits/clear', {})).status).toBe(400);
+  });
+});
+
+describe('guesses at the admin token', () => {
+  let server;
+  beforeAll(async () => {
+    server = await startTestServer();
+  });
+  afterAll(() => server.close());
+
+  const adminFrom = (localAddress, token) =>
+    new Promise((resolve, reject) => {
+      const req = http.request(
+        `${server.url}/admin/health`,
+        { method: 'GET', localAddress, headers: { authorization: `Bearer ${token}` } },
+        (res) => {
+          res.resume();
+          res.on('end', () => resolve({ status: res.statusCode, retryAfter: res.headers['retry-after'] }));
+        },
+      );
+      req.on('error', reject);
+      req.end();
+    });
+
+  it('makes an address that keeps guessing wait, even with the right token, and no other address', async () => {
+    const guesses = [];
+    for (let i = 0; i < 11; i += 1) guesses.push((await adminFrom('127.0.0.8', `guess-${i}`)).status);
+    expect(guesses).toEqual(Array(11).fill(401));
+    const held = await adminFrom('127.0.0.8', ADMIN_TOKEN);
+    expect(held).toEqual({ status: 429, retryAfter: '1' });
+    expect((await adminFrom('127.0.0.9', ADMIN_TOKEN)).status).toBe(200);
+    server.app.clock.advance(1);
+    expect((await adminFrom('127.0.0.8', ADMIN_TOKEN)).status).toBe(200);
+  });
+
+  it('slows guesses on the live channel the same way, and never counts a student token', async () => {
+    const join = async (token) => {
+      const socket = connect(server.url, {
+        path: '/socket-io',
+        transports: ['websocket'],
+        reconnection: false,
+        auth: { token },
+      });
+      try {
+        await new Promise((resolve, reject) => {
+          socket.once('connect', resolve);
+          socket.once('connect_error', reject);
+        });
+        return await socket
+          .timeout(3000)
+          .emitWithAck('joinExamRoom', { examTypeId: DEMO.exams.internal.types.objective });
+      } finally {
+        socket.close();
+      }
+    };
+    server.app.clock.advance(16 * 60); // the HTTP guesses above are forgotten
+    const studentLike = 'x'.repeat(43); // a token of another length is never compared with the admin token
+    for (let i = 0; i < 20; i += 1) await join(studentLike);
+    expect(await join(ADMIN_TOKEN)).toEqual({ ok: true });
+    const guess = (i) => `${i}`.padEnd(ADMIN_TOKEN.length, 'g');
+    for (let i = 0; i < 11; i += 1) expect((await join(guess(i))).error.code).toBe('UNAUTHENTICATED');
+    expect((await join(ADMIN_TOKEN)).error.code).toBe('UNAUTHENTICATED');
+    server.app.clock.advance(2);
+    expect(await join(ADMIN_TOKEN)).toEqual({ ok: true });
+  });
+
+  it('refuses to start with an admin token shorter than 20 characters', async () => {
+    await expect(startTestServer({ seed: false, env: { EXAM_SERVER_ADMIN_TOKEN: 'short-token' } })).rejects.toThrow(
+      'EXAM_SERVER_ADMIN_TOKEN must be at least 20 characters',
+    );
   });
 });

@@ -253,16 +253,16 @@ describe('hand-in and grading', () => {
     expect(submitted.errors).toBeUndefined();
     const { grades, review } = submitted.data.submitResponse;
     // 4 points of 7: q1 (1) + q2 (1, markup ignored) + q5 (1, any case); q3 wrong (2 points), q4 unanswered, q6 wrong
-    expect(grades).toEqual([
-      {
-        id: DEMO.papers.objectiveMaths,
-        attempts: 1,
-        subject: { name: 'mathematics' },
-        percentage: 42.86,
-        totalPoints: 7,
-        totalQuestions: 6,
-      },
-    ]);
+    // Every paper the student sits under the paper type is marked, whichever the hand-in names.
+    expect(grades.map((g) => g.subject.name)).toEqual(['mathematics', 'english language', 'physics']);
+    expect(grades[0]).toEqual({
+      id: DEMO.papers.objectiveMaths,
+      attempts: 1,
+      subject: { name: 'mathematics' },
+      percentage: 42.86,
+      totalPoints: 7,
+      totalQuestions: 6,
+    });
     const item = (id) => review.find((r) => r.id === id);
     expect(item('q-om-3')).toMatchObject({
       isCorrect: false,
@@ -345,6 +345,11 @@ describe('hand-in and grading', () => {
       examTypeId: EXAM.types.objective,
       attemptLimit: 99,
     });
+    // Only the papers of subjects a student sits are marked: Emeka sits mathematics for this test.
+    db.prepare('INSERT OR IGNORE INTO student_subjects (student_id, subject_id) VALUES (?, ?)').run(
+      DEMO.students.emeka.id,
+      DEMO.subjects.maths,
+    );
     try {
       const student = DEMO.students.emeka;
       const { call, sessionId } = await sitting(student);
@@ -362,6 +367,10 @@ describe('hand-in and grading', () => {
       expect({ percentage, ...item }).toMatchObject(expected);
     } finally {
       db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(saved, EXAM.id);
+      db.prepare('DELETE FROM student_subjects WHERE student_id = ? AND subject_id = ?').run(
+        DEMO.students.emeka.id,
+        DEMO.subjects.maths,
+      );
     }
   });
 });
@@ -429,7 +438,7 @@ describe('invigilator hand-in', () => {
 });
 
 describe('closing time', () => {
-  it("hands in open papers a minute after the paper closed, and still takes the page's own hand-in", async () => {
+  it("hands in open papers a minute after the paper closed, and marks the page's later hand-in from the saved answers", async () => {
     const student = DEMO.students.musa;
     await server.admin('PUT', '/overrides', {
       studentId: student.id,
@@ -461,12 +470,12 @@ describe('closing time', () => {
           sessionId,
         },
       });
-      expect(
-        own.data.submitResponse.review
-          .filter((r) => r.isCorrect)
-          .map((r) => r.id)
-          .sort(),
-      ).toEqual(['q-om-1', 'q-om-4']);
+      // The answer that came after the sweep is kept for the invigilator, not marked.
+      expect(own.data.submitResponse.review.filter((r) => r.isCorrect).map((r) => r.id)).toEqual(['q-om-4']);
+      const late = await server.admin('GET', `/sessions/${sessionId}/late-answers`);
+      expect(late.body).toEqual([
+        { questionId: 'q-om-1', answer: '4', reason: 'HANDED_IN', receivedAt: expect.any(String) },
+      ]);
     } finally {
       server.db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(saved, EXAM.id);
       server.db.prepare('UPDATE exam_types SET closes_at = NULL').run();

@@ -20,12 +20,25 @@ export function paperToStart(db, student, input) {
   const type = getExamType(db, input.examType);
   if (!type || type.exam_id !== exam.id)
     throw notFound('This paper could not be found. Please go back to the dashboard.');
+  const refusal = sitterRefusal(db, student, exam, type);
+  if (refusal) throw forbidden(refusal);
+  return { exam, type };
+}
+
+/**
+ * Who may sit a paper at all: a code holder only the paper type of their code, an enrolled
+ * pupil only the school's own exams, never an entrance exam meant for code holders. Checked
+ * where sessions start and where questions are read. Null when allowed.
+ */
+export function sitterRefusal(db, student, exam, type) {
   if (student.is_external === 1) {
     const code = db.prepare('SELECT exam_type_id FROM exam_codes WHERE student_id = ?').get(student.id);
-    if (code?.exam_type_id !== type.id)
-      throw forbidden('Your exam code is for a different paper. Please speak to your invigilator.');
+    return code?.exam_type_id === type.id
+      ? null
+      : 'Your exam code is for a different paper. Please speak to your invigilator.';
   }
-  return { exam, type };
+  if (exam.category === 'ENTRANCE') return 'This entrance exam is for candidates with an exam code.';
+  return null;
 }
 
 /** The school's access rules, in the order the dashboard shows them. */

@@ -2,58 +2,88 @@
 // the server (violations, closing time) or the invigilator does it for them.
 import { parseJson } from '../db.js';
 import { badInput, conflict, forbidden } from '../errors.js';
+import { getExamType } from '../model.js';
 import { ownSession } from './access.js';
 import { checkResponses, mergeAnswers, questionIdsOf, timeUsedFrom } from './answers.js';
+import { SAVE_REFUSAL, saveRefusal } from './clock.js';
+import { LATE_REASON, recordLateAnswers } from './lateAnswers.js';
 import { markSession, presentSessionResult } from './marking.js';
 import { STATUS, getSession } from './rows.js';
 import { changeSession } from './views.js';
 
 const MAX_PAPERS = 200;
+const MAX_SECTIONS = 1000;
+const MAX_ANSWERS = 5000;
 
-/** Each section's question ids in the order the student saw them, from the hand-in's nesting. */
-function seenOrderOf(papers) {
-  const seenOrder = new Map();
-  for (const p of papers)
-    for (const section of p.answers) {
-      if (section.length > 0)
-        seenOrder.set(
-          section[0].sectionId,
-          section.map((r) => r.id),
-        );
-    }
-  return seenOrder;
+/**
+ * The hand-in's answers as one list, its sizes checked before anything is flattened or
+ * compared: papers, sections and answers in all, and each answer's length.
+ */
+function handInAnswers(papers) {
+  if (papers.length > MAX_PAPERS) throw badInput('Too many papers in one hand-in.');
+  let sections = 0;
+  let answers = 0;
+  for (const p of papers) {
+    sections += p.answers.length;
+    for (const section of p.answers) answers += section.length;
+  }
+  if (sections > MAX_SECTIONS || answers > MAX_ANSWERS) throw badInput('Too many answers in one request.');
+  const flat = papers.flatMap((p) => p.answers.flat());
+  checkResponses(flat);
+  return flat;
+}
+
+/** Each question's first place in the hand-in: the order the student saw. */
+function seenOrderOf(answers) {
+  const seen = new Map();
+  for (const r of answers) if (!seen.has(r.id)) seen.set(r.id, seen.size);
+  return seen;
+}
+
+/**
+ * Why this hand-in may no longer change the saved answers (a late-answer reason), or null. A
+ * paused session refuses the hand-in altogether (the error is thrown).
+ */
+function closedTo(db, row, now) {
+  if (row.handed_in_by !== null) return LATE_REASON.HANDED_IN;
+  const refusal = saveRefusal(row, getExamType(db, row.exam_type_id), now);
+  if (!refusal) return null;
+  if (refusal.extensions?.reason === SAVE_REFUSAL.PAUSED) {
+    throw forbidden('Your exam is paused. You can hand it in once the invigilator resumes it.', {
+      reason: SAVE_REFUSAL.PAUSED,
+    });
+  }
+  return LATE_REASON.TIME_UP;
 }
 
 /**
  * The student's hand-in. A paper already handed in by the student (or by the violation
  * limit) answers with its stored result again, so a retried hand-in whose first reply
- * was lost still reaches the result screen.
+ * was lost still reaches the result screen. After the session's time, or after the
+ * invigilator or the closing sweep handed it in, the paper is marked from the answers saved
+ * in time; the hand-in's other answers are recorded for the invigilator, not marked.
  */
 export function submitSession(app, student, input) {
   const { db, clock } = app;
   if (input.student !== student.id) throw forbidden('You can only hand in your own paper.');
   if (!input.sessionId) throw badInput('This hand-in does not name an exam session. Please reload and try again.');
-  if (input.responses.length > MAX_PAPERS) throw badInput('Too many papers in one hand-in.');
-  const nested = input.responses.flatMap((p) => p.answers.flat());
-  checkResponses(nested);
+  const nested = handInAnswers(input.responses);
   const row = ownSession(app, student, input.sessionId);
   changeSession(app, row.id, () => {
     const current = getSession(db, row.id);
     if (current.finalized === 1) return;
     if (current.status === STATUS.NOT_STARTED) throw conflict('This exam has not begun yet.');
-    // Answers to questions outside the paper are dropped rather than refused: a hand-in is never lost to them.
-    const answers = mergeAnswers(
-      parseJson(current.responses_json, []),
-      nested,
-      questionIdsOf(db, current.exam_type_id),
-    );
-    const used = Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken));
-    const result = markSession(db, current, answers, {
-      paperIds: input.responses.map((p) => p.question),
-      seenOrder: seenOrderOf(input.responses),
-      timeTaken: Math.max(used, current.time_used_secs),
-    });
     const now = clock.now();
+    const late = closedTo(db, current, now);
+    const known = questionIdsOf(db, current.exam_type_id);
+    const saved = parseJson(current.responses_json, []);
+    // Answers to questions outside the paper are dropped rather than refused: a hand-in is never lost to them.
+    const answers = late ? mergeAnswers(saved, [], known) : mergeAnswers(saved, nested, known);
+    if (late) recordLateAnswers(db, { sessionId: row.id, responses: nested, reason: late, now });
+    const used = late
+      ? current.time_used_secs
+      : Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken));
+    const result = markSession(db, current, answers, { seenOrder: seenOrderOf(nested), timeTaken: used });
     db.prepare(
       `UPDATE sessions SET status = CASE status WHEN 'FLAGGED' THEN 'FLAGGED' ELSE 'SUBMITTED' END,
          responses_json = ?, result_json = ?, finalized = 1, handed_in_by = COALESCE(handed_in_by, 'student'),

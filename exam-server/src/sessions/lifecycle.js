@@ -5,6 +5,7 @@ import { conflict, forbidden } from '../errors.js';
 import { examSettings, getExam, getExamType } from '../model.js';
 import { accessRefusal, ownSession, paperToStart, windowRefusal } from './access.js';
 import { waitRemaining } from './briefing.js';
+import { clockTimeUsed } from './clock.js';
 import { handInSaved } from './handIn.js';
 import { OPEN_STATUSES, STATUS, getOverride, getSession, latestSession } from './rows.js';
 import { announce, changeSession, sessionView } from './views.js';
@@ -81,13 +82,22 @@ export function beginSession(app, student, sessionId) {
   }
   changeSession(app, row.id, () => {
     const now = clock.now();
-    // Each begin (a fresh start or a resume) restarts the client's count of time used, and the
-    // server's own clock of it (a paused session stays paused from now on).
+    const current = getSession(db, row.id);
+    // Each begin (a fresh start or a resume) restarts the client's count of time used from the
+    // time used by the server's own clock up to the session's last change (its last save), so a
+    // second begin never gives time back; the gap after that (a window closed, a power cut) is
+    // not counted. A paused session stays paused from now on.
+    const lastContact = Math.min(now, Math.max(current.baseline_at ?? 0, current.updated_at));
+    const used = Math.min(
+      current.time_allowed_secs + current.extra_time_secs,
+      Math.max(current.time_used_secs, Math.floor(clockTimeUsed(current, lastContact))),
+    );
     db.prepare(
       `UPDATE sessions SET status = CASE status WHEN 'NOT_STARTED' THEN 'ACTIVE' ELSE status END,
-         began_at = COALESCE(began_at, ?), used_at_begin = time_used_secs, baseline_at = ?, paused_secs = 0,
-         paused_at = CASE status WHEN 'PAUSED' THEN ? ELSE NULL END, updated_at = ? WHERE id = ?`,
-    ).run(now, now, now, now, row.id);
+         began_at = COALESCE(began_at, ?), time_used_secs = MAX(time_used_secs, ?), used_at_begin = MAX(time_used_secs, ?),
+         baseline_at = ?, paused_secs = 0, paused_at = CASE status WHEN 'PAUSED' THEN ? ELSE NULL END, updated_at = ?
+       WHERE id = ?`,
+    ).run(now, used, used, now, now, now, row.id);
   });
   return sessionView(app, getSession(db, row.id));
 }

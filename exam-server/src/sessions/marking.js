@@ -12,15 +12,14 @@ export function papersTaken(db, student, exam, typeId) {
 }
 
 /**
- * The result record stored with a session. The papers are those the hand-in names, or else
- * those the student sits; `seenOrder` gives each section's questions in the order shown.
+ * The result record stored with a session. The server decides which papers are marked: every
+ * paper of the type that the student sits, whatever the hand-in names. `seenOrder` (question id
+ * -> place) gives the order in which the student saw the questions.
  */
-export function markSession(db, row, answers, { paperIds = null, seenOrder = null, timeTaken = null } = {}) {
+export function markSession(db, row, answers, { seenOrder = null, timeTaken = null } = {}) {
   const student = getStudent(db, row.student_id);
   const exam = getExam(db, row.exam_id);
-  const typePapers = papersForType(db, row.exam_type_id);
-  let papers = paperIds ? typePapers.filter((p) => paperIds.includes(p.id)) : [];
-  if (papers.length === 0) papers = papersTaken(db, student, exam, row.exam_type_id);
+  const papers = papersTaken(db, student, exam, row.exam_type_id);
   const byId = new Map(answers.map((a) => [a.id, a.answer]));
   const marked = papers.map((p) => markPaper(p, byId, { attempts: Math.max(1, row.attempt_number), seenOrder }));
   return {

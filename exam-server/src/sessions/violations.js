@@ -8,6 +8,9 @@ import { changeSession } from './views.js';
 
 export const VIOLATION_TYPES = new Set(['tab_switch', 'focus_loss', 'copy_paste', 'exited_fullscreen']);
 
+/** Violation rows kept per session. */
+export const MAX_VIOLATION_ROWS = 500;
+
 export function reportViolation(app, student, input) {
   const { db, clock } = app;
   if (!VIOLATION_TYPES.has(input.type)) throw badInput('Unknown violation type.');
@@ -16,7 +19,10 @@ export function reportViolation(app, student, input) {
     const current = getSession(db, row.id);
     if (current.finalized === 1) throw conflict('This exam has already been handed in.');
     const now = clock.now();
-    db.prepare('INSERT INTO violations (session_id, type, created_at) VALUES (?, ?, ?)').run(row.id, input.type, now);
+    // The count goes on; the rows kept for the invigilator stop at a number one can read.
+    if (current.violations < MAX_VIOLATION_ROWS) {
+      db.prepare('INSERT INTO violations (session_id, type, created_at) VALUES (?, ?, ?)').run(row.id, input.type, now);
+    }
     const count = current.violations + 1;
     db.prepare('UPDATE sessions SET violations = ?, updated_at = ? WHERE id = ?').run(count, now, row.id);
     const security = examSettings(getExam(db, row.exam_id)).security;

@@ -2,11 +2,7 @@
 
 namespace zama {
 
-namespace {
-// Whether any value in text is nested deeper than limit, in one pass without parsing: brackets
-// inside strings do not count. On text that is not JSON the answer may be wrong, but such text
-// is refused by the parser anyway; on JSON it is exact.
-bool nested_deeper_than(std::string_view text, int limit) {
+bool json_nested_deeper_than(std::string_view text, int limit) {
     int depth = 0;
     bool in_string = false;
     for (std::size_t i = 0; i < text.size(); ++i) {
@@ -27,7 +23,6 @@ bool nested_deeper_than(std::string_view text, int limit) {
     }
     return false;
 }
-}  // namespace
 
 std::string too_large_kind() {
     return "larger than " + std::to_string(kMaxMessageBytes) + " bytes";
@@ -39,7 +34,7 @@ std::string too_deep_kind() {
 
 Result<BridgeMessage> parse_bridge_message(std::string_view text) {
     if (text.size() > kMaxMessageBytes) return Error{ErrorCode::malformed, too_large_kind()};
-    if (nested_deeper_than(text, kMaxMessageDepth)) return Error{ErrorCode::malformed, too_deep_kind()};
+    if (json_nested_deeper_than(text, kMaxMessageDepth)) return Error{ErrorCode::malformed, too_deep_kind()};
 
     nlohmann::json msg = nlohmann::json::parse(text, nullptr, /*allow_exceptions=*/false);
     auto malformed = [](const char* kind) { return Error{ErrorCode::malformed, kind}; };

@@ -18,6 +18,11 @@ namespace zama {
 inline constexpr std::size_t kMaxMessageBytes = 1024 * 1024;
 inline constexpr int kMaxMessageDepth = 64;  // the message object itself is depth 1
 
+// Whether any value in a JSON text is nested deeper than `limit`, found in one pass without
+// parsing (brackets inside strings do not count). Exact on JSON; on other text the parser
+// refuses it anyway. Other readers of untrusted JSON (the update feed) check with it too.
+bool json_nested_deeper_than(std::string_view text, int limit);
+
 // The kinds of fault for the limits, e.g. "larger than 1048576 bytes".
 std::string too_large_kind();
 std::string too_deep_kind();

@@ -1,5 +1,6 @@
 #include "services/feed.hpp"
 
+#include "core/bridge_message.hpp"
 #include "services/rfc3339.hpp"
 
 namespace zama::services {
@@ -32,6 +33,10 @@ std::vector<std::string> platform_keys(std::string_view os, std::string_view arc
 }
 
 Result<Release> parse_feed(std::string_view text, const std::vector<std::string>& platforms) {
+    // The same limits as a message from the page, checked before parsing: a feed nested deeper
+    // would put every recursive walk over it (copy, dump, destruction) at risk of the stack.
+    if (text.size() > kMaxMessageBytes) return bad_feed("is " + too_large_kind());
+    if (json_nested_deeper_than(text, kMaxMessageDepth)) return bad_feed("is " + too_deep_kind());
     const json feed = json::parse(text, nullptr, false);
     if (feed.is_discarded()) return bad_feed("is not JSON");
     if (!feed.is_object()) return bad_feed("is not a JSON object");
@@ -67,6 +72,7 @@ Result<Release> parse_feed(std::string_view text, const std::vector<std::string>
             if (const auto e = p->find(key); e != p->end()) {
                 if (!e->is_object()) return bad_feed("'s entry for " + key + " is not an object");
                 entry = &*e;
+                r.platform = key;
                 where = "'s entry for " + key + " has no ";
                 break;
             }

@@ -20,6 +20,7 @@ struct Release {
     std::optional<std::string> date;  // the publication time as written, when given
     std::string url;                  // the package
     std::string signature;            // base64 of the package's minisign signature file
+    std::string platform;             // the key of the feed's entry; empty for a feed without platforms
     nlohmann::json raw;               // the whole feed
 };
 
@@ -29,8 +30,9 @@ std::vector<std::string> platform_keys(std::string_view os, std::string_view arc
 
 // `version` (or `name`), `notes`, `pub_date` and either `platforms` (the first of `platforms`
 // present wins) or a top-level `url` and `signature`. Fails with bad_feed, saying what is
-// wrong: not a JSON object, no semantic version, a pub_date that is not RFC 3339, no entry
-// for this platform, or an entry without url or signature. Other fields are ignored.
+// wrong: larger or nested deeper than a message from the page may be, not a JSON object, no
+// semantic version, a pub_date that is not RFC 3339, no entry for this platform, or an entry
+// without url or signature. Other fields are ignored.
 Result<Release> parse_feed(std::string_view text, const std::vector<std::string>& platforms);
 
 // The feed's release when it is strictly newer than `current`, else nothing: an equal or older

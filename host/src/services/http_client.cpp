@@ -48,21 +48,26 @@ Result<std::vector<std::uint8_t>> HttpClient::get(const std::string& url, std::s
     if (progress.started) progress.started(length);
 
     std::vector<std::uint8_t> out;
-    if (length) out.reserve(*length);
+    if (length && !progress.sink) out.reserve(*length);  // within the limit, checked above
+    std::uint64_t received = 0;
     std::vector<std::uint8_t> piece(kPiece);
     for (;;) {
         const gssize n = g_input_stream_read(body, piece.data(), piece.size(), cancellable_, &error);
         if (n < 0) return network(url, error->message);
         if (n == 0) break;
-        if (out.size() + static_cast<std::size_t>(n) > limit) {
-            return network(url, "the file is larger than " + std::to_string(limit) + " bytes");
+        const auto got = static_cast<std::size_t>(n);
+        if (received + got > limit) return network(url, "the file is larger than " + std::to_string(limit) + " bytes");
+        received += got;
+        if (progress.sink) {
+            if (auto kept = progress.sink(std::span<const std::uint8_t>(piece.data(), got)); !kept) return kept.error();
+        } else {
+            out.insert(out.end(), piece.begin(), piece.begin() + n);
         }
-        out.insert(out.end(), piece.begin(), piece.begin() + n);
-        if (progress.chunk) progress.chunk(static_cast<std::size_t>(n));
+        if (progress.chunk) progress.chunk(got);
     }
     g_input_stream_close(body, nullptr, nullptr);
-    if (length && out.size() != *length) {
-        return network(url, "the download stopped after " + std::to_string(out.size()) + " of " +
+    if (length && received != *length) {
+        return network(url, "the download stopped after " + std::to_string(received) + " of " +
                                 std::to_string(*length) + " bytes");
     }
     return out;

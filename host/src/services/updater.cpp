@@ -9,6 +9,7 @@
 #include "services/feed.hpp"
 #include "services/install.hpp"
 #include "services/minisign.hpp"
+#include "services/release_comment.hpp"
 
 namespace zama::services {
 
@@ -53,11 +54,19 @@ Result<minisign::PublicKey> trusted_key(const UpdaterConfig& config) {
     return key;
 }
 
-// Download, verify, install. `send` hands one event to the page's channel.
+// Download (streamed to a file beside the image), verify, install. `send` hands one event to
+// the page's channel. The signature's trusted comment must name the offered version and this
+// platform: it is read before the download (a quick refusal) and holds once the signature
+// verifies, since minisign's global signature covers it.
 Status install_update(const Fetcher& fetcher, const Release& release, const minisign::PublicKey& key,
-                      const std::filesystem::path& image, const std::function<void(json)>& send) {
+                      const std::vector<std::string>& platforms, const std::filesystem::path& image,
+                      const std::function<void(json)>& send) {
     auto signature = minisign::read_signature(release.signature);
     if (!signature) return signature.error();
+    if (auto named = signed_as(signature->trusted_comment, release, platforms); !named) return named.error();
+    auto staged = StagedFile::beside(image);
+    if (!staged) return staged.error();
+
     FetchProgress progress;
     progress.started = [&](std::optional<std::uint64_t> length) {
         json data = json::object();
@@ -65,14 +74,15 @@ Status install_update(const Fetcher& fetcher, const Release& release, const mini
         send({{"event", "Started"}, {"data", data}});
     };
     progress.chunk = [&](std::size_t bytes) { send({{"event", "Progress"}, {"data", {{"chunkLength", bytes}}}}); };
-    auto bytes = fetcher.get(release.url, kPackageLimit, progress);
-    if (!bytes) return bytes.error();
+    progress.sink = [&](std::span<const std::uint8_t> piece) { return (*staged)->append(piece); };
+    if (auto fetched = fetcher.get(release.url, kPackageLimit, progress); !fetched) return fetched.error();
     send({{"event", "Finished"}, {"data", json::object()}});
 
-    const auto verified = [&](std::span<const std::uint8_t> data) { return minisign::verify(key, *signature, data); };
-    // Nothing is written before the download verifies; the written file is verified again.
-    if (auto ok = verified(*bytes); !ok) return ok.error();
-    return replace_file(image, *bytes, verified);
+    // Nothing replaces the image before the file, as read back from the disk, verifies.
+    return (*staged)->commit([&](std::span<const std::uint8_t> written) -> Status {
+        if (auto ok = minisign::verify(key, *signature, written); !ok) return ok.error();
+        return signed_as(signature->trusted_comment, release, platforms);
+    });
 }
 
 class Updater {
@@ -136,19 +146,20 @@ class Updater {
         offers_->installing = true;
 
         const long channel = (*on_event)["channel"].get<long>();
-        auto started = spawn([fetcher = fetcher_, post = post_, events = events_, offers = offers_,
-                              release = offer->second, key = *key, image = setup_.image, channel, reply]() mutable {
-            const auto send = [&](json message) {
-                post([events, channel, message = std::move(message)] {
-                    if (events) events(channel, message);
+        auto started =
+            spawn([fetcher = fetcher_, post = post_, events = events_, offers = offers_, release = offer->second,
+                   key = *key, platforms = setup_.platforms, image = setup_.image, channel, reply]() mutable {
+                const auto send = [&](json message) {
+                    post([events, channel, message = std::move(message)] {
+                        if (events) events(channel, message);
+                    });
+                };
+                Status done = install_update(*fetcher, release, key, platforms, image, send);
+                post([offers, reply = std::move(reply), done = std::move(done)] {
+                    offers->installing = false;
+                    reply(done ? BridgeResult(nullptr) : BridgeResult(done.error()));
                 });
-            };
-            Status done = install_update(*fetcher, release, key, image, send);
-            post([offers, reply = std::move(reply), done = std::move(done)] {
-                offers->installing = false;
-                reply(done ? BridgeResult(nullptr) : BridgeResult(done.error()));
             });
-        });
         if (!started) {
             offers_->installing = false;
             reply(started.error());

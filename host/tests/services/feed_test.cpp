@@ -78,6 +78,28 @@ const Case kFeeds[] = {
 
 INSTANTIATE_TEST_SUITE_P(Feeds, FeedCase, ::testing::ValuesIn(kFeeds));
 
+TEST(Feed, RefusesAFeedNestedOrSizedBeyondAMessagesLimitsBeforeParsingIt) {
+    // 200 KB nested 100,000 deep: parsed, copied or shown, it would run the stack out.
+    const std::string deep = R"({"version": "1.0.3", "url": "top", "signature": "sig", "x": )" +
+                             std::string(100'000, '[') + std::string(100'000, ']') + "}";
+    auto refused = parse_feed(deep, kLinux);
+    ASSERT_FALSE(refused.ok());
+    EXPECT_EQ(refused.error().code, zama::ErrorCode::bad_feed);
+    EXPECT_NE(refused.error().message.find("nested deeper than 64 levels"), std::string::npos)
+        << refused.error().message;
+
+    const std::string large =
+        R"({"version": "1.0.3", "url": "top", "signature": "sig", "notes": ")" + std::string(1 << 20, 'x') + R"("})";
+    auto big = parse_feed(large, kLinux);
+    ASSERT_FALSE(big.ok());
+    EXPECT_NE(big.error().message.find("larger than 1048576 bytes"), std::string::npos) << big.error().message;
+
+    // Brackets inside text do not count, and 63 levels of value are fine.
+    const std::string fine = R"({"version": "1.0.3", "url": "top", "signature": "sig", "notes": ")" +
+                             std::string(1000, '[') + R"(", "x": )" + std::string(63, '[') + std::string(63, ']') + "}";
+    EXPECT_TRUE(parse_feed(fine, kLinux).ok());
+}
+
 TEST(Feed, KeepsNotesAndDateAndRefusesText) {
     auto r = parse_feed(R"({"version":"1.0.3","notes":"Faster saves.\nFixes.","pub_date":"2026-05-13T08:30:00Z",
                             "url":"u","signature":"c2lnbmF0dXJl","extra":true})",

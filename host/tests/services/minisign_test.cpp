@@ -37,7 +37,7 @@ TEST(Minisign, VerifiesBothFormsMadeByMinisign) {
     ASSERT_TRUE(pre.ok() && legacy.ok());
     EXPECT_TRUE(pre->prehashed);
     EXPECT_FALSE(legacy->prehashed);
-    EXPECT_EQ(pre->trusted_comment, "zama-cbt test package");
+    EXPECT_EQ(pre->trusted_comment, "version=1.0.3 platform=linux-x86_64");
 }
 
 TEST(Minisign, TheKeyLineAloneAlsoServesAsTheConfiguredKey) {
@@ -60,7 +60,7 @@ TEST(Minisign, RefusesATamperedFileInBothForms) {
 
 TEST(Minisign, RefusesAnAlteredTrustedComment) {
     std::string sig = fixture("package.bin.minisig");
-    sig.replace(sig.find("zama-cbt test package"), 21, "zama-cbt test PACKAGE");
+    sig.replace(sig.find("version=1.0.3"), 13, "version=9.0.3");
     auto s = check(zama::testing::test_key(), sig, fixture("package.bin"));
     ASSERT_FALSE(s.ok());
     EXPECT_EQ(s.error().code, ErrorCode::bad_signature);

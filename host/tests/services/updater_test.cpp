@@ -165,6 +165,16 @@ TEST(Updater, ABadPackageLeavesTheImageAsItWas) {
          "does not match"},
         {"a short download", "package.bin.minisig", LoopbackServer::answer("200 OK", fixture("package.bin"), 5000),
          ErrorCode::network, "cannot download"},
+        // Announced far beyond the cap: refused before any of it is read or memory set aside.
+        {"a download announced as 4 GB", "package.bin.minisig", LoopbackServer::answer("200 OK", "", 4'000'000'000L),
+         ErrorCode::network, "larger than 1073741824 bytes"},
+        // Signed by the right key, but as another release: a rollback served as the newer version.
+        {"an older release offered as 1.0.3", "package.bin.rolled-back.minisig", package_answer(),
+         ErrorCode::bad_signature, "is for version 1.0.1, not 1.0.3"},
+        {"a package signed for another platform", "package.bin.other-platform.minisig", package_answer(),
+         ErrorCode::bad_signature, "is for the platform linux-aarch64, not this one"},
+        {"a signature that names no version", "package.bin.no-version.minisig", package_answer(),
+         ErrorCode::bad_signature, "does not say which version and platform it is for"},
     };
     for (const auto& c : cases) {
         UpdaterRig rig;

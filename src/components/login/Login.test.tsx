@@ -58,6 +58,14 @@ beforeEach(() => {
 
 const loginButton = () => screen.getByRole('button', { name: 'Login' });
 
+describe('the sign-in screen', () => {
+  it("names its heading as words a screen reader can say: the product's name, then its version", () => {
+    setup();
+    const heading = screen.getByRole('heading', { level: 1 });
+    expect(heading.textContent).toMatch(/^TutovaKivra v\S+$/);
+  });
+});
+
 describe('student sign-in', () => {
   it('sends nothing and shows no message for a one-character id; the empty password gives the button its disabled look', async () => {
     const { user, store } = setup();

@@ -126,7 +126,7 @@ export function Login({ api = loginApi }: LoginProps) {
           <img className="login-logo" src={logo} alt="app logo" />
           <div className="login-name">
             <h1 className="login-title">
-              TutovaKivra<span className="login-version">v0.1.0</span>
+              TutovaKivra <span className="login-version">v0.1.0</span>
             </h1>
             <p className="login-tagline">Drive excellence with the smartest tools at your fingertips.</p>
           </div>

@@ -2,6 +2,8 @@ import { cleanPastedHtml, cleanStyle, isOfficeHtml } from './pasteCleaner';
 import wordListsAndPictures from './__fixtures__/word-lists-and-pictures.html?raw';
 import wordOldMarkers from './__fixtures__/word-old-markers.html?raw';
 import googleDocs from './__fixtures__/google-docs.html?raw';
+import googleDocsNestedLists from './__fixtures__/google-docs-nested-lists.html?raw';
+import wordRealLists from './__fixtures__/word-real-lists.html?raw';
 
 /** The cleaned HTML with the whitespace between tags removed, for comparing structure. */
 const tidy = (html: string) => html.replace(/>\s+</g, '><').trim();
@@ -260,5 +262,73 @@ describe('cleanPastedHtml spans', () => {
       `<p class=MsoNormal><span class=SpellE>Lagos</span> <span style='mso-bidi-font-weight:bold'>state</span> <span style='color:#C00000;font-family:Arial'>red</span> <font face=Arial>plain</font></p>`,
     );
     expect(tidy(html)).toBe('<p>Lagos state <span style="color: #C00000">red</span> plain</p>');
+  });
+});
+
+/** The cleaned HTML's elements and text only: the shape of the lists, without attributes. */
+const shape = (html: string) => tidy(html.replace(/<(\w+)[^>]*>/g, '<$1>'));
+
+describe('cleanPastedHtml on real HTML lists', () => {
+  it.each([
+    [
+      'Google Docs: sub-lists beside their items, a jump of two levels, a copy that starts in a deep item',
+      googleDocsNestedLists,
+      '<p>Causes of the war:</p>' +
+        '<ul><li><p>Economic</p><ul><li><p>Trade routes</p></li><li><p>Taxes</p></li></ul></li>' +
+        '<li><p>Political</p><ul><li><p>Three levels down</p></li></ul></li><li><p>Religious</p></li></ul>' +
+        '<p>Copied from inside a deep item:</p>' +
+        '<ol><li><p>end of the deep item</p></li><li><p>Next top item</p><ol><li><p>its own sub-item</p></li></ol></li></ol>',
+    ],
+    [
+      "Word: real lists with empty items, and a real sub-list between Word's numbered list paragraphs",
+      wordRealLists,
+      '<ul><li>Mixtures<ul><li>Filtration</li><li>Distillation</li></ul></li>' +
+        '<li>Compounds<ul><li>Two levels down at once</li><li>Under an item with no text</li></ul></li></ul>' +
+        '<ol><li><p>Plan the essay</p><ul><li>Introduction</li><li>Body</li></ul></li><li><p>Write it out</p></li></ol>' +
+        '<ul><li>A list of its own after the numbered one</li></ul>',
+    ],
+  ])('%s', (_, pasted, expected) => {
+    expect(isOfficeHtml(pasted)).toBe(true);
+    const { html } = cleanPastedHtml(pasted);
+    expect(shape(html)).toBe(expected);
+    const root = body(html);
+    // No list sits directly in a list, and no item is empty.
+    expect(root.querySelectorAll(':is(ul, ol) > :is(ul, ol)')).toHaveLength(0);
+    for (const item of Array.from(root.querySelectorAll('li'))) {
+      const own = Array.from(item.childNodes).filter((n) => !(n instanceof Element && /^(ul|ol)$/.test(n.localName)));
+      expect(
+        own
+          .map((n) => n.textContent)
+          .join('')
+          .trim(),
+      ).not.toBe('');
+    }
+  });
+
+  it.each([
+    [
+      'a sub-list as the first thing in a list',
+      '<ul><ul><li>deep</li></ul><li>top</li></ul>',
+      '<ul><li>deep</li><li>top</li></ul>',
+    ],
+    [
+      'lists nested three deep with no item',
+      '<ol><li>a</li><ol><ol><ol><li>d</li></ol></ol></ol></ol>',
+      '<ol><li>a<ol><li>d</li></ol></li></ol>',
+    ],
+    [
+      'an item holding only a sub-list, first in its list',
+      '<ul><li><ul><li>x</li><li>y</li></ul></li><li>z</li></ul>',
+      '<ul><li>x</li><li>y</li><li>z</li></ul>',
+    ],
+    ['blank items, one with a break', '<ul><li> </li><li>a</li><li><p><br></p></li></ul>', '<ul><li>a</li></ul>'],
+    [
+      'an item with a picture only is kept',
+      '<ul><li><img src="https://example.org/p.png"></li></ul>',
+      '<ul><li><img></li></ul>',
+    ],
+    ['a list left with no items goes', '<p>x</p><ul><li>&nbsp;</li></ul>', '<p>x</p>'],
+  ])('%s', (_, pasted, expected) => {
+    expect(shape(cleanPastedHtml(`<b id="docs-internal-guid-1">${pasted}</b>`).html)).toBe(expected);
   });
 });

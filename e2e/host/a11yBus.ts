@@ -1,0 +1,100 @@
+// What a screen reader is told by the real window: a D-Bus session and an accessibility bus of
+// the test's own (windows started after `startA11yBus` join it), and the window's tree read over
+// AT-SPI by a small pyatspi script (a11yTree.py).
+import { execFile, spawn, type ChildProcess } from 'node:child_process';
+import path from 'node:path';
+import { promisify } from 'node:util';
+
+const run = promisify(execFile);
+
+export interface A11yNode {
+  role: string;
+  name: string;
+  states: string[];
+  live?: string;
+  'container-live'?: string;
+  level?: string;
+  'xml-roles'?: string;
+  children?: A11yNode[];
+}
+
+export interface A11yBus {
+  /** The tree of the application named `app` (the host's program name), whole. */
+  tree(app?: string): Promise<A11yNode[]>;
+  stop(): Promise<void>;
+}
+
+/**
+ * Starts a session bus and the accessibility bus on it, and points this process's environment
+ * (which the test's own driver, and the host under it, inherit) at them.
+ */
+export async function startA11yBus(): Promise<A11yBus> {
+  const { stdout } = await run('dbus-daemon', ['--session', '--fork', '--print-address=1', '--print-pid=1']);
+  const [address, pid] = stdout.trim().split('\n');
+  process.env.DBUS_SESSION_BUS_ADDRESS = address;
+  delete process.env.NO_AT_BRIDGE;
+  const launcher: ChildProcess = spawn('/usr/libexec/at-spi-bus-launcher', ['--launch-immediately'], {
+    env: process.env,
+    stdio: 'ignore',
+  });
+  await new Promise((r) => setTimeout(r, 1000));
+  return {
+    async tree(app = 'zama-cbt') {
+      const script = path.join(__dirname, 'a11yTree.py');
+      const { stdout: json } = await run('/usr/bin/python3', [script, app], {
+        env: process.env,
+        maxBuffer: 64 * 1024 * 1024,
+        timeout: 60_000,
+      });
+      return JSON.parse(json) as A11yNode[];
+    },
+    async stop() {
+      launcher.kill();
+      try {
+        process.kill(Number(pid));
+      } catch {
+        // gone already
+      }
+      delete process.env.DBUS_SESSION_BUS_ADDRESS;
+    },
+  };
+}
+
+/** Every node of a tree, depth first. */
+export function* walk(nodes: A11yNode[]): Generator<A11yNode> {
+  for (const n of nodes) {
+    yield n;
+    if (n.children) yield* walk(n.children);
+  }
+}
+
+/** The web page's part of the tree (under the "document web" object). */
+export function pageOf(tree: A11yNode[]): A11yNode {
+  const doc = [...walk(tree)].find((n) => n.role === 'document web');
+  if (!doc) throw new Error('the window shows no web document in its accessibility tree');
+  return doc;
+}
+
+/** Roles a student acts on: each needs a name a student understands. */
+export const CONTROL_ROLES = new Set([
+  'push button',
+  'toggle button',
+  'check box',
+  'radio button',
+  'entry',
+  'password text',
+  'combo box',
+  'link',
+  'menu item',
+  'spin button',
+  'slider',
+  'switch',
+  'page tab',
+]);
+
+/** The controls of a page with no name, described by role and position, for the failure message. */
+export function unnamedControls(page: A11yNode): string[] {
+  return [...walk([page])]
+    .filter((n) => CONTROL_ROLES.has(n.role) && n.name.trim() === '' && n.states.includes('showing'))
+    .map((n) => `${n.role} (${n.states.join(' ')})`);
+}
