@@ -97,5 +97,10 @@ export default tseslint.config(
     ],
     languageOptions: { globals: { ...globals.node } },
   },
+  {
+    // The invigilator's console: plain modules the exam server sends to the browser as they are.
+    files: ['exam-server/console/**/*.js'],
+    languageOptions: { globals: { ...globals.browser } },
+  },
   ...pageDoors,
 );

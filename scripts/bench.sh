@@ -32,6 +32,8 @@ echo "== page: a results history of 300 papers, opened and scrolled in Chromium"
 node bench/page/longHistory.mjs 300 5 "$page"
 echo "== page: answering a 50- and a 2,000-question objective paper in Chromium"
 node bench/page/answerLatency.mjs 40 "$page" "$out/answer-latency.json"
+echo "== page: the invigilator's console on a hall of 500 sessions, 50 changes a second"
+node bench/page/consoleHall.mjs 500 50 10
 echo "== host: cold start to the sign-in screen and memory there, beside the stock WebKitGTK browser and Chromium"
 node bench/host/startAndMemory.mjs "$dir/zama-cbt" 5 dist "$out/start-and-memory.json"
 hall

@@ -23,12 +23,14 @@ if [ ! -f exam-server/src/main.js ]; then
   echo "run: exam-server/src/main.js is not there yet; no exam server started (the app expects one on http://127.0.0.1:$port)"
 elif server_up; then
   echo "run: an exam server already answers on http://127.0.0.1:$port; using it"
+  echo "run: its invigilator's console (with its own admin token): http://127.0.0.1:$port/invigilate"
 else
   token=$(node -e 'console.log(require("crypto").randomBytes(24).toString("hex"))')
   data=${XDG_DATA_HOME:-$HOME/.local/share}/zama-cbt-exam-server
   mkdir -p "$data"
   echo "run: starting the reference exam server on http://127.0.0.1:$port (data in $data)"
   echo "run: invigilator admin token for this run: $token"
+  echo "run: invigilator's console: http://127.0.0.1:$port/invigilate (sign in with that token)"
   EXAM_SERVER_PORT=$port EXAM_SERVER_ADMIN_TOKEN=$token node exam-server/src/main.js &
   pids+=($!)
   for _ in $(seq 150); do

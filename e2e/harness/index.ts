@@ -2,6 +2,7 @@
 export * from './admin';
 export * from './axe';
 export * from './browser';
+export * from './console';
 export * from './demo';
 export * from './eventually';
 export * from './graphql';

@@ -5,6 +5,7 @@ import { backupDatabase } from './backup.js';
 import { parseJson } from './db.js';
 import { AdminError } from './errors.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
+import { hallRoutes } from './hall/routes.js';
 import { checkSettingsPatch } from './settingsCheck.js';
 import { clearAttempts } from './signIn.js';
 import { invigilate } from './sessions/invigilation.js';
@@ -257,6 +258,7 @@ export function createAdmin(app) {
         return [200, { announced: true }];
       },
     ],
+    ...hallRoutes(app),
   ];
 
   return {

@@ -1,7 +1,7 @@
 // The admin API's HTTP door: off without a configured token, the bearer token, the JSON body
 // and the reply of the admin routes.
 import { createAdmin } from './admin.js';
-import { readJsonBody, sendJson } from './http.js';
+import { FileReply, readJsonBody, sendJson } from './http.js';
 
 const MAX_ADMIN_BODY_BYTES = 64 * 1024;
 
@@ -33,6 +33,7 @@ export function createAdminHttp(app) {
     const body = await readAdminBody(req);
     const [status, reply] = await admin.handle(req.method, url, body);
     await app.durability.sync();
+    if (reply instanceof FileReply) return reply.send(res, status);
     sendJson(res, status, reply);
   };
 }

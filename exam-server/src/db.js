@@ -105,6 +105,12 @@ const MIGRATIONS = [
   // 6: the live channel counts a paper type's sessions by status at every change; from this index
   // alone, without reading a session row.
   `CREATE INDEX IF NOT EXISTS sessions_by_type_status ON sessions (exam_type_id, status);`,
+  // 7: when the student's answers last reached the server (a save or the student's own hand-in,
+  // the only writes of responses_json), for the invigilator's console. A trigger keeps it beside
+  // whatever else those writes change.
+  `ALTER TABLE sessions ADD COLUMN last_saved_at INTEGER;
+   CREATE TRIGGER sessions_last_saved AFTER UPDATE OF responses_json ON sessions
+   BEGIN UPDATE sessions SET last_saved_at = NEW.updated_at WHERE id = NEW.id; END;`,
 ];
 
 /** Statements kept prepared, at most this many (the server's SQL texts number about a hundred). */

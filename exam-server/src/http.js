@@ -72,3 +72,22 @@ export function sendJson(res, status, body, extraHeaders = {}) {
   });
   res.end(text);
 }
+
+/** A reply that is a file rather than JSON (a CSV export): its text, type and download name. */
+export class FileReply {
+  constructor(text, contentType, filename) {
+    this.text = text;
+    this.contentType = contentType;
+    this.filename = filename;
+  }
+
+  send(res, status) {
+    res.writeHead(status, {
+      'content-type': this.contentType,
+      'content-disposition': `attachment; filename="${this.filename.replace(/[^\w.-]/g, '_')}"`,
+      'cache-control': 'no-store',
+      'x-content-type-options': 'nosniff',
+    });
+    res.end(this.text);
+  }
+}

@@ -17,7 +17,19 @@ const validId = (payload) =>
     : null;
 const NO_ID = { code: CODES.BAD_USER_INPUT, message: 'Name the paper type to follow ({ examTypeId }).' };
 
-export function attachLive(httpServer, { allowedOrigins, access }) {
+/** Whether a request comes from a page the server itself served (the invigilator's console). */
+const sameOrigin = (req) => {
+  const origin = req.headers.origin;
+  return Boolean(
+    origin && req.headers.host && (origin === `http://${req.headers.host}` || origin === `https://${req.headers.host}`),
+  );
+};
+
+/**
+ * `staffView(session)`, when given, adds `hall` (the console's row of the session) to what the
+ * staff room hears; it runs only while someone is in that room.
+ */
+export function attachLive(httpServer, { allowedOrigins, access, staffView = null }) {
   let blockedUntil = 0;
   const io = new Server(httpServer, {
     path: '/socket-io',
@@ -31,7 +43,7 @@ export function attachLive(httpServer, { allowedOrigins, access }) {
     allowRequest: (req, callback) => {
       const origin = req.headers.origin;
       if (Date.now() < blockedUntil) return callback('live channel unavailable', false);
-      callback(null, !origin || isOriginAllowed(origin, allowedOrigins));
+      callback(null, !origin || isOriginAllowed(origin, allowedOrigins) || sameOrigin(req));
     },
   });
   io.use((socket, next) => {
@@ -68,7 +80,13 @@ export function attachLive(httpServer, { allowedOrigins, access }) {
     broadcast(examTypeId, payload) {
       const studentId = payload.session?.studentId;
       if (studentId) leaveIfSignedOut(studentRoom(examTypeId, studentId));
-      const to = io.to(staffRoom(examTypeId));
+      const staff = staffRoom(examTypeId);
+      if (staffView && io.of('/').adapter.rooms.get(staff)?.size) {
+        io.to(staff).emit('studentExamSession', { ...payload, hall: staffView(payload.session) });
+        if (studentId) io.to(studentRoom(examTypeId, studentId)).emit('studentExamSession', payload);
+        return;
+      }
+      const to = io.to(staff);
       (studentId ? to.to(studentRoom(examTypeId, studentId)) : to).emit('studentExamSession', payload);
     },
     /** Cuts every live connection. Not permanent: clients reconnect by themselves. */

@@ -34,6 +34,10 @@ async function main() {
     `exam-server: listening on http://${address.address}:${address.port} (db ${config.dbPath}${config.adminToken ? ', admin API on' : ''})`,
   );
 
+  if (config.adminToken) {
+    console.log(`exam-server: invigilator's console on http://${address.address}:${address.port}/invigilate`);
+  }
+
   let closing = false;
   const shutdown = async (signal) => {
     if (closing) return;

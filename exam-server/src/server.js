@@ -3,11 +3,13 @@
 import http from 'node:http';
 import { createAdminGuard } from './adminGuard.js';
 import { createAdminHttp, isAdminPath } from './adminHttp.js';
+import { createConsoleHttp, isConsolePath } from './consoleHttp.js';
 import { createClock } from './clock.js';
 import { createDurability } from './durability.js';
 import { isOriginAllowed } from './config.js';
 import { HttpError, INTERNAL_MESSAGE } from './errors.js';
 import { createFaults } from './faults.js';
+import { createStaffView } from './hall/routes.js';
 import { createGraphQLPipeline } from './graphqlPipeline.js';
 import { sendJson } from './http.js';
 import { attachLive } from './live.js';
@@ -30,6 +32,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   app.adminGuard = createAdminGuard(app);
   const runGraphQL = createGraphQLPipeline(app, { log });
   const serveAdmin = createAdminHttp(app);
+  const serveConsole = createConsoleHttp(app);
 
   function corsHeaders(req) {
     const origin = req.headers.origin;
@@ -80,6 +83,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
     }
     // The admin API answers without CORS headers: only tools and tests call it, never the page.
     if (isAdminPath(url.pathname)) return serveAdmin(req, res, url);
+    if (isConsolePath(url.pathname)) return serveConsole(req, res, url);
     sendJson(res, 404, { error: 'Not found' }, cors);
   }
 
@@ -114,7 +118,11 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
   // closed by the server just as a client sent its next save on them ("other side closed"),
   // and the save had to be sent again; a minute outlasts any gap between two saves.
   httpServer.keepAliveTimeout = 65_000;
-  app.live = attachLive(httpServer, { allowedOrigins: config.allowedOrigins, access: createLiveAccess(app) });
+  app.live = attachLive(httpServer, {
+    allowedOrigins: config.allowedOrigins,
+    access: createLiveAccess(app),
+    staffView: createStaffView(app),
+  });
   const stopSweeper = startSweeper(app, log);
 
   return {
