@@ -96,6 +96,12 @@ const MIGRATIONS = [
   // own clock of a session's time used leaves pauses out.
   `ALTER TABLE sessions ADD COLUMN paused_at INTEGER;
    ALTER TABLE sessions ADD COLUMN paused_secs REAL NOT NULL DEFAULT 0;`,
+  // 5: what each signed-in computer (a token) last saw of a session's answers, so that a computer
+  // sending its whole list again never puts back answers another computer has changed since.
+  `CREATE TABLE save_seats (
+     session_id TEXT NOT NULL REFERENCES sessions(id), seat TEXT NOT NULL, base_json TEXT NOT NULL,
+     baseline_at INTEGER, last_used_secs REAL, PRIMARY KEY (session_id, seat)
+   );`,
 ];
 
 export function openDatabase(file) {
