@@ -169,6 +169,51 @@ describe('saving', () => {
     expect(sent.save[1].responses[0].answer).toBe('B');
   });
 
+  it('sends one save at a time: saves asked for meanwhile wait, then one carries the newest answers', async () => {
+    storeExam(paper([[1]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    let release!: (v: unknown) => void;
+    outcomes.save.push(new Promise((r) => (release = r)));
+    choose('A', 0);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    choose('B', 1);
+    choose('A', 0);
+    choose('B', 1);
+    await wait(25000); // the debounce and the periodic tick both ask to save meanwhile
+    expect(sent.save).toHaveLength(1);
+    await act(async () => release({ id: 'x' }));
+    await wait(0);
+    expect(sent.save).toHaveLength(2);
+    expect(sent.save[0].responses[0].answer).toBe('<p>A</p>');
+    expect(sent.save[1].responses[0].answer).toBe('B');
+    expect(store.getState().exam.isDirty).toBe(false);
+    await wait(25000);
+    expect(sent.save).toHaveLength(2);
+  });
+
+  it('a question the paper no longer has: the others count as saved, the student is told once, never to reload', async () => {
+    storeExam(paper([[2]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    const unknown = () =>
+      permanent('One answer is for a question that is no longer in this paper.', 'BAD_USER_INPUT', {
+        reason: 'UNKNOWN_QUESTIONS',
+        questionIds: ['q0-0-1'],
+      });
+    outcomes.save.push(unknown());
+    choose('A', 0);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    expect(store.getState().exam.isDirty).toBe(false);
+    const told = store.getState().notification.message;
+    expect(told).toMatch(/no longer in this paper/);
+    expect(told).not.toMatch(/reload/i);
+    await wait(60000);
+    expect(sent.save).toHaveLength(1);
+  });
+
   it('stops retrying once the screen is left', async () => {
     storeExam(paper([[1]]));
     const { api, sent, outcomes } = fakeApi();
@@ -219,18 +264,30 @@ describe('saving', () => {
     expect(JSON.parse(localStorage.getItem('responsesMark')!).changed).toEqual([]);
   });
 
-  it('holds answers back, silently, while the server says the session is paused', async () => {
-    storeExam(paper([[1]]));
+  it('pauses at once when a save is refused for a pause it never heard of, and catches up a lost resume', async () => {
+    storeExam(paper([[1]]), { examTypeId: 'type-1' });
     const { api, sent, outcomes } = fakeApi();
+    const status = { now: 'PAUSED' };
+    vi.mocked(api.resyncSession).mockImplementation(async () => ({ sessionId: 'sess-1', status: status.now }));
     const { store } = mountExam(api);
     outcomes.save.push(permanent('Your exam is paused.', 'FORBIDDEN', { reason: 'SESSION_PAUSED' }));
     choose('A', 0);
     await wait(4000);
     expect(sent.save).toHaveLength(1);
+    // Covered and held at once, without an error notice; the answer waits, unsaved.
+    expect(store.getState().exam.paused).toBe(true);
     expect(store.getState().notification.message).toBe('');
     expect(store.getState().exam.isDirty).toBe(true);
-    await wait(16000); // no retry of its own; the next tick sends it, and it is taken
+    await wait(30000); // still paused by the server: nothing is sent, the page keeps asking
+    expect(sent.save).toHaveLength(1);
+    const asked = vi.mocked(api.resyncSession).mock.calls.length;
+    expect(asked).toBeGreaterThanOrEqual(3);
+    // The invigilator resumed, but the live channel never said so: the next question finds it.
+    status.now = 'ACTIVE';
+    await wait(10000);
+    expect(store.getState().exam.paused).toBe(false);
     expect(sent.save).toHaveLength(2);
+    expect(sent.save[1].responses[0]).toMatchObject({ id: 'q0-0-0', answer: '<p>A</p>' });
     expect(store.getState().exam.isDirty).toBe(false);
   });
 

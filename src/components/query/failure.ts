@@ -49,3 +49,11 @@ export function refusalReason(error: unknown): string | null {
   const reason = (list[0] as { extensions?: { reason?: unknown } | null } | null)?.extensions?.reason;
   return typeof reason === 'string' ? reason : null;
 }
+
+/** The question ids a refusal names in its `questionIds` extension (a save's unknown questions). */
+export function unknownQuestionIds(error: unknown): string[] {
+  const list = (error as { graphQLErrors?: unknown } | null)?.graphQLErrors;
+  if (!Array.isArray(list) || list.length === 0) return [];
+  const ids = (list[0] as { extensions?: { questionIds?: unknown } | null } | null)?.extensions?.questionIds;
+  return Array.isArray(ids) ? ids.map(String) : [];
+}

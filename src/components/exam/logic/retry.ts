@@ -29,7 +29,14 @@ export const retryingMessage = (seconds: number) => `Retrying submission in ${se
 export const MANUAL_MESSAGE = 'Please check your internet connection and try submitting manually.';
 export const SUBMISSION_REFUSED = 'Your submission could not be processed.';
 /** Why the server refuses a save although the session is valid (the `reason` of its refusal). */
-export const SAVE_REFUSED = Object.freeze({ paused: 'SESSION_PAUSED', timeUp: 'TIME_UP' });
+export const SAVE_REFUSED = Object.freeze({
+  paused: 'SESSION_PAUSED',
+  timeUp: 'TIME_UP',
+  /** The save named questions the paper no longer has; every other answer was saved. */
+  unknownQuestions: 'UNKNOWN_QUESTIONS',
+});
+export const UNKNOWN_QUESTION_NOT_SAVED =
+  'One answer is for a question that is no longer in this paper, so it was not saved. Your other answers are saved. Please tell the invigilator.';
 export const SESSION_INVALID = 'Your exam session is no longer valid. Please reload or contact an invigilator.';
 export const PRACTICE_SCORE_FAILED = 'Could not score your practice exam.';
 export const SUBMITTING = 'Submitting your response…';
