@@ -15,23 +15,24 @@ export interface LocalCopy {
 }
 
 /**
- * True when this computer holds a newer copy of the session's answers than the server: the same
- * session, answers changed that the server never confirmed (the window was closed or killed
- * before the save arrived), and changed no earlier in the session's time than the server's copy
- * was saved. Answers saved from another computer later on carry more time used: the server's
- * copy wins then.
+ * The questions whose answers this computer changed and never had confirmed by the server (the
+ * window closed, the network was lost or the student was moved before the save arrived). Each
+ * answer is judged on its own, from what both copies carry: an answer this computer left as the
+ * server last gave or took it is the server's to decide, so a later answer given on another
+ * computer stands; an answer changed here since is the student's latest word on this computer,
+ * the one the server lacks, so it stands too. The time used decides nothing: each begin restarts
+ * the count from the server's last saved figure, so two computers' counts overlap.
  */
-export function localCopyIsNewer(server: ServerCopy, local: LocalCopy): boolean {
+export function unsentHere(server: ServerCopy, local: LocalCopy): Set<string> {
   const mark = local.mark;
-  if (!mark || mark.changed.length === 0 || mark.sessionId !== String(server.sessionId)) return false;
-  return mark.timeUsedSecs >= (Number(server.timeUsedSecs) || 0);
+  if (!mark || mark.changed.length === 0 || mark.sessionId !== String(server.sessionId)) return new Set();
+  return new Set(mark.changed);
 }
 
 /**
  * The response record to resume a session with, in the (shuffled) content's shape: the
- * server's saved answers and, where this computer's copy is the newer one, its answers to the
- * questions it changed since its last confirmed save on top (those are the ones the server
- * lacks; the rest the server has, or has newer). `changed` lists them: they still need a save.
+ * server's saved answers, with this computer's unsent answers (see unsentHere) on top.
+ * `changed` lists those: they still need a save.
  */
 export function resumeAnswers(
   content: readonly SubjectBlock[],
@@ -39,8 +40,8 @@ export function resumeAnswers(
   local: LocalCopy,
 ): { responses: ResponseList; changed: string[] } {
   const saved = [...(server.responses ?? [])];
-  if (!localCopyIsNewer(server, local)) return { responses: restoredResponses(content, saved), changed: [] };
-  const changedHere = new Set(local.mark!.changed);
+  const changedHere = unsentHere(server, local);
+  if (changedHere.size === 0) return { responses: restoredResponses(content, saved), changed: [] };
   const mine: SavedAnswer[] = [];
   for (const subject of Array.isArray(local.responses) ? local.responses : [])
     for (const section of subject ?? [])
