@@ -12,6 +12,8 @@ export interface ServerCopy {
 export interface LocalCopy {
   responses: ResponseList;
   mark: ResponsesMark | null;
+  /** Unsent answers of this session kept aside for the student (another paper came in between). */
+  kept?: readonly SavedAnswer[];
 }
 
 /**
@@ -24,9 +26,10 @@ export interface LocalCopy {
  * the count from the server's last saved figure, so two computers' counts overlap.
  */
 export function unsentHere(server: ServerCopy, local: LocalCopy): Set<string> {
+  const ids = new Set((local.kept ?? []).map((entry) => String(entry.id)));
   const mark = local.mark;
-  if (!mark || mark.changed.length === 0 || mark.sessionId !== String(server.sessionId)) return new Set();
-  return new Set(mark.changed);
+  if (mark && mark.sessionId === String(server.sessionId)) for (const id of mark.changed) ids.add(id);
+  return ids;
 }
 
 /**
@@ -42,12 +45,15 @@ export function resumeAnswers(
   const saved = [...(server.responses ?? [])];
   const changedHere = unsentHere(server, local);
   if (changedHere.size === 0) return { responses: restoredResponses(content, saved), changed: [] };
-  const mine: SavedAnswer[] = [];
+  // The answers kept aside first: the paper's own unsent ones, when it is of this session, are newer.
+  const mine: SavedAnswer[] = [...(local.kept ?? [])];
+  const ownUnsent = new Set(local.mark?.sessionId === String(server.sessionId) ? local.mark.changed : []);
   for (const subject of Array.isArray(local.responses) ? local.responses : [])
     for (const section of subject ?? [])
-      for (const entry of section ?? []) if (entry && changedHere.has(String(entry.id))) mine.push(entry);
+      for (const entry of section ?? []) if (entry && ownUnsent.has(String(entry.id))) mine.push(entry);
   // A later entry wins the lookup by question id.
   const responses = restoredResponses(content, [...saved, ...mine]);
   const inPaper = new Set(responses.flat(2).map((entry) => String(entry.id)));
-  return { responses, changed: mine.map((entry) => String(entry.id)).filter((id) => inPaper.has(id)) };
+  const changed = new Set(mine.map((entry) => String(entry.id)).filter((id) => inPaper.has(id)));
+  return { responses, changed: [...changed] };
 }
