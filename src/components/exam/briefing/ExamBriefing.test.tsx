@@ -4,6 +4,8 @@ import { renderWithProviders } from '../../../test/renderWithProviders';
 import { permanent } from '../../../test/failures';
 import type { BriefingApi } from './briefingApi';
 import { ExamBriefing } from './ExamBriefing';
+import { SETUP_NOT_STORED_MESSAGE } from './useBriefingSetup';
+import { fillStorage, freeStorage } from '../../../test/fillStorage';
 
 // The briefing's server door, replaced: each call is answered by the test.
 const start = vi.fn<BriefingApi['startExamSession']>();
@@ -236,6 +238,31 @@ describe('ExamBriefing', () => {
       expect(responsesMark).toEqual({ sessionId: 'sess1', timeUsedSecs: 120, changed });
       expect(JSON.parse(localStorage.getItem('responsesMark')!)).toEqual(responsesMark);
     });
+  });
+
+  it('stores nothing of the new session when storage refuses the set-up, and says so plainly', async () => {
+    // The previous paper's records, as another paper was chosen on the dashboard.
+    const previous = [[[{ subjectId: 'old', sectionId: 'old-a', id: 'old1', answer: 'kept' }]]];
+    localStorage.setItem('questions', JSON.stringify([paper('old', ['old1'])]));
+    localStorage.setItem('responses', JSON.stringify(previous));
+    start.mockResolvedValueOnce(SESSION);
+    download.mockResolvedValueOnce(CONTENT);
+    const { store } = renderBriefing(EXAM, { questions: [paper('old', ['old1'])], responses: previous });
+    const filler = fillStorage();
+    try {
+      await flush();
+      await flush();
+    } finally {
+      freeStorage(filler);
+    }
+    expect(screen.getByText('dashboard')).toBeInTheDocument();
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: SETUP_NOT_STORED_MESSAGE });
+    const { exam, questions, responses } = store.getState().exam;
+    expect(exam).toEqual(EXAM);
+    expect(questions.map((q) => q.id)).toEqual(['old']);
+    expect(responses).toEqual(previous);
+    expect(localStorage.getItem('exam')).toBeNull();
+    expect(JSON.parse(localStorage.getItem('responses')!)).toEqual(previous);
   });
 
   it("shows a begin failure's own message and stays", async () => {
