@@ -4,6 +4,8 @@ import { setExam, setPaused } from '../../store/ExamStore';
 import { resetStatus, setStatus } from '../../store/PortalStore';
 import { ANSWER_NOT_STORED } from '../../store/responsesWrite';
 import { paper } from '../../test/fixtures';
+import { fillStorage, freeStorage } from '../../test/fillStorage';
+import { HANDED_IN_NOT_STORED } from './logic/retry';
 import { fakeApi, mountExam, permanent, storeExam, transient, wait } from '../../test/examTestKit';
 
 /** Clicks the index-th radio button on screen (two options per question in these papers). */
@@ -557,6 +559,29 @@ describe('time running out', () => {
     await wait(0);
     expect(sent.submit).toHaveLength(1);
     expect(screen.queryByRole('alertdialog', { name: /time's up/i })).toBeNull();
+  });
+
+  it('a hand-in taken by the server but whose result this computer cannot store is reported as handed in', async () => {
+    storeExam(paper([[1]]), {}, 0);
+    const { api, sent, outcomes } = fakeApi();
+    let release!: (v: unknown) => void;
+    outcomes.submit.push(new Promise((r) => (release = r)));
+    const { store } = mountExam(api);
+    await wait(0);
+    expect(sent.submit).toHaveLength(1);
+    const filler = fillStorage();
+    try {
+      await act(async () => release({ grades: [{ id: 'g', percentage: 50 }], review: [], timeTaken: 300 }));
+      await wait(0);
+    } finally {
+      freeStorage(filler);
+    }
+    expect(store.getState().notification).toMatchObject({ result: 'success', message: HANDED_IN_NOT_STORED });
+    expect(screen.getByText('dashboard')).toBeInTheDocument();
+    expect(store.getState().status.notify).toBe(false);
+    await wait(120_000); // no retry, and never the connection message
+    expect(sent.submit).toHaveLength(1);
+    expect(store.getState().notification.message).toBe(HANDED_IN_NOT_STORED);
   });
 
   it('without automatic hand-in saves, waits behind the overlay, and takes added time', async () => {
