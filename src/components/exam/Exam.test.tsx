@@ -216,6 +216,23 @@ describe('saving', () => {
     expect(sent.save).toHaveLength(1);
   });
 
+  it('saves the unsent answers before a violation is reported, so a hand-in for it grades them', async () => {
+    storeExam(paper([[1]]), { settings: { security: { preventCopyPaste: true, maxViolations: 1 } } });
+    const { api, sent, outcomes } = fakeApi();
+    let release!: (v: unknown) => void;
+    outcomes.save.push(new Promise((r) => (release = r)));
+    mountExam(api);
+    choose('A', 0);
+    fireEvent.paste(window);
+    await wait(0);
+    expect(sent.save).toHaveLength(1);
+    expect(sent.violations).toHaveLength(0); // waits for the save on its way
+    await act(async () => release({ id: 'x' }));
+    await wait(0);
+    expect(sent.violations).toHaveLength(1);
+    expect(sent.save[0].responses[0].answer).toBe('<p>A</p>');
+  });
+
   it('stops retrying once the screen is left', async () => {
     storeExam(paper([[1]]));
     const { api, sent, outcomes } = fakeApi();

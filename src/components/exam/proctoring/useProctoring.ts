@@ -15,7 +15,7 @@ export type ViolationReporter = ExamApi['reportViolation'];
  * Every watch is removed when the screen is left or its setting is switched off. Violations
  * are reported through the screen's server door.
  */
-export function useProctoring(api: Pick<ExamApi, 'reportViolation'>) {
+export function useProctoring(api: Pick<ExamApi, 'reportViolation'>, saveAnswers?: () => Promise<void>) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const read = useStoreReader();
@@ -26,6 +26,8 @@ export function useProctoring(api: Pick<ExamApi, 'reportViolation'>) {
   reportRef.current = api.reportViolation;
   const navigateRef = useRef(navigate);
   navigateRef.current = navigate;
+  const saveRef = useRef(saveAnswers);
+  saveRef.current = saveAnswers;
 
   const recordViolation = useMemo(
     () =>
@@ -36,6 +38,7 @@ export function useProctoring(api: Pick<ExamApi, 'reportViolation'>) {
         dispatch,
         navigate: (path) => navigateRef.current(path),
         report: (input) => reportRef.current(input),
+        saveFirst: () => saveRef.current?.() ?? Promise.resolve(),
       }),
     [dispatch, read],
   );
