@@ -626,6 +626,33 @@ describe('time running out', () => {
     expect(sent.submit).toHaveLength(1);
   });
 
+  it.each([
+    ['taken', [] as Error[], /^Your answers have been saved\./, "Time's up. Your answers are saved."],
+    ['failing on the network', [transient(), transient()], /^Some of your answers have not reached/, "Time's up. Some"],
+    [
+      'refused for the time',
+      [permanent('Your time for this exam is up.', 'FORBIDDEN', { reason: 'TIME_UP' })],
+      /^The exam server did not take your last answers/,
+      'Your time for this exam is up.',
+    ],
+  ])("the time's-up cover says what the save %s left saved", async (_label, failures, cover, notice) => {
+    storeExam(paper([[1]]), { settings: { timing: { autoSubmitOnEnd: false } } }, 2);
+    const { api, outcomes } = fakeApi();
+    outcomes.save.push(...failures);
+    const { store } = mountExam(api);
+    choose('A', 0);
+    await wait(2000);
+    const card = screen.getByRole('alertdialog', { name: "Time's up" });
+    expect(within(card).getByText(cover)).toBeInTheDocument();
+    expect(store.getState().notification.message.startsWith(notice)).toBe(true);
+    if (failures.length === 2) {
+      // It keeps trying; once the server has them, the cover says so.
+      await wait(2000);
+      await wait(4000);
+      expect(within(card).getByText(/^Your answers have been saved\./)).toBeInTheDocument();
+    }
+  });
+
   it('holds the count while paused', async () => {
     storeExam(paper([[1]]), {}, 50);
     const { store } = mountExam(fakeApi().api);

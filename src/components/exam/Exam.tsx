@@ -62,6 +62,7 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
     submitting: submission.submitting,
     autoSubmitAtEnd: core.settings.autoSubmitAtEnd,
     doSave: sync.doSave,
+    wasRefusedForTime: sync.wasRefusedForTime,
     submitExam: submission.submitExam,
   });
   const { locked } = useCovers({ submitting: submission.submitting, timeUpWaiting }, paperRef, ownCoversRef);

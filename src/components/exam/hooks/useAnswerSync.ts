@@ -1,4 +1,4 @@
-import { useCallback, useEffect, useRef } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppStore, useStoreReader } from '../../../store/hooks';
 import { answersSaved, setLastSyncedAt, setPaused, setTimeLeft } from '../../../store/ExamStore';
 import { flushResponsesWrite } from '../../../store/pendingResponses';
@@ -70,6 +70,8 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
 
   // Set once the server has said the time is up: no save is sent again until time is added.
   const timeUpRefusedRef = useRef(false);
+  // The same, drawn: the time's-up cover then says the last answers came too late.
+  const [refusedForTime, setRefusedForTime] = useState(false);
   const closedForSaves = useCallback(
     // While paused the server refuses saves; the answers wait, unsaved, for the resume.
     () => read(selectPaused) || (timeUpRefusedRef.current && !((Number(read(selectTimeLeft)) || 0) > 0)),
@@ -130,6 +132,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
         // The server's clock ended the time: the paper closes here too, once, with its word.
         const first = !timeUpRefusedRef.current;
         timeUpRefusedRef.current = true;
+        setRefusedForTime(true);
         clearRetry();
         if ((Number(read(selectTimeLeft)) || 0) > 0) dispatch(setTimeLeft(0));
         if (first) dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
@@ -217,7 +220,9 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     });
   }, [store]);
 
-  return { doSave, isSaving, startSaveTicker, stopSaveTicker, isSaveTickerRunning };
+  const wasRefusedForTime = useCallback(() => timeUpRefusedRef.current, []);
+
+  return { doSave, isSaving, refusedForTime, wasRefusedForTime, startSaveTicker, stopSaveTicker, isSaveTickerRunning };
 }
 
 export type AnswerSync = ReturnType<typeof useAnswerSync>;
