@@ -102,6 +102,12 @@ const MIGRATIONS = [
      session_id TEXT NOT NULL REFERENCES sessions(id), seat TEXT NOT NULL, base_json TEXT NOT NULL,
      baseline_at INTEGER, last_used_secs REAL, PRIMARY KEY (session_id, seat)
    );`,
+  // 6: answers that reached the server too late to count (after the time, or after the hand-in),
+  // kept for the invigilator to see.
+  `CREATE TABLE IF NOT EXISTS late_answers (
+     id INTEGER PRIMARY KEY, session_id TEXT NOT NULL, question_id TEXT NOT NULL, answer TEXT,
+     reason TEXT NOT NULL, received_at TEXT NOT NULL
+   );`,
 ];
 
 export function openDatabase(file) {

@@ -102,3 +102,32 @@ describe('a question the paper no longer has', () => {
     expect(saved).not.toHaveProperty('gone-question');
   });
 });
+
+describe('answers that come too late', () => {
+  const late = (db, sessionId) =>
+    db
+      .prepare('SELECT question_id, answer, reason FROM late_answers WHERE session_id = ? ORDER BY id')
+      .all(sessionId);
+
+  it.each([
+    ['after the time', (s) => s.app.clock.advance(3600 + 31), 'FORBIDDEN', 'TIME_UP', 'after time'],
+    [
+      'after the paper was handed in',
+      (s) => s.db.prepare("UPDATE sessions SET status = 'SUBMITTED', finalized = 1").run(),
+      'CONFLICT',
+      'HANDED_IN',
+      'after hand-in',
+    ],
+  ])('%s: refused, named to the page and recorded for the invigilator', async (_label, close, code, reason, why) => {
+    const pc = await computer();
+    const { sessionId } = await pc.resume();
+    await pc.save(sessionId, { 'q-om-1': '4', 'q-om-2': 'b' }, 10);
+    close(server);
+    const reply = await pc.save(sessionId, { 'q-om-1': '4', 'q-om-2': 'changed', 'q-om-3': 'new', 'q-om-4': null }, 20);
+    expect(reply.errors[0].extensions).toMatchObject({ code, reason, lateQuestionIds: ['q-om-2', 'q-om-3'] });
+    expect(late(server.db, sessionId)).toEqual([
+      { question_id: 'q-om-2', answer: 'changed', reason: why },
+      { question_id: 'q-om-3', answer: 'new', reason: why },
+    ]);
+  });
+});

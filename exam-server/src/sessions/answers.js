@@ -1,9 +1,10 @@
 // Saving answers: checking them, merging them into what is saved, and counting time used.
 import { parseJson } from '../db.js';
-import { badInput, conflict } from '../errors.js';
+import { badInput, conflict, fail } from '../errors.js';
 import { getExamType, papersForType } from '../model.js';
 import { ownSession } from './access.js';
-import { saveRefusal } from './clock.js';
+import { SAVE_REFUSAL, saveRefusal } from './clock.js';
+import { recordLateAnswers } from './lateAnswers.js';
 import { getSession } from './rows.js';
 import { olderThanTaken, readSeat, seatSent, unchangedHere } from './seats.js';
 import { changeSession } from './views.js';
@@ -55,6 +56,37 @@ export function timeUsedFrom(row, clientSecs) {
   return clampInt(row.used_at_begin + Math.max(0, clientSecs), 0, row.time_allowed_secs + row.extra_time_secs);
 }
 
+/** Why a save came too late: the paper was handed in, or the session's time is up. */
+export const LATE = Object.freeze({ HANDED_IN: 'HANDED_IN', AFTER_HAND_IN: 'after hand-in', AFTER_TIME: 'after time' });
+
+/**
+ * Refuses a save that comes after the hand-in or after the time. The answers it would have
+ * changed are recorded as late, for the invigilator, and named in the refusal (`lateQuestionIds`)
+ * so the page can tell the student which were not counted.
+ */
+function refuseLate(app, current, incoming) {
+  const finalized = current.finalized === 1;
+  const refusal = finalized ? null : saveRefusal(current, getExamType(app.db, current.exam_type_id), app.clock.now());
+  if (!finalized && refusal?.extensions?.reason !== SAVE_REFUSAL.TIME_UP) return;
+  const saved = new Map(parseJson(current.responses_json, []).map((r) => [r.id, r.answer ?? null]));
+  const late = incoming.filter((r) => typeof r.answer === 'string' && r.answer !== (saved.get(r.id) ?? null));
+  if (late.length > 0) {
+    recordLateAnswers(app.db, {
+      sessionId: current.id,
+      responses: late,
+      reason: finalized ? LATE.AFTER_HAND_IN : LATE.AFTER_TIME,
+    });
+  }
+  const lateQuestionIds = late.map((r) => String(r.id)).slice(0, 200);
+  if (finalized) {
+    throw conflict('This exam has already been handed in, so your answers can no longer be changed.', {
+      reason: LATE.HANDED_IN,
+      lateQuestionIds,
+    });
+  }
+  throw fail(refusal.extensions.code, refusal.message, { ...refusal.extensions, lateQuestionIds });
+}
+
 /** Why a save names questions the paper does not have: the other answers are kept all the same. */
 export const UNKNOWN_QUESTIONS = 'UNKNOWN_QUESTIONS';
 
@@ -64,6 +96,7 @@ export function saveSession(app, student, input, seat = null) {
   const row = ownSession(app, student, input.sessionId);
   const known = questionIdsOf(db, row.exam_type_id);
   const unknown = [...new Set(input.responses.filter((r) => !known.has(r.id)).map((r) => String(r.id)))];
+  refuseLate(app, getSession(db, row.id), input.responses.filter((r) => known.has(r.id)));
   changeSession(app, row.id, () => {
     const current = getSession(db, row.id);
     if (current.finalized === 1) {

@@ -233,6 +233,26 @@ describe('saving', () => {
     expect(sent.save[0].responses[0].answer).toBe('<p>A</p>');
   });
 
+  it('answers refused as late after the hand-in: the student is told which, by number, and they are not resent', async () => {
+    storeExam(paper([[2]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    outcomes.save.push(
+      permanent('This exam has already been handed in.', 'CONFLICT', {
+        reason: 'HANDED_IN',
+        lateQuestionIds: ['q0-0-1'],
+      }),
+    );
+    fireEvent.click(screen.getAllByRole('radio')[0]);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    expect(store.getState().notification.message).toBe(
+      'The answer to question 2 reached the exam server too late and was not counted. The invigilator can see it.',
+    );
+    await wait(60000);
+    expect(sent.save).toHaveLength(1);
+  });
+
   it('stops retrying once the screen is left', async () => {
     storeExam(paper([[1]]));
     const { api, sent, outcomes } = fakeApi();

@@ -50,10 +50,10 @@ export function refusalReason(error: unknown): string | null {
   return typeof reason === 'string' ? reason : null;
 }
 
-/** The question ids a refusal names in its `questionIds` extension (a save's unknown questions). */
-export function unknownQuestionIds(error: unknown): string[] {
+/** The question ids a refusal names in one of its extensions (`questionIds`, `lateQuestionIds`). */
+export function refusalQuestionIds(error: unknown, key: 'questionIds' | 'lateQuestionIds' = 'questionIds'): string[] {
   const list = (error as { graphQLErrors?: unknown } | null)?.graphQLErrors;
   if (!Array.isArray(list) || list.length === 0) return [];
-  const ids = (list[0] as { extensions?: { questionIds?: unknown } | null } | null)?.extensions?.questionIds;
+  const ids = (list[0] as { extensions?: Record<string, unknown> | null } | null)?.extensions?.[key];
   return Array.isArray(ids) ? ids.map(String) : [];
 }

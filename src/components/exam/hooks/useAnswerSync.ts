@@ -13,7 +13,7 @@ import {
   selectTimeLeft,
 } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
-import { isPermanentGraphQLError, refusalReason, unknownQuestionIds } from '../../query/failure';
+import { isPermanentGraphQLError, refusalQuestionIds, refusalReason } from '../../query/failure';
 import type { ExamApi } from '../examApi';
 import { buildSavePayload } from '../logic/payload';
 import {
@@ -22,6 +22,7 @@ import {
   SAVE_REFUSED,
   SESSION_INVALID,
   UNKNOWN_QUESTION_NOT_SAVED,
+  lateAnswersNotice,
   saveRetryDelay,
   serverMessage,
 } from '../logic/retry';
@@ -113,11 +114,26 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
       if (reason === SAVE_REFUSED.unknownQuestions) {
         // Every other answer was saved; sending the unknown one again cannot help, nor can a reload.
         taken();
-        const ids = JSON.stringify(unknownQuestionIds(error));
+        const ids = JSON.stringify(refusalQuestionIds(error));
         if (unknownToldRef.current !== ids) {
           unknownToldRef.current = ids;
           dispatch(setNotification(newNotification('error', UNKNOWN_QUESTION_NOT_SAVED)));
         }
+        return;
+      }
+      // Too late to count (after the hand-in or the time): the server kept them for the
+      // invigilator; the student is told which, by their numbers in the paper.
+      const late = refusalQuestionIds(error, 'lateQuestionIds');
+      const lateNotice =
+        late.length > 0
+          ? lateAnswersNotice(
+              payload.responses.flatMap((r, i) => (late.includes(String(r.id)) ? [i + 1] : [])),
+            )
+          : null;
+      if (reason === SAVE_REFUSED.handedIn) {
+        clearRetry();
+        taken();
+        dispatch(setNotification(newNotification('error', lateNotice ?? (serverMessage(error) || SESSION_INVALID))));
         return;
       }
       if (reason === SAVE_REFUSED.paused) {
@@ -135,7 +151,8 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
         setRefusedForTime(true);
         clearRetry();
         if ((Number(read(selectTimeLeft)) || 0) > 0) dispatch(setTimeLeft(0));
-        if (first) dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
+        if (first || lateNotice)
+          dispatch(setNotification(newNotification('error', lateNotice ?? (serverMessage(error) || SESSION_INVALID))));
         return;
       }
       if (isPermanentGraphQLError(error)) {
