@@ -19,7 +19,7 @@ describe('saves on a slow network', () => {
 
     await page.getByRole('radio', { name: '4', exact: true }).check();
     await page.clock.runFor(4_000); // the first save leaves and hangs for 3 s
-    await eventually(() => expect(ops.count('saveExamSession')).toBe(1));
+    await eventually(async () => expect(ops.count('saveExamSession')).toBe(1));
     await page.getByRole('radio', { name: '8', exact: true }).check();
     await page.clock.runFor(24_000); // the debounce and the periodic tick ask to save meanwhile
     expect(ops.count('saveExamSession')).toBe(1);

@@ -20,8 +20,8 @@ async function computer() {
   const token = await tokenFor(server, ada);
   const call = async (doc, variables) => (await server.gql(doc, variables, token)).body;
   const start = async () =>
-    (await call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.objective, student: ada.id } }))
-      .data.startExamSession;
+    (await call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.objective, student: ada.id } })).data
+      .startExamSession;
   const resume = async () => {
     const session = await start();
     server.app.clock.advance(11); // past the briefing wait
@@ -105,9 +105,7 @@ describe('a question the paper no longer has', () => {
 
 describe('answers that come too late', () => {
   const late = (db, sessionId) =>
-    db
-      .prepare('SELECT question_id, answer, reason FROM late_answers WHERE session_id = ? ORDER BY id')
-      .all(sessionId);
+    db.prepare('SELECT question_id, answer, reason FROM late_answers WHERE session_id = ? ORDER BY id').all(sessionId);
 
   it.each([
     ['after the time', (s) => s.app.clock.advance(3600 + 31), 'FORBIDDEN', 'TIME_UP', 'after time'],

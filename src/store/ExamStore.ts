@@ -214,7 +214,8 @@ const examSlice = createSlice({
       const list: ResponseList = isDraft(state.responses) ? original(state.responses)! : state.responses;
       const now = new Map<string, string | null>();
       for (const subject of Array.isArray(list) ? list : [])
-        for (const section of subject ?? []) for (const e of section ?? []) if (e) now.set(String(e.id), e.answer ?? null);
+        for (const section of subject ?? [])
+          for (const e of section ?? []) if (e) now.set(String(e.id), e.answer ?? null);
       const changed = current.changed.filter((id) => !(id in sent) || sent[id] !== (now.get(id) ?? null));
       if (changed.length !== current.changed.length) {
         const mark = { ...current, changed };

@@ -16,7 +16,8 @@ export function makeStore(preloadedState?: Partial<RootState>) {
     reducer: rootReducer,
     preloadedState,
     // Records are plain JSON; the default checks only slow down every answer.
-    middleware: (getDefault) => getDefault({ serializableCheck: false, immutableCheck: false }).concat(keepUnsent, responsesWrite),
+    middleware: (getDefault) =>
+      getDefault({ serializableCheck: false, immutableCheck: false }).concat(keepUnsent, responsesWrite),
   });
 }
 

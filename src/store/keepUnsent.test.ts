@@ -44,7 +44,9 @@ describe('unsent answers when other records take their place', () => {
     [
       'practice opened',
       (s) =>
-        void s.dispatch(replaceExamRecords({ exam: { name: 'Practice', practiceMode: true }, questions: [], responses: [] })),
+        void s.dispatch(
+          replaceExamRecords({ exam: { name: 'Practice', practiceMode: true }, questions: [], responses: [] }),
+        ),
     ],
     ['the exam records reset', (s) => void s.dispatch(resetExam())],
     [
@@ -64,7 +66,11 @@ describe('unsent answers when other records take their place', () => {
 
     // The student opens the session again: the server has q1 empty and q2 saved.
     const server = { sessionId: 'sess-1', responses: [{ id: 'q2', answer: 'saved' }] };
-    const resumed = resumeAnswers(CONTENT, server, { responses: [], mark: null, kept: readUnsentAnswers('stu-1', 'sess-1') });
+    const resumed = resumeAnswers(CONTENT, server, {
+      responses: [],
+      mark: null,
+      kept: readUnsentAnswers('stu-1', 'sess-1'),
+    });
     expect(resumed.responses[0][0].map((e) => e.answer)).toEqual(['A', 'saved']);
     expect(resumed.changed).toEqual(['q1']);
     // Put in place, they are the paper's own unsent answers again; the extra copy goes.

@@ -21,7 +21,8 @@ export function unsentEntries(slice: Pick<ExamState, 'exam' | 'responses' | 'res
   const changed = new Set(slice.responsesMark!.changed);
   const entries: ResponseEntry[] = [];
   for (const subject of Array.isArray(slice.responses) ? slice.responses : [])
-    for (const section of subject ?? []) for (const e of section ?? []) if (e && changed.has(String(e.id))) entries.push(e);
+    for (const section of subject ?? [])
+      for (const e of section ?? []) if (e && changed.has(String(e.id))) entries.push(e);
   return entries;
 }
 

@@ -96,7 +96,11 @@ export function saveSession(app, student, input, seat = null) {
   const row = ownSession(app, student, input.sessionId);
   const known = questionIdsOf(db, row.exam_type_id);
   const unknown = [...new Set(input.responses.filter((r) => !known.has(r.id)).map((r) => String(r.id)))];
-  refuseLate(app, getSession(db, row.id), input.responses.filter((r) => known.has(r.id)));
+  refuseLate(
+    app,
+    getSession(db, row.id),
+    input.responses.filter((r) => known.has(r.id)),
+  );
   changeSession(app, row.id, () => {
     const current = getSession(db, row.id);
     if (current.finalized === 1) {

@@ -22,8 +22,8 @@ export function TimeUpOverlay() {
           {unsaved && sync.refusedForTime
             ? 'The exam server did not take your last answers because they reached it after your time ran out. Press Submit to hand in your paper.'
             : unsaved
-            ? "Some of your answers have not reached the exam server yet; this computer keeps trying to send them. You can't change them any more. Press Submit to hand them in."
-            : "Your answers have been saved. You can't change them any more. Press Submit to hand them in."}
+              ? "Some of your answers have not reached the exam server yet; this computer keeps trying to send them. You can't change them any more. Press Submit to hand them in."
+              : "Your answers have been saved. You can't change them any more. Press Submit to hand them in."}
         </p>
         <button
           type="button"

@@ -126,9 +126,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
       const late = refusalQuestionIds(error, 'lateQuestionIds');
       const lateNotice =
         late.length > 0
-          ? lateAnswersNotice(
-              payload.responses.flatMap((r, i) => (late.includes(String(r.id)) ? [i + 1] : [])),
-            )
+          ? lateAnswersNotice(payload.responses.flatMap((r, i) => (late.includes(String(r.id)) ? [i + 1] : [])))
           : null;
       if (reason === SAVE_REFUSED.handedIn) {
         clearRetry();

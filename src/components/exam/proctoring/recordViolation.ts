@@ -57,20 +57,22 @@ export function createViolationRecorder(deps: ViolationRecorderDeps) {
     const sessionId = deps.getSessionId();
     if (!sessionId) return Promise.resolve();
     const saved = deps.saveFirst ? settledWithin(deps.saveFirst(), SAVE_BEFORE_REPORT_MS) : Promise.resolve();
-    return saved.then(() => deps.report({ sessionId, type })).then(
-      (reply) => {
-        if (reply?.autoSubmitted !== true || !deps.isActive()) return;
-        // The reply carries no result for this paper: whatever result the store still holds
-        // is an earlier paper's, and the result screen must not show it as this one's.
-        deps.dispatch(clearResult());
-        deps.dispatch(setNotification(newNotification('error', AUTO_SUBMITTED_NOTICE)));
-        deps.navigate('/result');
-      },
-      (error: unknown) => {
-        // A lost report is not sent again: the student has already seen the notice.
-        console.warn('reportViolation error:', error instanceof Error ? error.message : error);
-      },
-    );
+    return saved
+      .then(() => deps.report({ sessionId, type }))
+      .then(
+        (reply) => {
+          if (reply?.autoSubmitted !== true || !deps.isActive()) return;
+          // The reply carries no result for this paper: whatever result the store still holds
+          // is an earlier paper's, and the result screen must not show it as this one's.
+          deps.dispatch(clearResult());
+          deps.dispatch(setNotification(newNotification('error', AUTO_SUBMITTED_NOTICE)));
+          deps.navigate('/result');
+        },
+        (error: unknown) => {
+          // A lost report is not sent again: the student has already seen the notice.
+          console.warn('reportViolation error:', error instanceof Error ? error.message : error);
+        },
+      );
   };
 }
 
