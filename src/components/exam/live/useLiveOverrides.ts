@@ -119,7 +119,8 @@ export function useLiveOverrides(screen: Pick<ExamScreen, 'sync' | 'submission'>
       if (!read(selectSessionId) || !examType || !studentId) return;
       resyncRef.current(examType, studentId).then(
         (snapshot) => {
-          if (snapshot && activeRef.current) applyLiveOverride(snapshot, contextRef.current!());
+          // A reply that finds the page resumed meanwhile (by the live channel) is out of date.
+          if (snapshot && activeRef.current && read(selectPaused)) applyLiveOverride(snapshot, contextRef.current!());
         },
         (error: unknown) => console.warn('Resync while paused failed:', error instanceof Error ? error.message : error),
       );
