@@ -82,7 +82,9 @@ describe('restart', () => {
     codes.forEach((code, i) => old.prepare('UPDATE exam_codes SET code = ? WHERE code = ?').run(fourDigit[i], code));
     old.prepare("UPDATE exam_codes SET student_id = ? WHERE code = 'CEE-7315'").run(DEMO.students.ada.id);
     // Back to schema 2: later migrations' columns go too, as they did not exist then.
-    old.exec('ALTER TABLE sessions DROP COLUMN paused_at; ALTER TABLE sessions DROP COLUMN paused_secs;');
+    old.exec(
+      'ALTER TABLE sessions DROP COLUMN paused_at; ALTER TABLE sessions DROP COLUMN paused_secs; DROP TABLE save_seats; DROP TABLE late_answers;',
+    );
     old.pragma('user_version = 2');
     old.close();
 
