@@ -3,7 +3,7 @@
 // leaves for the exam screen.
 import { buildExamRecord, examInfoInput, findType, questionIdsForType } from '../../src/components/dashboard/examInfo';
 import { sessionFigures, timeLeftSecs } from '../../src/components/exam/briefing/timeLeft';
-import { freshResponses } from '../../src/components/exam/shuffle/responseRecords';
+import { restoredResponses } from '../../src/components/exam/shuffle/responseRecords';
 import {
   BEGIN_EXAM_SESSION,
   EXAM_INFO,
@@ -107,7 +107,8 @@ export async function prepareExam(
     student,
     exam: { ...exam, time, initialTime: time, sessionId: begun.sessionId, ...sessionFigures(begun) },
     questions,
-    responses: freshResponses(questions),
+    // A session resumed (on another computer, say) comes with the answers saved so far.
+    responses: restoredResponses(questions, started.responses),
     time,
     sessionId: begun.sessionId,
   };

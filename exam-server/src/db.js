@@ -111,7 +111,13 @@ const MIGRATIONS = [
   `ALTER TABLE sessions ADD COLUMN last_saved_at INTEGER;
    CREATE TRIGGER sessions_last_saved AFTER UPDATE OF responses_json ON sessions
    BEGIN UPDATE sessions SET last_saved_at = NEW.updated_at WHERE id = NEW.id; END;`,
-];
+  // 8: what each signed-in computer (a token) last saw of a session's answers, so that a computer
+  // sending its whole list again never puts back answers another computer has changed since.
+  `CREATE TABLE save_seats (
+     session_id TEXT NOT NULL REFERENCES sessions(id), seat TEXT NOT NULL, base_json TEXT NOT NULL,
+     baseline_at INTEGER, last_used_secs REAL, PRIMARY KEY (session_id, seat)
+   );`,
+  ];
 
 /** Statements kept prepared, at most this many (the server's SQL texts number about a hundred). */
 const MAX_CACHED_STATEMENTS = 500;

@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { buildSchema, execute, getOperationAST, GraphQLError, parse, validate } from 'graphql';
-import { studentForAuthorization } from './auth.js';
+import { studentForAuthorization, tokenDigest } from './auth.js';
 import { CODES, HttpError, INTERNAL_MESSAGE, unauthenticated } from './errors.js';
 import { readJsonBody, requireJsonContent } from './http.js';
 import { getStudent } from './model.js';
@@ -91,6 +91,11 @@ function requestContext(app, req) {
         me = (id && getStudent(app.db, id)) || null;
       }
       return me;
+    },
+    /** The signed-in computer: the digest of the bearer token it sends, or null without one. */
+    seat() {
+      const match = /^Bearer\s+(\S+)\s*$/i.exec(String(req.headers.authorization ?? ''));
+      return match ? tokenDigest(match[1]) : null;
     },
     me() {
       const student = context.meOrNull();

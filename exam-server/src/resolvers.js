@@ -20,6 +20,7 @@ import {
 import { generatePracticeExam, isPracticeQuestion, scorePracticeExam } from './practice.js';
 import { redeemExamCode, studentLogin } from './signIn.js';
 import { saveSession } from './sessions/answers.js';
+import { seatSaw } from './sessions/seats.js';
 import { submitSession } from './sessions/handIn.js';
 import { sitterRefusal } from './sessions/access.js';
 import { beginSession, startSession } from './sessions/lifecycle.js';
@@ -210,9 +211,14 @@ export function rootValue() {
     // mutations
     studentLogin,
     redeemExamCode,
-    startExamSession: ({ input }, ctx) => startSession(ctx.app, ctx.me(), input),
+    startExamSession: ({ input }, ctx) => {
+      const view = startSession(ctx.app, ctx.me(), input);
+      // The answers this computer resumes with: what it will send back unchanged.
+      seatSaw(ctx.app.db, view.sessionId, ctx.seat(), view.responses);
+      return view;
+    },
     beginExamSession: ({ input }, ctx) => beginSession(ctx.app, ctx.me(), input.sessionId),
-    saveExamSession: ({ input }, ctx) => saveSession(ctx.app, ctx.me(), input),
+    saveExamSession: ({ input }, ctx) => saveSession(ctx.app, ctx.me(), input, ctx.seat()),
     submitResponse: ({ input }, ctx) => submitSession(ctx.app, ctx.me(), input),
     scorePracticeExam: ({ input }, ctx) => scorePracticeExam(ctx.app, ctx.me(), input),
     reportViolation: ({ input }, ctx) => reportViolation(ctx.app, ctx.me(), input),

@@ -216,15 +216,6 @@ const hostile = [
     },
   ],
   [
-    'long saved answers that the hand-in marks',
-    saveAndHandIn,
-    (reply) => {
-      expect(reply.body.errors).toBeUndefined();
-      const marked = reply.body.data.submitResponse.review.filter((r) => ['q-om-1', 'q-om-2'].includes(r.id));
-      expect(marked.map((r) => r.answered)).toEqual([true, true]);
-    },
-  ],
-  [
     'a save naming a question outside the paper',
     () =>
       server.gql(
@@ -234,8 +225,17 @@ const hostile = [
       ),
     refusedWith(
       'BAD_USER_INPUT',
-      'These answers include a question that is not in your paper. Please reload the exam.',
+      'One answer is for a question that is no longer in this paper, so it was not saved. Your other answers are saved.',
     ),
+  ],
+  [
+    'long saved answers that the hand-in marks',
+    saveAndHandIn,
+    (reply) => {
+      expect(reply.body.errors).toBeUndefined();
+      const marked = reply.body.data.submitResponse.review.filter((r) => ['q-om-1', 'q-om-2'].includes(r.id));
+      expect(marked.map((r) => r.answered)).toEqual([true, true]);
+    },
   ],
   [
     'a text/plain body',

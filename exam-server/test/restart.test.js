@@ -83,7 +83,8 @@ describe('restart', () => {
     old.prepare("UPDATE exam_codes SET student_id = ? WHERE code = 'CEE-7315'").run(DEMO.students.ada.id);
     // Back to schema 2: later migrations' columns go too, as they did not exist then.
     old.exec(`ALTER TABLE sessions DROP COLUMN paused_at; ALTER TABLE sessions DROP COLUMN paused_secs;
-      DROP TRIGGER sessions_last_saved; ALTER TABLE sessions DROP COLUMN last_saved_at;`);
+      DROP TRIGGER sessions_last_saved; ALTER TABLE sessions DROP COLUMN last_saved_at;
+      DROP TABLE save_seats; DROP TABLE late_answers;`);
     old.pragma('user_version = 2');
     old.close();
 

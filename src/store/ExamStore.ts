@@ -200,6 +200,30 @@ const examSlice = createSlice({
       }
       state.isDirty = action.payload;
     },
+    /**
+     * A save the server took: the answers it carried (`sent`, by question id) are saved. An answer
+     * changed again while the save was on its way stays unsaved, so the next save carries it.
+     */
+    answersSaved(state, action: PayloadAction<{ sessionId: string; sent: Record<string, string | null> }>) {
+      const { sessionId, sent } = action.payload;
+      const current = state.responsesMark;
+      if (!current || current.sessionId !== sessionId) {
+        state.isDirty = false;
+        return;
+      }
+      const list: ResponseList = isDraft(state.responses) ? original(state.responses)! : state.responses;
+      const now = new Map<string, string | null>();
+      for (const subject of Array.isArray(list) ? list : [])
+        for (const section of subject ?? [])
+          for (const e of section ?? []) if (e) now.set(String(e.id), e.answer ?? null);
+      const changed = current.changed.filter((id) => !(id in sent) || sent[id] !== (now.get(id) ?? null));
+      if (changed.length !== current.changed.length) {
+        const mark = { ...current, changed };
+        save(STORAGE_KEYS.responsesMark, mark);
+        state.responsesMark = mark;
+      }
+      state.isDirty = changed.length > 0;
+    },
     setLastSyncedAt(state, action: PayloadAction<number | null>) {
       state.lastSyncedAt = action.payload;
     },
@@ -233,6 +257,7 @@ export const {
   clearResult,
   setPaused,
   setDirty,
+  answersSaved,
   setLastSyncedAt,
   resetExam,
 } = examSlice.actions;

@@ -3,6 +3,7 @@ import exam from './ExamStore';
 import student from './StudentStore';
 import status from './PortalStore';
 import notification from './NotificationStore';
+import { keepUnsent } from './keepUnsent';
 import { responsesWrite } from './responsesWrite';
 
 const rootReducer = combineReducers({ exam, student, status, notification });
@@ -15,7 +16,8 @@ export function makeStore(preloadedState?: Partial<RootState>) {
     reducer: rootReducer,
     preloadedState,
     // Records are plain JSON; the default checks only slow down every answer.
-    middleware: (getDefault) => getDefault({ serializableCheck: false, immutableCheck: false }).concat(responsesWrite),
+    middleware: (getDefault) =>
+      getDefault({ serializableCheck: false, immutableCheck: false }).concat(keepUnsent, responsesWrite),
   });
 }
 

@@ -1,6 +1,7 @@
 import { createSlice, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import { STORAGE_KEYS } from './storageKeys';
+import { unsentAnswersKeys } from './unsentAnswers';
 import type { StudentRecord } from './types';
 
 export interface StudentState {
@@ -17,9 +18,14 @@ const studentSlice = createSlice({
       localStorage.setItem(STORAGE_KEYS.student, JSON.stringify(action.payload));
       state.student = action.payload;
     },
-    /** Clears the page's entire local storage, not only the student. */
+    /**
+     * Clears the page's entire local storage, not only the student, but for answers that have
+     * not reached the server yet: those stay, under their student and session, until they do.
+     */
     logout(state) {
+      const kept = unsentAnswersKeys().map((key) => [key, localStorage.getItem(key)] as const);
       localStorage.clear();
+      for (const [key, text] of kept) if (text !== null) localStorage.setItem(key, text);
       state.student = {};
     },
   },

@@ -112,6 +112,7 @@ export function mountExam(
     <Routes>
       <Route path="/exam" element={<Exam api={api} scorePractice={scorePractice} preferencesApi={preferencesApi} />} />
       <Route path="/result" element={<p>result screen</p>} />
+      <Route path="/dashboard" element={<p>dashboard</p>} />
       <Route path="/practice-result" element={<p>practice result screen</p>} />
     </Routes>,
     { store, route: '/exam' },

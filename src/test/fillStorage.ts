@@ -23,3 +23,8 @@ export function fillStorage(): string[] {
   }
   return added;
 }
+
+/** Removes what `fillStorage` added. */
+export function freeStorage(keys: readonly string[]): void {
+  for (const key of keys) localStorage.removeItem(key);
+}

@@ -1,10 +1,12 @@
 // Saving answers: checking them, merging them into what is saved, and counting time used.
 import { parseJson } from '../db.js';
-import { badInput, conflict } from '../errors.js';
+import { badInput, conflict, fail } from '../errors.js';
 import { getExamType, papersForType } from '../model.js';
 import { ownSession } from './access.js';
-import { saveRefusal } from './clock.js';
+import { SAVE_REFUSAL, saveRefusal } from './clock.js';
+import { recordLateAnswers } from './lateAnswers.js';
 import { getSession } from './rows.js';
+import { olderThanTaken, readSeat, seatSent, unchangedHere } from './seats.js';
 import { changeSession } from './views.js';
 
 const MAX_RESPONSES = 5000;
@@ -27,8 +29,9 @@ export function questionIdsOf(db, typeId) {
 /**
  * Saved answers merged with newer ones; a null never wipes an answer already saved. Only
  * answers to the paper's questions (`known`) are kept, so the list never outgrows the paper.
+ * `ordered` (the whole list the client sent) gives the order of the entries.
  */
-export function mergeAnswers(saved, incoming, known) {
+export function mergeAnswers(saved, incoming, known, ordered = incoming) {
   const byId = new Map(saved.filter((r) => known.has(r.id)).map((r) => [r.id, r]));
   for (const r of incoming.filter((e) => known.has(e.id))) {
     const old = byId.get(r.id);
@@ -41,7 +44,7 @@ export function mergeAnswers(saved, incoming, known) {
     byId.set(r.id, entry);
   }
   // Keep the client's order for the entries it sent, then any older ones it left out.
-  const order = [...incoming.map((r) => r.id), ...saved.map((r) => r.id)].filter((id) => byId.has(id));
+  const order = [...ordered.map((r) => r.id), ...saved.map((r) => r.id)].filter((id) => byId.has(id));
   return [...new Set(order)].map((id) => byId.get(id));
 }
 
@@ -53,14 +56,51 @@ export function timeUsedFrom(row, clientSecs) {
   return clampInt(row.used_at_begin + Math.max(0, clientSecs), 0, row.time_allowed_secs + row.extra_time_secs);
 }
 
-export function saveSession(app, student, input) {
+/** Why a save came too late: the paper was handed in, or the session's time is up. */
+export const LATE = Object.freeze({ HANDED_IN: 'HANDED_IN', AFTER_HAND_IN: 'after hand-in', AFTER_TIME: 'after time' });
+
+/**
+ * Refuses a save that comes after the hand-in or after the time. The answers it would have
+ * changed are recorded as late, for the invigilator, and named in the refusal (`lateQuestionIds`)
+ * so the page can tell the student which were not counted.
+ */
+function refuseLate(app, current, incoming) {
+  const finalized = current.finalized === 1;
+  const refusal = finalized ? null : saveRefusal(current, getExamType(app.db, current.exam_type_id), app.clock.now());
+  if (!finalized && refusal?.extensions?.reason !== SAVE_REFUSAL.TIME_UP) return;
+  const saved = new Map(parseJson(current.responses_json, []).map((r) => [r.id, r.answer ?? null]));
+  const late = incoming.filter((r) => typeof r.answer === 'string' && r.answer !== (saved.get(r.id) ?? null));
+  if (late.length > 0) {
+    recordLateAnswers(app.db, {
+      sessionId: current.id,
+      responses: late,
+      reason: finalized ? LATE.AFTER_HAND_IN : LATE.AFTER_TIME,
+    });
+  }
+  const lateQuestionIds = late.map((r) => String(r.id)).slice(0, 200);
+  if (finalized) {
+    throw conflict('This exam has already been handed in, so your answers can no longer be changed.', {
+      reason: LATE.HANDED_IN,
+      lateQuestionIds,
+    });
+  }
+  throw fail(refusal.extensions.code, refusal.message, { ...refusal.extensions, lateQuestionIds });
+}
+
+/** Why a save names questions the paper does not have: the other answers are kept all the same. */
+export const UNKNOWN_QUESTIONS = 'UNKNOWN_QUESTIONS';
+
+export function saveSession(app, student, input, seat = null) {
   const { db, clock } = app;
   checkResponses(input.responses);
   const row = ownSession(app, student, input.sessionId);
   const known = questionIdsOf(db, row.exam_type_id);
-  if (input.responses.some((r) => !known.has(r.id))) {
-    throw badInput('These answers include a question that is not in your paper. Please reload the exam.');
-  }
+  const unknown = [...new Set(input.responses.filter((r) => !known.has(r.id)).map((r) => String(r.id)))];
+  refuseLate(
+    app,
+    getSession(db, row.id),
+    input.responses.filter((r) => known.has(r.id)),
+  );
   changeSession(app, row.id, () => {
     const current = getSession(db, row.id);
     if (current.finalized === 1) {
@@ -68,7 +108,13 @@ export function saveSession(app, student, input) {
     }
     const refusal = saveRefusal(current, getExamType(db, current.exam_type_id), clock.now());
     if (refusal) throw refusal;
-    const responses = mergeAnswers(parseJson(current.responses_json, []), input.responses, known);
+    const here = readSeat(db, row.id, seat);
+    // Overtaken by a later save of the same page: that one holds everything this one does.
+    if (olderThanTaken(here, current.baseline_at, input.timeUsedSecs)) return;
+    const incoming = input.responses.filter((r) => known.has(r.id));
+    // Answers this computer did not change since it last saw them never undo another's change.
+    const changedHere = incoming.filter((r) => !unchangedHere(here, r));
+    const responses = mergeAnswers(parseJson(current.responses_json, []), changedHere, known, incoming);
     const used = timeUsedFrom(current, input.timeUsedSecs);
     const target = input.lastTarget ?? parseJson(current.last_target_json, null);
     db.prepare(
@@ -83,6 +129,16 @@ export function saveSession(app, student, input) {
       clock.now(),
       row.id,
     );
+    seatSent(db, row.id, seat, here, incoming, current.baseline_at, input.timeUsedSecs);
   });
+  // Every other answer is kept; only the questions the paper no longer has are reported.
+  if (unknown.length > 0) {
+    throw badInput(
+      unknown.length === 1
+        ? 'One answer is for a question that is no longer in this paper, so it was not saved. Your other answers are saved.'
+        : `${unknown.length} answers are for questions that are no longer in this paper, so they were not saved. Your other answers are saved.`,
+      { reason: UNKNOWN_QUESTIONS, questionIds: unknown.slice(0, 50) },
+    );
+  }
   return { id: row.id };
 }

@@ -56,6 +56,8 @@ export function liveRow(db, row) {
     violations: row.violations,
     lastBeganAt: isoDate(row.baseline_at),
     submittedAt: isoDate(row.submitted_at),
+    // Who handed the paper in: 'student', 'invigilator', 'violations' or 'closing' (null while open).
+    handedInBy: row.handed_in_by ?? null,
     updatedAt: isoDate(row.updated_at),
   };
 }

@@ -1,13 +1,15 @@
-import { screen } from '@testing-library/react';
+import { screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import { makeStore } from '../../store/Store';
 import { setStudent } from '../../store/StudentStore';
-import { setExam } from '../../store/ExamStore';
+import { setExam, setResponse, setResponses } from '../../store/ExamStore';
+import type { SaveExamSessionInput } from '../query/saveInput';
+import type { SignOutApi } from './signOutApi';
 import { examPreferencesKey } from '../../store/storageKeys';
 import { studentFields } from './studentFields';
-import { signOut } from './signOut';
+import { ANSWERS_NOT_SAVED, signOut } from './signOut';
 import StudentDetails from './StudentDetails';
 
 const pupil = {
@@ -72,7 +74,9 @@ describe('sign-out', () => {
         steps.push(action.type);
         return store.dispatch(action as any);
       }) as typeof store.dispatch,
+      getState: store.getState,
       api: {
+        saveAnswers: () => Promise.reject(new Error('not asked: nothing is unsent')),
         handleLogout: () => {
           steps.push('handleLogout');
           localStorage.removeItem('token');
@@ -101,7 +105,12 @@ describe('sign-out', () => {
     await signOut({
       navigate: () => {},
       dispatch: store.dispatch,
-      api: { handleLogout: () => {}, resetApolloCache: () => Promise.reject(new Error('boom')) },
+      getState: store.getState,
+      api: {
+        handleLogout: () => {},
+        resetApolloCache: () => Promise.reject(new Error('boom')),
+        saveAnswers: async () => {},
+      },
     });
     expect(store.getState().notification.message).toBe('Logged out successfully');
     log.mockRestore();
@@ -126,5 +135,72 @@ describe('sign-out', () => {
     expect(screen.getByTestId('where')).toHaveTextContent(/^\/$/);
     expect(localStorage.length).toBe(0);
     expect(store.getState().notification.message).toBe('Logged out successfully');
+  });
+
+  describe('with answers the server does not have yet', () => {
+    function withUnsentAnswer() {
+      const store = signedInStore();
+      store.dispatch(setResponses([[[{ subjectId: 'p', sectionId: 's', id: 'q1', answer: null }]]]));
+      store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
+      const saves: SaveExamSessionInput[] = [];
+      const api = (outcome: 'taken' | 'offline'): SignOutApi => ({
+        handleLogout: () => localStorage.removeItem('token'),
+        resetApolloCache: async () => {},
+        saveAnswers: async (input) => {
+          saves.push(input);
+          if (outcome === 'offline') throw new Error('Failed to fetch');
+        },
+      });
+      return { store, saves, api };
+    }
+
+    function mountPanel(store: ReturnType<typeof makeStore>, api: SignOutApi) {
+      function Where() {
+        return <p data-testid="where">{useLocation().pathname}</p>;
+      }
+      renderWithProviders(
+        <>
+          <Routes>
+            <Route path="/dashboard" element={<StudentDetails signOutApi={api} />} />
+            <Route path="*" element={null} />
+          </Routes>
+          <Where />
+        </>,
+        { store, route: '/dashboard' },
+      );
+    }
+
+    it('sends them first and signs out once the server has taken them, keeping nothing behind', async () => {
+      const { store, saves, api } = withUnsentAnswer();
+      mountPanel(store, api('taken'));
+      await userEvent.setup().click(screen.getByRole('button', { name: 'Logout' }));
+      await waitFor(() => expect(screen.getByTestId('where')).toHaveTextContent(/^\/$/));
+      expect(saves).toHaveLength(1);
+      expect(saves[0].responses).toEqual([{ subjectId: 'p', sectionId: 's', id: 'q1', answer: 'A' }]);
+      expect(screen.getByTestId('where')).toHaveTextContent(/^\/$/);
+      expect(localStorage.length).toBe(0);
+    });
+
+    it('when they cannot be sent, says so and signs out only after confirming, keeping them for next time', async () => {
+      const { store, api } = withUnsentAnswer();
+      mountPanel(store, api('offline'));
+      const user = userEvent.setup();
+      await user.click(screen.getByRole('button', { name: 'Logout' }));
+      expect(await screen.findByRole('alertdialog')).toHaveTextContent(ANSWERS_NOT_SAVED);
+      expect(screen.getByTestId('where')).toHaveTextContent('/dashboard');
+      expect(localStorage.getItem('token')).toBe('tok');
+
+      await user.click(screen.getByRole('button', { name: 'Stay signed in' }));
+      expect(screen.queryByRole('alertdialog')).toBeNull();
+      expect(screen.getByTestId('where')).toHaveTextContent('/dashboard');
+
+      await user.click(screen.getByRole('button', { name: 'Logout' }));
+      await user.click(await screen.findByRole('button', { name: 'Sign out anyway' }));
+      await waitFor(() => expect(screen.getByTestId('where')).toHaveTextContent(/^\/$/));
+      expect(Object.keys({ ...localStorage })).toEqual(['unsentAnswers:st1:s1']);
+      expect(JSON.parse(localStorage.getItem('unsentAnswers:st1:s1')!)).toEqual([
+        { subjectId: 'p', sectionId: 's', id: 'q1', answer: 'A' },
+      ]);
+    });
   });
 });

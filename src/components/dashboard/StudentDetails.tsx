@@ -1,27 +1,49 @@
+import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
-import { useAppDispatch, useAppSelector } from '../../store/hooks';
+import { useAppDispatch, useAppSelector, useAppStore } from '../../store/hooks';
 import { selectStudent } from '../../store/selectors';
 import { FullName } from '../helpers/FullName';
 import { useGetClass } from '../helpers/useGetClass';
 import Button from '../ui/Button';
-import { signOut } from './signOut';
+import { ANSWERS_NOT_SAVED, signOut } from './signOut';
+import type { SignOutApi } from './signOutApi';
 import { studentFields } from './studentFields';
 import '../styles/dashboard/StudentDetails.css';
 
+interface StudentDetailsProps {
+  /** The sign-out's server door; a stand-in only in tests. */
+  signOutApi?: SignOutApi;
+}
+
 /** The student panel: who is signed in, and the application's only sign-out. */
-export function StudentDetails() {
+export function StudentDetails({ signOutApi }: StudentDetailsProps = {}) {
   const student = useAppSelector(selectStudent);
   const dispatch = useAppDispatch();
+  const store = useAppStore();
   const navigate = useNavigate();
+  // Sending the unsent answers before signing out, then (when that failed) asking to confirm.
+  const [leaving, setLeaving] = useState<'idle' | 'sending' | 'asking'>('idle');
+  const leave = async (confirmed: boolean) => {
+    setLeaving('sending');
+    const outcome = await signOut({ navigate, dispatch, getState: store.getState, confirmed, api: signOutApi });
+    setLeaving(outcome === 'unsent' ? 'asking' : 'idle');
+  };
   const className = useGetClass(student?.class?.class?.class);
   const fullName = FullName(student);
 
   return (
     <aside className="student-details">
       <div className="student-details-top">
-        <Button className="student-details-logout" onClick={() => void signOut({ navigate, dispatch })}>
+        <Button className="student-details-logout" disabled={leaving === 'sending'} onClick={() => void leave(false)}>
           Logout
         </Button>
+        {leaving === 'asking' ? (
+          <div className="student-details-unsent" role="alertdialog" aria-labelledby="unsent-answers-text">
+            <p id="unsent-answers-text">{ANSWERS_NOT_SAVED}</p>
+            <Button onClick={() => setLeaving('idle')}>Stay signed in</Button>
+            <Button onClick={() => void leave(true)}>Sign out anyway</Button>
+          </div>
+        ) : null}
         <div className="student-details-photo">
           {student?.image ? (
             // A picture that fails to load leaves the plain circle rather than a broken-image mark.

@@ -1,25 +1,66 @@
 import { newNotification } from '../helpers/newNotification';
 import { setNotification } from '../../store/NotificationStore';
-import { resetExam } from '../../store/ExamStore';
+import { answersSaved, resetExam } from '../../store/ExamStore';
+import { hasUnsavedAnswers } from '../../store/responsesMark';
 import { logout } from '../../store/StudentStore';
-import type { AppDispatch } from '../../store/Store';
+import type { AppDispatch, RootState } from '../../store/Store';
+import { buildSavePayload } from '../exam/logic/payload';
 import signOutApi, { type SignOutApi } from './signOutApi';
 
 export const LOGGED_OUT_MESSAGE = 'Logged out successfully';
+/** Asked before a sign-out that would leave answers the server does not have. */
+export const ANSWERS_NOT_SAVED =
+  'Some of your answers are not yet saved on the exam server. They stay on this computer and are sent when you next sign in and open this exam. Sign out anyway?';
 
 export interface SignOutDeps {
   navigate: (path: string) => void;
   dispatch: AppDispatch;
+  /** The store as it is now: its unsent answers are sent before the token goes. */
+  getState: () => RootState;
+  /** The student has been told that answers are not saved, and signs out all the same. */
+  confirmed?: boolean;
   /** The client's part; a stand-in only in tests. */
   api?: SignOutApi;
 }
 
+/** Sends the paper's answers the server lacks; true when none is left unsent. */
+async function sendUnsent(getState: () => RootState, dispatch: AppDispatch, api: SignOutApi): Promise<boolean> {
+  const { exam, questions, responses, time } = getState().exam;
+  const payload = buildSavePayload({
+    exam,
+    questions,
+    responses,
+    time,
+    target: exam?.lastTarget ?? { subject: 0, section: 0, question: 0 },
+  });
+  const sent: Record<string, string | null> = {};
+  for (const r of payload.responses) sent[String(r.id)] = r.answer ?? null;
+  try {
+    await api.saveAnswers(payload);
+    dispatch(answersSaved({ sessionId: payload.sessionId, sent }));
+    return true;
+  } catch (error) {
+    console.warn('saveExamSession error:', error instanceof Error ? error.message : error);
+    return false;
+  }
+}
+
 /**
- * Forgets everything the page holds locally and returns to the sign-in screen. The
- * server is told nothing: a started session stays as it is and the live channel
- * stays connected.
+ * Signs out: answers the server does not have yet are sent first. When they cannot be, nothing
+ * happens ('unsent') until the student confirms; then the answers stay on this computer, kept
+ * for that student and session, and everything else the page holds locally is forgotten.
  */
-export async function signOut({ navigate, dispatch, api = signOutApi }: SignOutDeps): Promise<void> {
+export async function signOut({
+  navigate,
+  dispatch,
+  getState,
+  confirmed = false,
+  api = signOutApi,
+}: SignOutDeps): Promise<'signedOut' | 'unsent'> {
+  const { exam, responsesMark } = getState().exam;
+  // Nothing unsent: the sign-out starts at once, without waiting for anything.
+  if (hasUnsavedAnswers(responsesMark, exam) && !(await sendUnsent(getState, dispatch, api)) && !confirmed)
+    return 'unsent';
   navigate('/');
   api.handleLogout();
   dispatch(logout());
@@ -31,4 +72,5 @@ export async function signOut({ navigate, dispatch, api = signOutApi }: SignOutD
     console.error('Error resetting the cache:', error);
   }
   dispatch(setNotification(newNotification('success', LOGGED_OUT_MESSAGE)));
+  return 'signedOut';
 }

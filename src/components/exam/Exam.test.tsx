@@ -4,6 +4,8 @@ import { setExam, setPaused } from '../../store/ExamStore';
 import { resetStatus, setStatus } from '../../store/PortalStore';
 import { ANSWER_NOT_STORED } from '../../store/responsesWrite';
 import { paper } from '../../test/fixtures';
+import { fillStorage, freeStorage } from '../../test/fillStorage';
+import { HANDED_IN_NOT_STORED } from './logic/retry';
 import { fakeApi, mountExam, permanent, storeExam, transient, wait } from '../../test/examTestKit';
 
 /** Clicks the index-th radio button on screen (two options per question in these papers). */
@@ -169,6 +171,88 @@ describe('saving', () => {
     expect(sent.save[1].responses[0].answer).toBe('B');
   });
 
+  it('sends one save at a time: saves asked for meanwhile wait, then one carries the newest answers', async () => {
+    storeExam(paper([[1]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    let release!: (v: unknown) => void;
+    outcomes.save.push(new Promise((r) => (release = r)));
+    choose('A', 0);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    choose('B', 1);
+    choose('A', 0);
+    choose('B', 1);
+    await wait(25000); // the debounce and the periodic tick both ask to save meanwhile
+    expect(sent.save).toHaveLength(1);
+    await act(async () => release({ id: 'x' }));
+    await wait(0);
+    expect(sent.save).toHaveLength(2);
+    expect(sent.save[0].responses[0].answer).toBe('<p>A</p>');
+    expect(sent.save[1].responses[0].answer).toBe('B');
+    expect(store.getState().exam.isDirty).toBe(false);
+    await wait(25000);
+    expect(sent.save).toHaveLength(2);
+  });
+
+  it('a question the paper no longer has: the others count as saved, the student is told once, never to reload', async () => {
+    storeExam(paper([[2]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    const unknown = () =>
+      permanent('One answer is for a question that is no longer in this paper.', 'BAD_USER_INPUT', {
+        reason: 'UNKNOWN_QUESTIONS',
+        questionIds: ['q0-0-1'],
+      });
+    outcomes.save.push(unknown());
+    choose('A', 0);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    expect(store.getState().exam.isDirty).toBe(false);
+    const told = store.getState().notification.message;
+    expect(told).toMatch(/no longer in this paper/);
+    expect(told).not.toMatch(/reload/i);
+    await wait(60000);
+    expect(sent.save).toHaveLength(1);
+  });
+
+  it('saves the unsent answers before a violation is reported, so a hand-in for it grades them', async () => {
+    storeExam(paper([[1]]), { settings: { security: { preventCopyPaste: true, maxViolations: 1 } } });
+    const { api, sent, outcomes } = fakeApi();
+    let release!: (v: unknown) => void;
+    outcomes.save.push(new Promise((r) => (release = r)));
+    mountExam(api);
+    choose('A', 0);
+    fireEvent.paste(window);
+    await wait(0);
+    expect(sent.save).toHaveLength(1);
+    expect(sent.violations).toHaveLength(0); // waits for the save on its way
+    await act(async () => release({ id: 'x' }));
+    await wait(0);
+    expect(sent.violations).toHaveLength(1);
+    expect(sent.save[0].responses[0].answer).toBe('<p>A</p>');
+  });
+
+  it('answers refused as late after the hand-in: the student is told which, by number, and they are not resent', async () => {
+    storeExam(paper([[2]]));
+    const { api, sent, outcomes } = fakeApi();
+    const { store } = mountExam(api);
+    outcomes.save.push(
+      permanent('This exam has already been handed in.', 'CONFLICT', {
+        reason: 'HANDED_IN',
+        lateQuestionIds: ['q0-0-1'],
+      }),
+    );
+    fireEvent.click(screen.getAllByRole('radio')[0]);
+    await wait(4000);
+    expect(sent.save).toHaveLength(1);
+    expect(store.getState().notification.message).toBe(
+      'The answer to question 2 reached the exam server too late and was not counted. The invigilator can see it.',
+    );
+    await wait(60000);
+    expect(sent.save).toHaveLength(1);
+  });
+
   it('stops retrying once the screen is left', async () => {
     storeExam(paper([[1]]));
     const { api, sent, outcomes } = fakeApi();
@@ -219,18 +303,30 @@ describe('saving', () => {
     expect(JSON.parse(localStorage.getItem('responsesMark')!).changed).toEqual([]);
   });
 
-  it('holds answers back, silently, while the server says the session is paused', async () => {
-    storeExam(paper([[1]]));
+  it('pauses at once when a save is refused for a pause it never heard of, and catches up a lost resume', async () => {
+    storeExam(paper([[1]]), { examTypeId: 'type-1' });
     const { api, sent, outcomes } = fakeApi();
+    const status = { now: 'PAUSED' };
+    vi.mocked(api.resyncSession).mockImplementation(async () => ({ sessionId: 'sess-1', status: status.now }));
     const { store } = mountExam(api);
     outcomes.save.push(permanent('Your exam is paused.', 'FORBIDDEN', { reason: 'SESSION_PAUSED' }));
     choose('A', 0);
     await wait(4000);
     expect(sent.save).toHaveLength(1);
+    // Covered and held at once, without an error notice; the answer waits, unsaved.
+    expect(store.getState().exam.paused).toBe(true);
     expect(store.getState().notification.message).toBe('');
     expect(store.getState().exam.isDirty).toBe(true);
-    await wait(16000); // no retry of its own; the next tick sends it, and it is taken
+    await wait(30000); // still paused by the server: nothing is sent, the page keeps asking
+    expect(sent.save).toHaveLength(1);
+    const asked = vi.mocked(api.resyncSession).mock.calls.length;
+    expect(asked).toBeGreaterThanOrEqual(3);
+    // The invigilator resumed, but the live channel never said so: the next question finds it.
+    status.now = 'ACTIVE';
+    await wait(10000);
+    expect(store.getState().exam.paused).toBe(false);
     expect(sent.save).toHaveLength(2);
+    expect(sent.save[1].responses[0]).toMatchObject({ id: 'q0-0-0', answer: '<p>A</p>' });
     expect(store.getState().exam.isDirty).toBe(false);
   });
 
@@ -502,6 +598,29 @@ describe('time running out', () => {
     expect(screen.queryByRole('alertdialog', { name: /time's up/i })).toBeNull();
   });
 
+  it('a hand-in taken by the server but whose result this computer cannot store is reported as handed in', async () => {
+    storeExam(paper([[1]]), {}, 0);
+    const { api, sent, outcomes } = fakeApi();
+    let release!: (v: unknown) => void;
+    outcomes.submit.push(new Promise((r) => (release = r)));
+    const { store } = mountExam(api);
+    await wait(0);
+    expect(sent.submit).toHaveLength(1);
+    const filler = fillStorage();
+    try {
+      await act(async () => release({ grades: [{ id: 'g', percentage: 50 }], review: [], timeTaken: 300 }));
+      await wait(0);
+    } finally {
+      freeStorage(filler);
+    }
+    expect(store.getState().notification).toMatchObject({ result: 'success', message: HANDED_IN_NOT_STORED });
+    expect(screen.getByText('dashboard')).toBeInTheDocument();
+    expect(store.getState().status.notify).toBe(false);
+    await wait(120_000); // no retry, and never the connection message
+    expect(sent.submit).toHaveLength(1);
+    expect(store.getState().notification.message).toBe(HANDED_IN_NOT_STORED);
+  });
+
   it('without automatic hand-in saves, waits behind the overlay, and takes added time', async () => {
     storeExam(paper([[1]]), { settings: { timing: { autoSubmitOnEnd: false } } }, 2);
     const { api, sent } = fakeApi();
@@ -525,6 +644,33 @@ describe('time running out', () => {
     );
     await wait(0);
     expect(sent.submit).toHaveLength(1);
+  });
+
+  it.each([
+    ['taken', [] as Error[], /^Your answers have been saved\./, "Time's up. Your answers are saved."],
+    ['failing on the network', [transient(), transient()], /^Some of your answers have not reached/, "Time's up. Some"],
+    [
+      'refused for the time',
+      [permanent('Your time for this exam is up.', 'FORBIDDEN', { reason: 'TIME_UP' })],
+      /^The exam server did not take your last answers/,
+      'Your time for this exam is up.',
+    ],
+  ])("the time's-up cover says what the save %s left saved", async (_label, failures, cover, notice) => {
+    storeExam(paper([[1]]), { settings: { timing: { autoSubmitOnEnd: false } } }, 2);
+    const { api, outcomes } = fakeApi();
+    outcomes.save.push(...failures);
+    const { store } = mountExam(api);
+    choose('A', 0);
+    await wait(2000);
+    const card = screen.getByRole('alertdialog', { name: "Time's up" });
+    expect(within(card).getByText(cover)).toBeInTheDocument();
+    expect(store.getState().notification.message.startsWith(notice)).toBe(true);
+    if (failures.length === 2) {
+      // It keeps trying; once the server has them, the cover says so.
+      await wait(2000);
+      await wait(4000);
+      expect(within(card).getByText(/^Your answers have been saved\./)).toBeInTheDocument();
+    }
   });
 
   it('holds the count while paused', async () => {

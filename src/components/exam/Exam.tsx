@@ -62,6 +62,7 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
     submitting: submission.submitting,
     autoSubmitAtEnd: core.settings.autoSubmitAtEnd,
     doSave: sync.doSave,
+    wasRefusedForTime: sync.wasRefusedForTime,
     submitExam: submission.submitExam,
   });
   const { locked } = useCovers({ submitting: submission.submitting, timeUpWaiting }, paperRef, ownCoversRef);
@@ -81,7 +82,7 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
   // Proctoring and live invigilator overrides attach here, each given the server door (and the
   // screen's entries where it acts on them); moving on after an answer hooks into `answers`
   // (useAutoAdvance above).
-  useProctoring(api);
+  useProctoring(api, sync.doSave);
   useLiveOverrides(screen, api);
   const paper = questions[core.target.subject];
   const busy = submission.submitting;

@@ -1,9 +1,13 @@
+import { useAppSelector } from '../../store/hooks';
+import { selectIsDirty } from '../../store/selectors';
 import { useExamScreen } from './ExamContext';
 import '../styles/exam/TimeUpOverlay.css';
 
 /** Covers the paper once time has run out without automatic hand-in, until time is added. */
 export function TimeUpOverlay() {
-  const { submission } = useExamScreen();
+  const { submission, sync } = useExamScreen();
+  // True to what the server holds: "saved" only once it has taken every answer.
+  const unsaved = useAppSelector(selectIsDirty);
   return (
     <div
       className="time-up-overlay"
@@ -15,7 +19,11 @@ export function TimeUpOverlay() {
       <div className="time-up-overlay-card">
         <h2 id="time-up-title">Time's up</h2>
         <p id="time-up-text">
-          Your answers have been saved. You can't change them any more. Press Submit to hand them in.
+          {unsaved && sync.refusedForTime
+            ? 'The exam server did not take your last answers because they reached it after your time ran out. Press Submit to hand in your paper.'
+            : unsaved
+              ? "Some of your answers have not reached the exam server yet; this computer keeps trying to send them. You can't change them any more. Press Submit to hand them in."
+              : "Your answers have been saved. You can't change them any more. Press Submit to hand them in."}
         </p>
         <button
           type="button"

@@ -49,3 +49,11 @@ export function refusalReason(error: unknown): string | null {
   const reason = (list[0] as { extensions?: { reason?: unknown } | null } | null)?.extensions?.reason;
   return typeof reason === 'string' ? reason : null;
 }
+
+/** The question ids a refusal names in one of its extensions (`questionIds`, `lateQuestionIds`). */
+export function refusalQuestionIds(error: unknown, key: 'questionIds' | 'lateQuestionIds' = 'questionIds'): string[] {
+  const list = (error as { graphQLErrors?: unknown } | null)?.graphQLErrors;
+  if (!Array.isArray(list) || list.length === 0) return [];
+  const ids = (list[0] as { extensions?: Record<string, unknown> | null } | null)?.extensions?.[key];
+  return Array.isArray(ids) ? ids.map(String) : [];
+}

@@ -4,6 +4,8 @@ import { renderWithProviders } from '../../../test/renderWithProviders';
 import { permanent } from '../../../test/failures';
 import type { BriefingApi } from './briefingApi';
 import { ExamBriefing } from './ExamBriefing';
+import { SETUP_NOT_STORED_MESSAGE } from './useBriefingSetup';
+import { fillStorage, freeStorage } from '../../../test/fillStorage';
 
 // The briefing's server door, replaced: each call is answered by the test.
 const start = vi.fn<BriefingApi['startExamSession']>();
@@ -212,10 +214,13 @@ describe('ExamBriefing', () => {
     const merged = { q1: 'x', q2: 'z', q3: null, q4: '' };
     const mark = (sessionId: string, timeUsedSecs: number, changed: string[]) => ({ sessionId, timeUsedSecs, changed });
 
+    // Each answer on its own: q2, left here as the server took it, has been changed on another
+    // computer since; q1 and q4, changed here and never confirmed, are the student's latest word
+    // here. The time used decides nothing (each begin restarts the count, so counts overlap).
     it.each([
-      ['unsaved here, later than the server copy', mark('sess1', 130, ['q1', 'q4']), merged],
-      ['unsaved here, as late as the server copy', mark('sess1', 120, ['q1', 'q4']), merged],
-      ['answered since on another computer', mark('sess1', 100, ['q1', 'q4']), server],
+      ['unsaved here, counted later than the server copy', mark('sess1', 130, ['q1', 'q4']), merged],
+      ['unsaved here, counted as late as the server copy', mark('sess1', 120, ['q1', 'q4']), merged],
+      ['unsaved here, counted earlier than a save from another computer', mark('sess1', 100, ['q1', 'q4']), merged],
       ['all saved here', mark('sess1', 130, []), server],
       ['of another session', mark('sess0', 900, ['q1', 'q4']), server],
     ])('with answers %s, keeps the newer copy', async (_label, stored, expected) => {
@@ -233,6 +238,31 @@ describe('ExamBriefing', () => {
       expect(responsesMark).toEqual({ sessionId: 'sess1', timeUsedSecs: 120, changed });
       expect(JSON.parse(localStorage.getItem('responsesMark')!)).toEqual(responsesMark);
     });
+  });
+
+  it('stores nothing of the new session when storage refuses the set-up, and says so plainly', async () => {
+    // The previous paper's records, as another paper was chosen on the dashboard.
+    const previous = [[[{ subjectId: 'old', sectionId: 'old-a', id: 'old1', answer: 'kept' }]]];
+    localStorage.setItem('questions', JSON.stringify([paper('old', ['old1'])]));
+    localStorage.setItem('responses', JSON.stringify(previous));
+    start.mockResolvedValueOnce(SESSION);
+    download.mockResolvedValueOnce(CONTENT);
+    const { store } = renderBriefing(EXAM, { questions: [paper('old', ['old1'])], responses: previous });
+    const filler = fillStorage();
+    try {
+      await flush();
+      await flush();
+    } finally {
+      freeStorage(filler);
+    }
+    expect(screen.getByText('dashboard')).toBeInTheDocument();
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: SETUP_NOT_STORED_MESSAGE });
+    const { exam, questions, responses } = store.getState().exam;
+    expect(exam).toEqual(EXAM);
+    expect(questions.map((q) => q.id)).toEqual(['old']);
+    expect(responses).toEqual(previous);
+    expect(localStorage.getItem('exam')).toBeNull();
+    expect(JSON.parse(localStorage.getItem('responses')!)).toEqual(previous);
   });
 
   it("shows a begin failure's own message and stays", async () => {

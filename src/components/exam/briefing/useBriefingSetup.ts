@@ -2,7 +2,8 @@ import { useEffect, useRef, useState, type MutableRefObject } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { newNotification } from '../../helpers/newNotification';
 import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
-import { restoreResponses, setExam, setExamQuestions } from '../../../store/ExamStore';
+import { replaceExamRecords } from '../../../store/ExamStore';
+import { sessionTimeUsed } from '../../../store/responsesMark';
 import { resetNotification, setNotification } from '../../../store/NotificationStore';
 import {
   selectExam,
@@ -12,6 +13,7 @@ import {
   selectStudent,
 } from '../../../store/selectors';
 import type { SubjectBlock } from '../../../store/types';
+import { readUnsentAnswers } from '../../../store/unsentAnswers';
 import { resumeAnswers, shuffleContent, shuffleSeedFor, shuffleSwitchesFor } from '../shuffle';
 import type { BriefingApi } from './briefingApi';
 import { briefingWaitSecs, DEFAULT_BRIEFING_WAIT_SECS } from './briefingWait';
@@ -26,6 +28,9 @@ import { sessionFigures, timeLeftSecs } from './timeLeft';
 
 export const NOT_REGISTERED_MESSAGE =
   'You are not currently registered for any subjects under this paper type. Please contact your school administrator.';
+
+export const SETUP_NOT_STORED_MESSAGE =
+  "This computer's storage is full, so your exam could not be set up here. Please tell the invigilator.";
 
 const pause = (ms: number) => new Promise<void>((resolve) => setTimeout(resolve, ms));
 
@@ -94,24 +99,42 @@ export function useBriefingSetup(
       const shuffled = shuffleContent(content, shuffleSwitchesFor(exam), shuffleSeedFor(session));
       // This computer's answers, read before they are replaced: a newer copy than the server's
       // (the window closed before its last save arrived) is kept, and saved on the exam screen.
+      const studentId = read(selectStudent)?.id;
       const resumed = resumeAnswers(shuffled, session, {
         responses: read(selectResponses),
         mark: read(selectResponsesMark),
+        // Unsent answers of this session kept aside (a sign-out, another paper or practice came between).
+        kept: studentId ? readUnsentAnswers(String(studentId), String(session.sessionId)) : [],
       });
       const remaining = timeLeftSecs(session);
-      dispatch(
-        setExam({
-          ...exam,
-          time: remaining,
-          initialTime: remaining,
-          sessionId: session.sessionId,
-          ...sessionFigures(session),
-          minBriefingWaitSecs: session.minBriefingWaitSecs ?? DEFAULT_BRIEFING_WAIT_SECS,
-          ...(session.lastTarget ? { lastTarget: session.lastTarget } : {}),
-        }),
-      );
-      dispatch(setExamQuestions(shuffled));
-      dispatch(restoreResponses(resumed));
+      const record = {
+        ...exam,
+        time: remaining,
+        initialTime: remaining,
+        sessionId: session.sessionId,
+        ...sessionFigures(session),
+        minBriefingWaitSecs: session.minBriefingWaitSecs ?? DEFAULT_BRIEFING_WAIT_SECS,
+        ...(session.lastTarget ? { lastTarget: session.lastTarget } : {}),
+      };
+      // The exam record, the questions and the answers as one change: when storage refuses any
+      // of it, none is written and nothing of an earlier paper stands under this session.
+      try {
+        dispatch(
+          replaceExamRecords({
+            exam: record,
+            questions: shuffled,
+            responses: resumed.responses,
+            responsesMark: {
+              sessionId: String(session.sessionId),
+              timeUsedSecs: sessionTimeUsed(record, remaining),
+              changed: resumed.changed,
+            },
+          }),
+        );
+      } catch (error) {
+        console.error('Could not store the exam:', error);
+        return refuse(SETUP_NOT_STORED_MESSAGE);
+      }
       setSettingUp(false);
     })();
     // Setup runs on entry and again only when the exam's name changes.

@@ -1,6 +1,6 @@
-import { useCallback, useEffect, useRef } from 'react';
+import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppStore, useStoreReader } from '../../../store/hooks';
-import { setDirty, setLastSyncedAt, setTimeLeft } from '../../../store/ExamStore';
+import { answersSaved, setLastSyncedAt, setPaused, setTimeLeft } from '../../../store/ExamStore';
 import { flushResponsesWrite } from '../../../store/pendingResponses';
 import { setNotification } from '../../../store/NotificationStore';
 import {
@@ -13,7 +13,7 @@ import {
   selectTimeLeft,
 } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
-import { isPermanentGraphQLError, refusalReason } from '../../query/failure';
+import { isPermanentGraphQLError, refusalQuestionIds, refusalReason } from '../../query/failure';
 import type { ExamApi } from '../examApi';
 import { buildSavePayload } from '../logic/payload';
 import {
@@ -21,6 +21,8 @@ import {
   SAVE_INTERVAL_MS,
   SAVE_REFUSED,
   SESSION_INVALID,
+  UNKNOWN_QUESTION_NOT_SAVED,
+  lateAnswersNotice,
   saveRetryDelay,
   serverMessage,
 } from '../logic/retry';
@@ -69,69 +71,119 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
 
   // Set once the server has said the time is up: no save is sent again until time is added.
   const timeUpRefusedRef = useRef(false);
+  // The same, drawn: the time's-up cover then says the last answers came too late.
+  const [refusedForTime, setRefusedForTime] = useState(false);
   const closedForSaves = useCallback(
     // While paused the server refuses saves; the answers wait, unsaved, for the resume.
     () => read(selectPaused) || (timeUpRefusedRef.current && !((Number(read(selectTimeLeft)) || 0) > 0)),
     [read],
   );
 
-  const doSave = useCallback(async (): Promise<void> => {
-    if (!activeRef.current || !canSave() || closedForSaves()) return;
-    flushResponsesWrite();
-    const sent = read(selectResponses);
-    try {
-      await apiRef.current.saveExamSession(currentPayload());
+  const stopSaveTicker = useCallback(() => {
+    if (tickerRef.current) clearInterval(tickerRef.current);
+    tickerRef.current = null;
+  }, []);
+  const doSaveRef = useRef<() => Promise<void>>(async () => {});
+  const startSaveTicker = useCallback(() => {
+    if (tickerRef.current || !activeRef.current) return;
+    tickerRef.current = setInterval(() => void doSaveRef.current(), SAVE_INTERVAL_MS);
+  }, []);
+  const isSaveTickerRunning = useCallback(() => tickerRef.current !== null, []);
+
+  // Questions the server said the paper no longer has, told once.
+  const unknownToldRef = useRef('');
+
+  /** One save of the current values; never throws. */
+  const sendSave = useCallback(async (): Promise<void> => {
+    const payload = currentPayload();
+    const sent: Record<string, string | null> = {};
+    for (const r of payload.responses) sent[String(r.id)] = r.answer ?? null;
+    const taken = () => {
       // An answer recorded while this save was on its way was not in it: it stays unsaved.
-      if (read(selectResponses) === sent) dispatch(setDirty(false));
+      dispatch(answersSaved({ sessionId: payload.sessionId, sent }));
       dispatch(setLastSyncedAt(Date.now()));
       failuresRef.current = 0;
       clearRetry();
+    };
+    try {
+      await apiRef.current.saveExamSession(payload);
+      taken();
     } catch (error) {
       const reason = refusalReason(error);
+      console.warn('saveExamSession error:', serverMessage(error));
+      if (reason === SAVE_REFUSED.unknownQuestions) {
+        // Every other answer was saved; sending the unknown one again cannot help, nor can a reload.
+        taken();
+        const ids = JSON.stringify(refusalQuestionIds(error));
+        if (unknownToldRef.current !== ids) {
+          unknownToldRef.current = ids;
+          dispatch(setNotification(newNotification('error', UNKNOWN_QUESTION_NOT_SAVED)));
+        }
+        return;
+      }
+      // Too late to count (after the hand-in or the time): the server kept them for the
+      // invigilator; the student is told which, by their numbers in the paper.
+      const late = refusalQuestionIds(error, 'lateQuestionIds');
+      const lateNotice =
+        late.length > 0
+          ? lateAnswersNotice(payload.responses.flatMap((r, i) => (late.includes(String(r.id)) ? [i + 1] : [])))
+          : null;
+      if (reason === SAVE_REFUSED.handedIn) {
+        clearRetry();
+        taken();
+        dispatch(setNotification(newNotification('error', lateNotice ?? (serverMessage(error) || SESSION_INVALID))));
+        return;
+      }
       if (reason === SAVE_REFUSED.paused) {
-        // Paused before this page heard of it: kept unsaved, sent by a later save.
-        console.warn('saveExamSession error:', serverMessage(error));
+        // Paused before this page heard of it: the paper is covered now, and the answers wait,
+        // unsaved, for the resume (which the live overrides catch up on while paused).
+        clearRetry();
+        dispatch(setPaused(true));
+        stopSaveTicker();
         return;
       }
       if (reason === SAVE_REFUSED.timeUp) {
         // The server's clock ended the time: the paper closes here too, once, with its word.
-        console.warn('saveExamSession error:', serverMessage(error));
         const first = !timeUpRefusedRef.current;
         timeUpRefusedRef.current = true;
+        setRefusedForTime(true);
         clearRetry();
         if ((Number(read(selectTimeLeft)) || 0) > 0) dispatch(setTimeLeft(0));
-        if (first) dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
+        if (first || lateNotice)
+          dispatch(setNotification(newNotification('error', lateNotice ?? (serverMessage(error) || SESSION_INVALID))));
         return;
       }
       if (isPermanentGraphQLError(error)) {
-        console.warn('saveExamSession error:', serverMessage(error));
         dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
         return;
       }
-      console.warn('saveExamSession error:', serverMessage(error));
       if (!activeRef.current) return;
       clearRetry();
       const delay = saveRetryDelay(failuresRef.current);
       failuresRef.current += 1;
       retryTimerRef.current = setTimeout(() => {
         retryTimerRef.current = null;
-        if (read(selectIsDirty)) void doSave();
+        if (read(selectIsDirty)) void doSaveRef.current();
       }, delay);
     }
-  }, [canSave, closedForSaves, currentPayload, dispatch, read]);
+  }, [currentPayload, dispatch, read, stopSaveTicker]);
 
-  const doSaveRef = useRef(doSave);
+  // The save on its way, if any. Saves go one at a time: one asked for meanwhile waits for it,
+  // then sends the values newest at that moment (so a slow save can never overtake a newer one).
+  const flightRef = useRef<Promise<void> | null>(null);
+  const doSave = useCallback(async (): Promise<void> => {
+    while (flightRef.current) await flightRef.current;
+    if (!activeRef.current || !canSave() || closedForSaves()) return;
+    const flight: Promise<void> = sendSave().finally(() => {
+      if (flightRef.current === flight) flightRef.current = null;
+    });
+    flightRef.current = flight;
+    await flight;
+  }, [canSave, closedForSaves, sendSave]);
   doSaveRef.current = doSave;
 
-  const stopSaveTicker = useCallback(() => {
-    if (tickerRef.current) clearInterval(tickerRef.current);
-    tickerRef.current = null;
-  }, []);
-  const startSaveTicker = useCallback(() => {
-    if (tickerRef.current || !activeRef.current) return;
-    tickerRef.current = setInterval(() => void doSaveRef.current(), SAVE_INTERVAL_MS);
-  }, []);
-  const isSaveTickerRunning = useCallback(() => tickerRef.current !== null, []);
+  /** True while a save is on its way. */
+  const isSaving = useCallback(() => flightRef.current !== null, []);
 
   // Entering the screen starts the ticker and the leaving events; leaving stops every timer.
   useEffect(() => {
@@ -183,7 +235,9 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     });
   }, [store]);
 
-  return { doSave, startSaveTicker, stopSaveTicker, isSaveTickerRunning };
+  const wasRefusedForTime = useCallback(() => timeUpRefusedRef.current, []);
+
+  return { doSave, isSaving, refusedForTime, wasRefusedForTime, startSaveTicker, stopSaveTicker, isSaveTickerRunning };
 }
 
 export type AnswerSync = ReturnType<typeof useAnswerSync>;

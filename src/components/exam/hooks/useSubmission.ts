@@ -1,7 +1,8 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { useAppDispatch, useStoreReader } from '../../../store/hooks';
-import { setResult } from '../../../store/ExamStore';
+import { answersSaved, setResult } from '../../../store/ExamStore';
+import type { ResultRecord } from '../../../store/types';
 import { resetNotification, setNotification } from '../../../store/NotificationStore';
 import { resetStatus, setStatus } from '../../../store/PortalStore';
 import { selectExam, selectQuestions, selectResponses, selectStudent, selectTimeLeft } from '../../../store/selectors';
@@ -11,6 +12,7 @@ import type { ExamApi } from '../examApi';
 import { scoreTutorialPractice, type PracticeScorer } from '../tutorialPractice';
 import { buildSubmitInput, flattenResponses, timeUsed } from '../logic/payload';
 import {
+  HANDED_IN_NOT_STORED,
   MANUAL_MESSAGE,
   PRACTICE_SCORE_FAILED,
   SUBMISSION_REFUSED,
@@ -109,19 +111,32 @@ export function useSubmission(
       time: read(selectTimeLeft),
       student: read(selectStudent),
     });
+    const sent: Record<string, string | null> = {};
+    for (const r of flattenResponses(read(selectResponses))) sent[String(r.id)] = r.answer ?? null;
     dispatch(resetStatus());
     dispatch(setNotification(newNotification('loading', SUBMITTING)));
+    let result: ResultRecord;
     try {
-      const result = await apiRef.current.submitResponse(input);
-      dispatch(setResult(result));
-      dispatch(setNotification(newNotification('success', SUBMITTED)));
-      dispatch(resetStatus());
-      navigate('/result');
+      result = await apiRef.current.submitResponse(input);
     } catch (error) {
       setSubmittingFlag(false);
       if (!activeRef.current) return;
       onSubmitFailure(error);
+      return;
     }
+    // Handed in: whatever this computer can or cannot store now, that is what the student is told.
+    dispatch(resetStatus());
+    try {
+      dispatch(answersSaved({ sessionId: String(input.sessionId ?? ''), sent }));
+      dispatch(setResult(result));
+    } catch (error) {
+      console.error('Could not store the result:', error);
+      dispatch(setNotification(newNotification('success', HANDED_IN_NOT_STORED)));
+      navigate('/dashboard');
+      return;
+    }
+    dispatch(setNotification(newNotification('success', SUBMITTED)));
+    navigate('/result');
   }, [dispatch, navigate, onSubmitFailure, read, stopCountdown]);
   submitResponseRef.current = submitResponse;
 

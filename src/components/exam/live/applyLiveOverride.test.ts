@@ -172,17 +172,22 @@ describe('pause and resume', () => {
   });
 });
 
-describe('hand-in by the invigilator', () => {
+describe('hand-in by the server', () => {
+  // "By the invigilator" only when the invigilator did it; the resync form does not say who.
   it.each([
-    ['SUBMITTED', 'Your exam has been submitted by the invigilator.'],
-    ['FLAGGED', 'Your exam has been flagged by the invigilator.'],
-  ])('%s: notice, save, one submission though delivered twice, then unpaused', (status, message) => {
+    ['SUBMITTED', 'invigilator', 'Your exam has been submitted by the invigilator.'],
+    ['FLAGGED', 'invigilator', 'Your exam has been flagged by the invigilator.'],
+    ['SUBMITTED', 'violations', 'Your exam has been handed in.'],
+    ['SUBMITTED', 'closing', 'Your exam has been handed in.'],
+    ['FLAGGED', 'violations', 'Your exam has been flagged for review.'],
+    ['SUBMITTED', undefined, 'Your exam has been handed in.'],
+  ])('%s by %s: notice, save, one submission though delivered twice, then unpaused', (status, by, message) => {
     const { store, apply, calls, notices } = screenWith();
     store.dispatch(setPaused(true));
     apply({ status: 'PAUSED' });
     calls.length = 0;
-    apply({ status });
-    apply({ status });
+    apply({ status, handedInBy: by });
+    apply({ status, handedInBy: by });
     expect(calls).toEqual(['save(paused=true)', 'submit']);
     expect(notices).toEqual([message]);
     expect(store.getState().notification.result).toBe('error');

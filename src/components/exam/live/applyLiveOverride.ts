@@ -7,6 +7,16 @@ import type { ExamRecord } from '../../../store/types';
 export const RESUMED_NOTICE = 'Your exam has been resumed.';
 export const SUBMITTED_BY_INVIGILATOR = 'Your exam has been submitted by the invigilator.';
 export const FLAGGED_BY_INVIGILATOR = 'Your exam has been flagged by the invigilator.';
+/** The same, when it was not (or is not known to be) the invigilator's doing. */
+export const SUBMITTED_FOR_YOU = 'Your exam has been handed in.';
+export const FLAGGED_FOR_REVIEW = 'Your exam has been flagged for review.';
+
+/** The notice of a paper closed by the server, naming the invigilator only when it was them. */
+export function closedNotice(snapshot: SessionSnapshot): string {
+  const byInvigilator = snapshot.handedInBy === 'invigilator';
+  if (snapshot.status === 'FLAGGED') return byInvigilator ? FLAGGED_BY_INVIGILATOR : FLAGGED_FOR_REVIEW;
+  return byInvigilator ? SUBMITTED_BY_INVIGILATOR : SUBMITTED_FOR_YOU;
+}
 export const EXTENDED_NOTICE = 'The invigilator has extended your exam time.';
 
 /**
@@ -20,6 +30,8 @@ export interface SessionSnapshot {
   sessionId?: string | number | null;
   timeAllowedSecs?: number | null;
   timeUsedSecs?: number | null;
+  /** Who handed the paper in, when the live channel says: 'invigilator', 'violations', 'closing', … */
+  handedInBy?: string | null;
 }
 
 /** What applying a snapshot may read and do; current values only, never ones captured earlier. */
@@ -107,11 +119,7 @@ export function applyLiveOverride(snapshot: SessionSnapshot | null | undefined, 
   // The same snapshot may come again (a catch-up, or the channel repeating the last one):
   // while a hand-in is on its way nothing more is sent.
   if ((status === 'SUBMITTED' || status === 'FLAGGED') && !ctx.submitting.current) {
-    dispatch(
-      setNotification(
-        newNotification('error', status === 'FLAGGED' ? FLAGGED_BY_INVIGILATOR : SUBMITTED_BY_INVIGILATOR),
-      ),
-    );
+    dispatch(setNotification(newNotification('error', closedNotice(snapshot))));
     void ctx.doSave();
     void ctx.submitExam();
     dispatch(setPaused(false));

@@ -12,6 +12,10 @@ import {
   type SessionSnapshot,
 } from './applyLiveOverride';
 
+/** While paused, how often the page asks the server whether the session was resumed. */
+export const PAUSED_RESYNC_MS = 10_000;
+const PAUSED_FIRST_RESYNC_MS = 1_000;
+
 let firstEntryDone = false;
 let loadedOnExamRoute: boolean | null = null;
 
@@ -103,6 +107,31 @@ export function useLiveOverrides(screen: Pick<ExamScreen, 'sync' | 'submission'>
   useEffect(() => {
     if (session) applyLiveOverride(session, contextRef.current!());
   }, [session]);
+
+  // While paused the page asks for the session now and then: a resume the channel never
+  // delivered (or a pause learnt only from a refused save) is caught up within seconds.
+  const paused = useAppSelector(selectPaused);
+  useEffect(() => {
+    if (!paused) return undefined;
+    const ask = () => {
+      const studentId = read(selectStudentId);
+      const examType = read(selectExam)?.examTypeId;
+      if (!read(selectSessionId) || !examType || !studentId) return;
+      resyncRef.current(examType, studentId).then(
+        (snapshot) => {
+          // A reply that finds the page resumed meanwhile (by the live channel) is out of date.
+          if (snapshot && activeRef.current && read(selectPaused)) applyLiveOverride(snapshot, contextRef.current!());
+        },
+        (error: unknown) => console.warn('Resync while paused failed:', error instanceof Error ? error.message : error),
+      );
+    };
+    const first = setTimeout(ask, PAUSED_FIRST_RESYNC_MS);
+    const timer = setInterval(ask, PAUSED_RESYNC_MS);
+    return () => {
+      clearTimeout(first);
+      clearInterval(timer);
+    };
+  }, [paused, read]);
 
   useEffect(() => {
     const previous = previousConnectionRef.current;

@@ -29,11 +29,27 @@ export const retryingMessage = (seconds: number) => `Retrying submission in ${se
 export const MANUAL_MESSAGE = 'Please check your internet connection and try submitting manually.';
 export const SUBMISSION_REFUSED = 'Your submission could not be processed.';
 /** Why the server refuses a save although the session is valid (the `reason` of its refusal). */
-export const SAVE_REFUSED = Object.freeze({ paused: 'SESSION_PAUSED', timeUp: 'TIME_UP' });
+export const SAVE_REFUSED = Object.freeze({
+  paused: 'SESSION_PAUSED',
+  timeUp: 'TIME_UP',
+  /** The save named questions the paper no longer has; every other answer was saved. */
+  unknownQuestions: 'UNKNOWN_QUESTIONS',
+  /** The paper was handed in before the save arrived. */
+  handedIn: 'HANDED_IN',
+});
+
+/** Which answers were refused as late, by their numbers in the paper. */
+export const lateAnswersNotice = (numbers: number[]) =>
+  `${numbers.length === 1 ? 'The answer to question' : 'The answers to questions'} ${numbers.join(', ')} reached the exam server too late and ${numbers.length === 1 ? 'was' : 'were'} not counted. The invigilator can see ${numbers.length === 1 ? 'it' : 'them'}.`;
+export const UNKNOWN_QUESTION_NOT_SAVED =
+  'One answer is for a question that is no longer in this paper, so it was not saved. Your other answers are saved. Please tell the invigilator.';
 export const SESSION_INVALID = 'Your exam session is no longer valid. Please reload or contact an invigilator.';
 export const PRACTICE_SCORE_FAILED = 'Could not score your practice exam.';
 export const SUBMITTING = 'Submitting your response…';
 export const SUBMITTED = 'Submission successful — your grade is ready';
+/** Handed in, but this computer's storage is full: the result is on the server only. */
+export const HANDED_IN_NOT_STORED =
+  'Your paper has been handed in. Its result could not be kept on this computer because its storage is full; you can see it under My results.';
 export const TIME_LEFT_WARNING = 'You still have time left. Would you like to revise before submitting?';
 /** Above this many stored seconds the Submit button asks whether to revise first. */
 export const TIME_WARNING_ABOVE_SECS = 600;

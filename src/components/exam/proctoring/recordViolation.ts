@@ -24,6 +24,24 @@ export interface ViolationRecorderDeps {
   dispatch: AppDispatch;
   navigate: (path: string) => void;
   report: (input: { sessionId: string; type: string }) => Promise<ViolationReply | null | undefined>;
+  /**
+   * Sends the answers the server lacks (resolves when done or failed). The report goes after it,
+   * so that a hand-in the server makes for this violation grades what the student had given.
+   */
+  saveFirst?: () => Promise<void>;
+}
+
+/** How long a report waits for the save before it goes anyway. */
+export const SAVE_BEFORE_REPORT_MS = 8000;
+
+function settledWithin(work: Promise<void>, ms: number): Promise<void> {
+  return new Promise((resolve) => {
+    const timer = setTimeout(resolve, ms);
+    work.then(
+      () => (clearTimeout(timer), resolve()),
+      () => (clearTimeout(timer), resolve()),
+    );
+  });
 }
 
 /**
@@ -38,20 +56,23 @@ export function createViolationRecorder(deps: ViolationRecorderDeps) {
     deps.dispatch(setNotification(newNotification('error', violationNotice(type, deps.countRef.current))));
     const sessionId = deps.getSessionId();
     if (!sessionId) return Promise.resolve();
-    return deps.report({ sessionId, type }).then(
-      (reply) => {
-        if (reply?.autoSubmitted !== true || !deps.isActive()) return;
-        // The reply carries no result for this paper: whatever result the store still holds
-        // is an earlier paper's, and the result screen must not show it as this one's.
-        deps.dispatch(clearResult());
-        deps.dispatch(setNotification(newNotification('error', AUTO_SUBMITTED_NOTICE)));
-        deps.navigate('/result');
-      },
-      (error: unknown) => {
-        // A lost report is not sent again: the student has already seen the notice.
-        console.warn('reportViolation error:', error instanceof Error ? error.message : error);
-      },
-    );
+    const saved = deps.saveFirst ? settledWithin(deps.saveFirst(), SAVE_BEFORE_REPORT_MS) : Promise.resolve();
+    return saved
+      .then(() => deps.report({ sessionId, type }))
+      .then(
+        (reply) => {
+          if (reply?.autoSubmitted !== true || !deps.isActive()) return;
+          // The reply carries no result for this paper: whatever result the store still holds
+          // is an earlier paper's, and the result screen must not show it as this one's.
+          deps.dispatch(clearResult());
+          deps.dispatch(setNotification(newNotification('error', AUTO_SUBMITTED_NOTICE)));
+          deps.navigate('/result');
+        },
+        (error: unknown) => {
+          // A lost report is not sent again: the student has already seen the notice.
+          console.warn('reportViolation error:', error instanceof Error ? error.message : error);
+        },
+      );
   };
 }
 

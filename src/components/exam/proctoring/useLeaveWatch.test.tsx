@@ -38,7 +38,7 @@ function fakeHost(focusedAtStart = true) {
 }
 
 function Watched({ report, host }: { report: ViolationReporter; host: HostWindow }) {
-  useProctoring({ reportViolation: report }, host);
+  useProctoring({ reportViolation: report }, undefined, host);
   return <p>exam</p>;
 }
 

@@ -28,7 +28,11 @@ export type ViolationReporter = ExamApi['reportViolation'];
  * own blur and focus cannot tell another program from a popup of the web view, and a window
  * covered by another stays "visible". In a plain browser only the visibility is watched.
  */
-export function useProctoring(api: Pick<ExamApi, 'reportViolation'>, host: HostWindow = hostWindow) {
+export function useProctoring(
+  api: Pick<ExamApi, 'reportViolation'>,
+  saveAnswers?: () => Promise<void>,
+  host: HostWindow = hostWindow,
+) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const read = useStoreReader();
@@ -39,6 +43,8 @@ export function useProctoring(api: Pick<ExamApi, 'reportViolation'>, host: HostW
   reportRef.current = api.reportViolation;
   const navigateRef = useRef(navigate);
   navigateRef.current = navigate;
+  const saveRef = useRef(saveAnswers);
+  saveRef.current = saveAnswers;
 
   const recordViolation = useMemo(
     () =>
@@ -49,6 +55,7 @@ export function useProctoring(api: Pick<ExamApi, 'reportViolation'>, host: HostW
         dispatch,
         navigate: (path) => navigateRef.current(path),
         report: (input) => reportRef.current(input),
+        saveFirst: () => saveRef.current?.() ?? Promise.resolve(),
       }),
     [dispatch, read],
   );

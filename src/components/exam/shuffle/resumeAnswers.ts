@@ -12,26 +12,30 @@ export interface ServerCopy {
 export interface LocalCopy {
   responses: ResponseList;
   mark: ResponsesMark | null;
+  /** Unsent answers of this session kept aside for the student (another paper came in between). */
+  kept?: readonly SavedAnswer[];
 }
 
 /**
- * True when this computer holds a newer copy of the session's answers than the server: the same
- * session, answers changed that the server never confirmed (the window was closed or killed
- * before the save arrived), and changed no earlier in the session's time than the server's copy
- * was saved. Answers saved from another computer later on carry more time used: the server's
- * copy wins then.
+ * The questions whose answers this computer changed and never had confirmed by the server (the
+ * window closed, the network was lost or the student was moved before the save arrived). Each
+ * answer is judged on its own, from what both copies carry: an answer this computer left as the
+ * server last gave or took it is the server's to decide, so a later answer given on another
+ * computer stands; an answer changed here since is the student's latest word on this computer,
+ * the one the server lacks, so it stands too. The time used decides nothing: each begin restarts
+ * the count from the server's last saved figure, so two computers' counts overlap.
  */
-export function localCopyIsNewer(server: ServerCopy, local: LocalCopy): boolean {
+export function unsentHere(server: ServerCopy, local: LocalCopy): Set<string> {
+  const ids = new Set((local.kept ?? []).map((entry) => String(entry.id)));
   const mark = local.mark;
-  if (!mark || mark.changed.length === 0 || mark.sessionId !== String(server.sessionId)) return false;
-  return mark.timeUsedSecs >= (Number(server.timeUsedSecs) || 0);
+  if (mark && mark.sessionId === String(server.sessionId)) for (const id of mark.changed) ids.add(id);
+  return ids;
 }
 
 /**
  * The response record to resume a session with, in the (shuffled) content's shape: the
- * server's saved answers and, where this computer's copy is the newer one, its answers to the
- * questions it changed since its last confirmed save on top (those are the ones the server
- * lacks; the rest the server has, or has newer). `changed` lists them: they still need a save.
+ * server's saved answers, with this computer's unsent answers (see unsentHere) on top.
+ * `changed` lists those: they still need a save.
  */
 export function resumeAnswers(
   content: readonly SubjectBlock[],
@@ -39,14 +43,17 @@ export function resumeAnswers(
   local: LocalCopy,
 ): { responses: ResponseList; changed: string[] } {
   const saved = [...(server.responses ?? [])];
-  if (!localCopyIsNewer(server, local)) return { responses: restoredResponses(content, saved), changed: [] };
-  const changedHere = new Set(local.mark!.changed);
-  const mine: SavedAnswer[] = [];
+  const changedHere = unsentHere(server, local);
+  if (changedHere.size === 0) return { responses: restoredResponses(content, saved), changed: [] };
+  // The answers kept aside first: the paper's own unsent ones, when it is of this session, are newer.
+  const mine: SavedAnswer[] = [...(local.kept ?? [])];
+  const ownUnsent = new Set(local.mark?.sessionId === String(server.sessionId) ? local.mark.changed : []);
   for (const subject of Array.isArray(local.responses) ? local.responses : [])
     for (const section of subject ?? [])
-      for (const entry of section ?? []) if (entry && changedHere.has(String(entry.id))) mine.push(entry);
+      for (const entry of section ?? []) if (entry && ownUnsent.has(String(entry.id))) mine.push(entry);
   // A later entry wins the lookup by question id.
   const responses = restoredResponses(content, [...saved, ...mine]);
   const inPaper = new Set(responses.flat(2).map((entry) => String(entry.id)));
-  return { responses, changed: mine.map((entry) => String(entry.id)).filter((id) => inPaper.has(id)) };
+  const changed = new Set(mine.map((entry) => String(entry.id)).filter((id) => inPaper.has(id)));
+  return { responses, changed: [...changed] };
 }

@@ -1,0 +1,87 @@
+// The newest answer wins, whatever the network does: a slow save is never overtaken by an
+// older one, and a computer the student was moved away from never undoes the answers given on
+// the next one, while its own unsent answers still arrive.
+import { describe, expect, it } from 'vitest';
+import { DEMO, eventually, openExamScreen, prepareExam, recordOperations, setUpJourney } from '../harness';
+
+const journey = setUpJourney();
+const OBJECTIVE = { examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.objective };
+
+describe('saves on a slow network', () => {
+  it('sends one save at a time; the answer changed meanwhile goes next and is the one kept', async () => {
+    const prepared = await prepareExam(journey.server, { ...DEMO.students.tunde, ...OBJECTIVE });
+    const app = await journey.openApp();
+    const { page } = app;
+    const ops = recordOperations(page);
+    await page.clock.install();
+    await openExamScreen(page, app.url, prepared);
+    await journey.server.admin.delay(3_000, 'saveExamSession', 1);
+
+    await page.getByRole('radio', { name: '4', exact: true }).check();
+    await page.clock.runFor(4_000); // the first save leaves and hangs for 3 s
+    await eventually(async () => expect(ops.count('saveExamSession')).toBe(1));
+    await page.getByRole('radio', { name: '8', exact: true }).check();
+    await page.clock.runFor(24_000); // the debounce and the periodic tick ask to save meanwhile
+    expect(ops.count('saveExamSession')).toBe(1);
+
+    await eventually(async () =>
+      expect((await journey.server.admin.answers(prepared.sessionId)).answers['q-om-1']).toBe('8'),
+    );
+    const saves = ops.list.filter((op) => op.name === 'saveExamSession');
+    expect(saves).toHaveLength(2);
+    expect(saves[1].at - saves[0].at).toBeGreaterThanOrEqual(2_500); // only after the first came back
+  });
+});
+
+describe('two computers', () => {
+  it("computer 1's old copy never undoes computer 2's answers; its own unsent answer still arrives", async () => {
+    const ada = DEMO.students.ada;
+    const admin = journey.server.admin;
+    const first = await prepareExam(journey.server, { ...ada, ...OBJECTIVE });
+    const one = await journey.openApp();
+    await one.page.clock.install();
+    await openExamScreen(one.page, one.url, first);
+    await one.page.getByRole('radio', { name: '4', exact: true }).check();
+    await one.page.getByRole('button', { name: 'Next', exact: true }).click();
+    await one.page.getByRole('radio', { name: '7/8' }).check();
+    await one.page.clock.runFor(4_000);
+    await eventually(async () =>
+      expect((await admin.answers(first.sessionId)).answers).toMatchObject({ 'q-om-1': '4', 'q-om-2': '<p>7/8</p>' }),
+    );
+
+    // Computer 1 loses the network; the student changes the first answer there, unsent.
+    await one.context.setOffline(true);
+    await one.page.getByRole('button', { name: 'Previous', exact: true }).click();
+    await one.page.getByRole('radio', { name: '8', exact: true }).check();
+    await one.page.clock.runFor(4_000);
+
+    // The invigilator moves the student to computer 2, which resumes with the saved answers.
+    const second = await prepareExam(journey.server, { ...ada, ...OBJECTIVE });
+    expect(second.sessionId).toBe(first.sessionId);
+    const two = await journey.openApp();
+    await openExamScreen(two.page, two.url, second);
+    await two.page.getByRole('button', { name: 'Next', exact: true }).click();
+    await two.page.getByRole('radio', { name: '1/2' }).check();
+    await two.page.getByRole('button', { name: 'Next', exact: true }).click();
+    await two.page.getByRole('radio', { name: '10 cm' }).check();
+    await eventually(
+      async () =>
+        expect((await admin.answers(first.sessionId)).answers).toMatchObject({
+          'q-om-2': '<p>1/2</p>',
+          'q-om-3': '10 cm',
+        }),
+      15_000,
+    );
+
+    // Back on computer 1 the network returns: its whole list goes, old values and all.
+    await one.context.setOffline(false);
+    for (let i = 0; i < 4; i += 1) await one.page.clock.runFor(16_000);
+    await eventually(async () =>
+      expect((await admin.answers(first.sessionId)).answers).toMatchObject({
+        'q-om-1': '8', // changed on computer 1 and never sent: the student's latest word there
+        'q-om-2': '<p>1/2</p>', // given on computer 2 later: computer 1's old "7/8" does not undo it
+        'q-om-3': '10 cm',
+      }),
+    );
+  });
+});

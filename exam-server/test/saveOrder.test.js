@@ -1,0 +1,131 @@
+// Which answer a save may change: a save overtaken by a later one of the same page changes
+// nothing, a computer's whole list never puts back answers another computer changed since, and
+// a question the paper no longer has is reported without holding back the other answers.
+import { afterEach, beforeEach, describe, expect, it } from 'vitest';
+import { BEGIN_EXAM_SESSION, SAVE_EXAM_SESSION, START_EXAM_SESSION } from '../../src/components/query/operations.ts';
+import { DEMO, startTestServer, tokenFor } from './helpers.js';
+
+const EXAM = DEMO.exams.internal;
+const ada = DEMO.students.ada;
+let server;
+beforeEach(async () => {
+  server = await startTestServer();
+});
+afterEach(() => server.close());
+
+const entry = (id, answer) => ({ subjectId: DEMO.papers.objectiveMaths, sectionId: 'sec-om-a', id, answer });
+
+/** One signed-in computer: its own token, starting (or resuming) and beginning the session. */
+async function computer() {
+  const token = await tokenFor(server, ada);
+  const call = async (doc, variables) => (await server.gql(doc, variables, token)).body;
+  const start = async () =>
+    (await call(START_EXAM_SESSION, { input: { exam: EXAM.id, examType: EXAM.types.objective, student: ada.id } })).data
+      .startExamSession;
+  const resume = async () => {
+    const session = await start();
+    server.app.clock.advance(11); // past the briefing wait
+    const begun = await call(BEGIN_EXAM_SESSION, { input: { sessionId: session.sessionId } });
+    expect(begun.errors).toBeUndefined();
+    return session;
+  };
+  const save = (sessionId, answers, timeUsedSecs) =>
+    call(SAVE_EXAM_SESSION, {
+      input: {
+        sessionId,
+        responses: Object.entries(answers).map(([id, answer]) => entry(id, answer)),
+        timeUsedSecs,
+        questionsAnswered: 0,
+        totalQuestions: 11,
+      },
+    });
+  const saved = async () => Object.fromEntries((await start()).responses.map((r) => [r.id, r.answer]));
+  return { resume, save, saved };
+}
+
+describe('saves that cross or come from two computers', () => {
+  it('keeps the newer answer when an earlier save of the same page arrives last', async () => {
+    const pc = await computer();
+    const { sessionId } = await pc.resume();
+    expect((await pc.save(sessionId, { 'q-om-1': 'newer', 'q-om-2': 'kept' }, 40)).errors).toBeUndefined();
+    const late = await pc.save(sessionId, { 'q-om-1': 'older', 'q-om-2': null }, 30);
+    expect(late).toEqual({ data: { saveExamSession: { id: sessionId } } });
+    expect(await pc.saved()).toMatchObject({ 'q-om-1': 'newer', 'q-om-2': 'kept' });
+  });
+
+  it("never lets one computer's unchanged old answers undo another's later ones; its own changes still count", async () => {
+    const one = await computer();
+    const { sessionId } = await one.resume();
+    await one.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'b', 'q-om-3': null }, 20);
+
+    // Computer 1 loses the network; the student carries on on computer 2.
+    const two = await computer();
+    await two.resume();
+    expect((await two.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'c', 'q-om-3': 'd' }, 30)).errors).toBeUndefined();
+
+    // Computer 1's page comes back and sends its whole list: old values, and one answer changed there since.
+    const back = await one.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'b', 'q-om-3': null, 'q-om-4': 'e' }, 90);
+    expect(back.errors).toBeUndefined();
+    expect(await two.saved()).toMatchObject({ 'q-om-1': 'a', 'q-om-2': 'c', 'q-om-3': 'd', 'q-om-4': 'e' });
+
+    // A change on computer 1 to an answer computer 2 had changed is the student's latest word there.
+    await one.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'f', 'q-om-3': null, 'q-om-4': 'e' }, 100);
+    expect(await two.saved()).toMatchObject({ 'q-om-2': 'f', 'q-om-3': 'd' });
+  });
+
+  it('a computer that resumes sends back the answers it was given without undoing anything', async () => {
+    const one = await computer();
+    const { sessionId } = await one.resume();
+    await one.save(sessionId, { 'q-om-1': 'a' }, 10);
+    const two = await computer();
+    const resumed = await two.resume();
+    expect(resumed.responses.map((r) => [r.id, r.answer])).toEqual([['q-om-1', 'a']]);
+    await one.save(sessionId, { 'q-om-1': 'z' }, 20);
+    // Computer 2 still shows "a", the answer it was given: its next save leaves computer 1's "z".
+    await two.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'new' }, 5);
+    expect(await two.saved()).toMatchObject({ 'q-om-1': 'z', 'q-om-2': 'new' });
+  });
+});
+
+describe('a question the paper no longer has', () => {
+  it('saves every other answer and reports only the unknown one', async () => {
+    const pc = await computer();
+    const { sessionId } = await pc.resume();
+    const reply = await pc.save(sessionId, { 'q-om-1': 'x', 'gone-question': 'y', 'q-om-2': 'z' }, 10);
+    expect(reply.errors?.[0]?.extensions).toMatchObject({
+      code: 'BAD_USER_INPUT',
+      reason: 'UNKNOWN_QUESTIONS',
+      questionIds: ['gone-question'],
+    });
+    const saved = await pc.saved();
+    expect(saved).toMatchObject({ 'q-om-1': 'x', 'q-om-2': 'z' });
+    expect(saved).not.toHaveProperty('gone-question');
+  });
+});
+
+describe('answers that come too late', () => {
+  const late = (db, sessionId) =>
+    db.prepare('SELECT question_id, answer, reason FROM late_answers WHERE session_id = ? ORDER BY id').all(sessionId);
+
+  it.each([
+    ['after the time', (s) => s.app.clock.advance(3600 + 31), 'FORBIDDEN', 'TIME_UP', 'after time'],
+    [
+      'after the paper was handed in',
+      (s) => s.db.prepare("UPDATE sessions SET status = 'SUBMITTED', finalized = 1").run(),
+      'CONFLICT',
+      'HANDED_IN',
+      'after hand-in',
+    ],
+  ])('%s: refused, named to the page and recorded for the invigilator', async (_label, close, code, reason, why) => {
+    const pc = await computer();
+    const { sessionId } = await pc.resume();
+    await pc.save(sessionId, { 'q-om-1': '4', 'q-om-2': 'b' }, 10);
+    close(server);
+    const reply = await pc.save(sessionId, { 'q-om-1': '4', 'q-om-2': 'changed', 'q-om-3': 'new', 'q-om-4': null }, 20);
+    expect(reply.errors[0].extensions).toMatchObject({ code, reason, lateQuestionIds: ['q-om-2', 'q-om-3'] });
+    expect(late(server.db, sessionId)).toEqual([
+      { question_id: 'q-om-2', answer: 'changed', reason: why },
+      { question_id: 'q-om-3', answer: 'new', reason: why },
+    ]);
+  });
+});
