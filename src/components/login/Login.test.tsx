@@ -1,6 +1,7 @@
 import { act, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
+import pkg from '../../../package.json';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import type { LoginApi } from './loginApi';
 import Login from './Login';
@@ -57,6 +58,11 @@ beforeEach(() => {
 });
 
 const loginButton = () => screen.getByRole('button', { name: 'Login' });
+
+it("labels the name with the running version, package.json's outside the host", () => {
+  setup();
+  expect(screen.getByText(`v${pkg.version}`)).toHaveClass('login-version');
+});
 
 describe('student sign-in', () => {
   it('sends nothing and shows no message for a one-character id; the empty password gives the button its disabled look', async () => {

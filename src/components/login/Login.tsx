@@ -6,6 +6,7 @@ import { setStudent } from '../../store/StudentStore';
 import { setExam } from '../../store/ExamStore';
 import { storeToken } from '../../store/token';
 import { newNotification } from '../helpers/newNotification';
+import { useRunningVersion } from '../hooks/useRunningVersion';
 import Portal from '../portal/Portal';
 import logo from '../../assets/logo.png';
 import background from '../../assets/signin-background.jpg';
@@ -37,6 +38,7 @@ export function Login({ api = loginApi }: LoginProps) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const [mode, setMode] = useState<LoginMode>('student');
+  const version = useRunningVersion();
 
   const [studentId, setStudentId] = useState('');
   const [password, setPassword] = useState('');
@@ -126,7 +128,7 @@ export function Login({ api = loginApi }: LoginProps) {
           <img className="login-logo" src={logo} alt="app logo" />
           <div className="login-name">
             <h1 className="login-title">
-              TutovaKivra<span className="login-version">v0.1.0</span>
+              TutovaKivra<span className="login-version">v{version}</span>
             </h1>
             <p className="login-tagline">Drive excellence with the smartest tools at your fingertips.</p>
           </div>
