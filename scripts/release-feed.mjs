@@ -47,7 +47,9 @@ function check(version, feedFile) {
   const previous = typeof released === 'string' ? parseVersion(released) : null;
   if (!previous) fail(`the released feed ${feedFile} has no readable version`);
   if (compareVersions(next, previous) <= 0) {
-    fail(`version ${version} is not newer than ${released}, already released in ${feedFile}; raise package.json's version`);
+    fail(
+      `version ${version} is not newer than ${released}, already released in ${feedFile}; raise package.json's version`,
+    );
   }
 }
 
@@ -66,4 +68,5 @@ function write(feedFile, version, notesFile, platform, url, signatureFile) {
 const [command, ...args] = process.argv.slice(2);
 if (command === 'check' && args.length === 2) check(...args);
 else if (command === 'write' && args.length === 6) write(...args);
-else fail(`usage: release-feed.mjs check <version> <feed> | write <feed> <version> <notes> <platform> <url> <signature>`);
+else
+  fail(`usage: release-feed.mjs check <version> <feed> | write <feed> <version> <notes> <platform> <url> <signature>`);

@@ -33,12 +33,12 @@ const RUNNING = (JSON.parse(readFileSync(path.resolve(__dirname, '../../package.
 
 const sha256 = (file: string) => createHash('sha256').update(readFileSync(file)).digest('hex');
 
-interface Feed {
+type Feed = {
   version: string;
   notes: string;
   pub_date: string;
   platforms: Record<string, { url: string; signature: string }>;
-}
+};
 
 /** The package signed by someone else with the release's trusted comment, as a feed carries it. */
 function signWithOtherKey(file: string, comment: string, out: string): string {

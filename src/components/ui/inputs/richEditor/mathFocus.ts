@@ -1,7 +1,8 @@
 import { useLayoutEffect, useRef, type KeyboardEvent, type RefObject, type SyntheticEvent } from 'react';
 
 /** Where the palette writes: the formula box, a matrix cell, or an extra column of the truth table. */
-export type Target = { kind: 'formula' } | { kind: 'cell'; row: number; column: number } | { kind: 'extra'; index: number };
+export type Target =
+  { kind: 'formula' } | { kind: 'cell'; row: number; column: number } | { kind: 'extra'; index: number };
 
 export const FORMULA: Target = { kind: 'formula' };
 export const FORMULA_KEY = 'formula';
