@@ -93,9 +93,10 @@ describe.skipIf(!BINARY || !RELEASE_DIR || !FEED_PORT)('self-update of the host'
   let driver: WebDriver;
   let session: Session | undefined;
   // The release's feed as `make release` wrote it, and its one platform's entry.
-  const released = JSON.parse(readFileSync(path.join(RELEASE_DIR, 'latest.json'), 'utf8')) as Feed;
-  const [platform, entry] = Object.entries(released.platforms)[0];
-  const offered = `Update v${released.version} available`;
+  let released: Feed;
+  let platform: string;
+  let entry: Feed['platforms'][string];
+  let offered: string;
 
   async function open() {
     session = await driver.start(app, ['--automation']);
@@ -111,6 +112,9 @@ describe.skipIf(!BINARY || !RELEASE_DIR || !FEED_PORT)('self-update of the host'
   const recorded = () => driver.run<{ errors: string[]; events: any[]; percents: string[] }>(session!, 'return window.__rec');
 
   beforeAll(async () => {
+    released = JSON.parse(readFileSync(path.join(RELEASE_DIR, 'latest.json'), 'utf8')) as Feed;
+    [platform, entry] = Object.entries(released.platforms)[0];
+    offered = `Update v${released.version} available`;
     work = mkdtempSync(path.join(tmpdir(), 'zama-update-'));
     appDir = path.join(work, 'app');
     mkdirSync(appDir);
