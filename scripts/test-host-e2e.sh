@@ -47,6 +47,8 @@ ZAMA_RELEASE_KEY=$test_key.key ZAMA_RELEASE_PUBKEY=$test_key.pub ZAMA_RELEASE_VE
 HOST_BUILD_DIR=$dir HOST_BUILD_TYPE=Debug HOST_DIST_DIR=dist-e2e-host HOST_CMAKE_ARGS="$automation_args -DZAMA_VERSION=
   -DZAMA_PACKAGE=OFF -DZAMA_SELF_UPDATE=ON -DZAMA_UPDATER_ENDPOINT=$feed_url -DZAMA_UPDATER_PUBKEY=$(base64 -w0 $test_key.pub)" \
   scripts/build-host.sh
+# The same program without a key, as `make run` builds it: it must never ask the feed.
+cmake --build "$dir" --target zama-cbt-keyless -- --no-print-directory
 
 work=$(mktemp -d)
 pids=()
@@ -76,7 +78,7 @@ for _ in $(seq 100); do curl -sf "http://127.0.0.1:$port/status" >/dev/null && b
 echo "host-e2e: display $DISPLAY, driver on port $port"
 status=0
 HOST_E2E_DRIVER_URL="http://127.0.0.1:$port" HOST_E2E_BINARY="$PWD/$dir/zama-cbt" HOST_E2E_SERVER_PORT="$server_port" \
-  HOST_E2E_RELEASE_DIR="$PWD/$release_dir" HOST_E2E_FEED_PORT="$feed_port" \
+  HOST_E2E_RELEASE_DIR="$PWD/$release_dir" HOST_E2E_FEED_PORT="$feed_port" HOST_E2E_KEYLESS_BINARY="$PWD/$dir/zama-cbt-keyless" \
   npx vitest run -c e2e/host/vitest.config.ts "$@" || status=$?
 if [ $status -ne 0 ]; then
   echo "--- driver and host log" >&2
