@@ -1,5 +1,5 @@
 # Thin entry points; the work is in scripts/.
-.PHONY: deps deps-packages build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package bench bench-hall clean
+.PHONY: deps deps-packages build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package release bench bench-hall clean
 
 deps:
 	@scripts/deps.sh
@@ -49,6 +49,11 @@ test-package: deps
 package: deps
 	@scripts/package.sh
 
+# A release of the portable executable, signed, with its update feed: build/release/ (see the
+# README's release section; needs ZAMA_RELEASE_KEY and ZAMA_RELEASE_BASE_URL).
+release: deps
+	@scripts/release.sh
+
 bench: build
 	@scripts/bench.sh
 
@@ -57,4 +62,4 @@ bench-hall: deps
 	@scripts/bench.sh hall
 
 clean:
-	rm -rf dist dist-e2e dist-e2e-host dist-package host/build host/build-test host/build-e2e host/build-package build test-results
+	rm -rf dist dist-e2e dist-e2e-host dist-package host/build host/build-test host/build-e2e host/build-package host/build-release build test-results

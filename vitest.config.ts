@@ -1,11 +1,13 @@
 import { defineConfig } from 'vitest/config';
 import react from '@vitejs/plugin-react';
+import { appVersion } from './scripts/vite/appVersion';
 
 // Page unit and component tests (jsdom) and the reference exam server's tests (node).
 // Browser journeys have their own config in e2e/.
 export default defineConfig({
   plugins: [react()],
   envPrefix: 'REACT_APP_',
+  define: appVersion(),
   test: {
     projects: [
       {

@@ -6,6 +6,6 @@ cd "$(dirname "$0")/.."
 {
   find src public scripts/vite -type f -not -name '*.test.ts' -not -name '*.test.tsx' -print0 |
     LC_ALL=C sort -z | xargs -0 sha256sum
-  sha256sum index.html package-lock.json vite.config.ts tsconfig.json .env
+  sha256sum index.html package.json package-lock.json vite.config.ts tsconfig.json .env
   env | LC_ALL=C grep '^REACT_APP_' | LC_ALL=C sort || true
 } | sha256sum | cut -d' ' -f1

@@ -48,7 +48,8 @@ echo "package test: contents of $deb"
 root=$work/root
 dpkg-deb -x "$deb" "$root"
 [ "$(dpkg-deb -f "$deb" Package)" = zama-cbt ] || fail "the package is not named zama-cbt"
-[ "$(dpkg-deb -f "$deb" Version)" = 1.0.2 ] || fail "the package's version is not 1.0.2"
+version=$(node -p 'require("./package.json").version')
+[ "$(dpkg-deb -f "$deb" Version)" = "$version" ] || fail "the package's version is not package.json's $version"
 depends=$(dpkg-deb -f "$deb" Depends)
 for lib in libwebkit2gtk-4.1-0 libgtk-3-0 libsoup-3.0-0 libsodium23 libbrotli1; do
   grep -q "$lib" <<<"$depends" || fail "Depends lacks $lib: $depends"

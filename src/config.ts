@@ -2,6 +2,9 @@
 // never from import.meta.env directly, so a test build can point them elsewhere.
 const env = import.meta.env;
 
+/** The version this page was built as (package.json's); the host's own version is the running one. */
+export const APP_VERSION: string = __APP_VERSION__;
+
 /** Base URL of the exam server, without a trailing slash. */
 export const SERVER_URL: string = (env.REACT_APP_SERVER ?? 'http://127.0.0.1:4000').replace(/\/$/, '');
 

@@ -1,29 +1,33 @@
 // An update feed and its package on loopback, at the address a test build of the host has
-// compiled in. The package is sent in pieces with short pauses, so a download takes long
-// enough for the page to show its progress.
+// compiled in, the package at the path of its address in the release's feed. The package is
+// sent in pieces with short pauses, so a download takes long enough for the page to show its
+// progress.
 import { createServer, type Server } from 'node:http';
 
 export const FEED_PATH = '/releases/latest/download/latest.json';
-export const PACKAGE_PATH = '/download/zama-cbt';
 
 export interface FeedServer {
   /** The feed answered from now on. */
   setFeed(feed: Record<string, unknown>): void;
-  /** The package's address, to put in a feed. */
-  packageUrl: string;
   /** Paths asked for, in order. */
   requests: string[];
   stop(): Promise<void>;
 }
 
-export async function startFeedServer(port: number, pkg: Buffer, pieces = 40, pauseMs = 30): Promise<FeedServer> {
+export async function startFeedServer(
+  port: number,
+  pkg: Buffer,
+  packagePath: string,
+  pieces = 40,
+  pauseMs = 30,
+): Promise<FeedServer> {
   let feed: Record<string, unknown> = {};
   const requests: string[] = [];
   const server: Server = createServer((req, res) => {
     requests.push(req.url ?? '');
     if (req.url === FEED_PATH) {
       res.writeHead(200, { 'content-type': 'application/json' }).end(JSON.stringify(feed));
-    } else if (req.url === PACKAGE_PATH) {
+    } else if (req.url === packagePath) {
       res.writeHead(200, { 'content-type': 'application/octet-stream', 'content-length': pkg.length });
       const size = Math.ceil(pkg.length / pieces);
       let at = 0;
@@ -44,7 +48,6 @@ export async function startFeedServer(port: number, pkg: Buffer, pieces = 40, pa
   });
   return {
     setFeed: (f) => (feed = f),
-    packageUrl: `http://127.0.0.1:${port}${PACKAGE_PATH}`,
     requests,
     stop: () =>
       new Promise<void>((resolve) => {

@@ -1,6 +1,7 @@
 // The real host executable under Xvfb and a window manager, driven through WebKitWebDriver.
 // scripts/test-host-e2e.sh builds the test-only host (automation allowed), starts Xvfb,
 // openbox and the driver, and sets the variables below; without them this file is skipped.
+import { readFileSync } from 'node:fs';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
 import { startExamServer } from '../harness';
 import { bridgeBundle, callHost, type CallOutcome } from './pageBridge';
@@ -9,6 +10,8 @@ import { WebDriver, type Session } from './webdriver';
 
 const DRIVER = process.env.HOST_E2E_DRIVER_URL;
 const BINARY = process.env.HOST_E2E_BINARY ?? '';
+const VERSION = (JSON.parse(readFileSync(new URL('../../package.json', import.meta.url), 'utf8')) as { version: string })
+  .version;
 
 const SKELETON = /<div id="message"><\/div>\s*<div id="notification"><\/div>\s*<div id="overlay"><\/div>\s*<div id="root"><\/div>/;
 
@@ -125,7 +128,7 @@ describe.skipIf(!DRIVER)('the host window', () => {
     });
     expect(await call('plugin:window|is_fullscreen')).toEqual({ ok: true, value: true });
     expect(await call('plugin:window|title')).toEqual({ ok: true, value: 'ZAMA CBT' });
-    expect(await call('plugin:app|version')).toEqual({ ok: true, value: '1.0.2' });
+    expect(await call('plugin:app|version')).toEqual({ ok: true, value: VERSION });
     expect(await call('plugin:tray|new')).toMatchObject({ ok: false, error: expect.stringContaining('not supported by this host') });
   });
 

@@ -1,7 +1,8 @@
 // Self-update of the real host, end to end: a test build whose compiled-in feed is on loopback
 // (HOST_E2E_FEED_PORT) and whose compiled-in key is the test key, a copy of it installed in a
-// throw-away folder, and the same program built as the next version (HOST_E2E_NEXT_BINARY),
-// signed here with the test keys. The tests run in order on one installed copy.
+// throw-away folder, and what `make release` made of the same tree as the next version with the
+// test key (HOST_E2E_RELEASE_DIR: the package and its feed), served as they are. The tests run in
+// order on one installed copy.
 import { execFileSync } from 'node:child_process';
 import { createHash } from 'node:crypto';
 import {
@@ -17,25 +18,30 @@ import {
 import { tmpdir } from 'node:os';
 import path from 'node:path';
 import { afterAll, afterEach, beforeAll, describe, expect, it } from 'vitest';
-import { startFeedServer, type FeedServer } from './feedServer';
+import { FEED_PATH, startFeedServer, type FeedServer } from './feedServer';
 import { environmentOf, exeOf, launchDriver, processOf, type DriverProcess } from './hostProcess';
 import { callHost } from './pageBridge';
 import { grabScreen } from './screenGrab';
 import { WebDriver, type Session } from './webdriver';
 
 const BINARY = process.env.HOST_E2E_BINARY ?? '';
-const NEXT_BINARY = process.env.HOST_E2E_NEXT_BINARY ?? '';
+const RELEASE_DIR = process.env.HOST_E2E_RELEASE_DIR ?? '';
 const FEED_PORT = Number(process.env.HOST_E2E_FEED_PORT ?? 0);
 const FIXTURES = path.resolve(__dirname, '../../host/tests/fixtures/update');
+const RUNNING = (JSON.parse(readFileSync(path.resolve(__dirname, '../../package.json'), 'utf8')) as { version: string })
+  .version;
 
 const sha256 = (file: string) => createHash('sha256').update(readFileSync(file)).digest('hex');
 
-/**
- * A minisign signature file, as a feed carries it (base64 of the file), signed as a release of
- * `version` for this platform: the host installs a package only as the version its signature names.
- */
-function sign(file: string, key: string, out: string, version = '1.0.3'): string {
-  const comment = `version=${version} platform=linux-x86_64`;
+type Feed = {
+  version: string;
+  notes: string;
+  pub_date: string;
+  platforms: Record<string, { url: string; signature: string }>;
+};
+
+/** The package signed with `key` (a fixture) and the trusted comment given, as a feed carries it. */
+function signWith(key: string, file: string, comment: string, out: string): string {
   execFileSync('minisign', ['-S', '-s', path.join(FIXTURES, key), '-m', file, '-x', out, '-t', comment]);
   return readFileSync(out).toString('base64');
 }
@@ -77,7 +83,7 @@ const RECORD = `const first = !window.__rec;
 const CLICK = `const b = [...document.querySelectorAll('.update-notification button')].find((b) => b.textContent.trim() === arguments[0]);
   if (!b) return false; setTimeout(() => b.click(), 50); return true;`;
 
-describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host', () => {
+describe.skipIf(!BINARY || !RELEASE_DIR || !FEED_PORT)('self-update of the host', () => {
   let work: string;
   let appDir: string;
   let app: string;
@@ -86,12 +92,11 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
   let driverProcess: DriverProcess;
   let driver: WebDriver;
   let session: Session | undefined;
-  const feed = (version: string, signature: string) => ({
-    version,
-    notes: 'Answers are saved sooner.',
-    pub_date: '2026-05-13T08:30:00Z',
-    platforms: { 'linux-x86_64-appimage': { url: feeds.packageUrl, signature } },
-  });
+  // The release's feed as `make release` wrote it, and its one platform's entry.
+  let released: Feed;
+  let platform: string;
+  let entry: Feed['platforms'][string];
+  let offered: string;
 
   async function open() {
     session = await driver.start(app, ['--automation']);
@@ -107,15 +112,17 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
   const recorded = () => driver.run<{ errors: string[]; events: any[]; percents: string[] }>(session!, 'return window.__rec');
 
   beforeAll(async () => {
+    released = JSON.parse(readFileSync(path.join(RELEASE_DIR, 'latest.json'), 'utf8')) as Feed;
+    [platform, entry] = Object.entries(released.platforms)[0];
+    offered = `Update v${released.version} available`;
     work = mkdtempSync(path.join(tmpdir(), 'zama-update-'));
     appDir = path.join(work, 'app');
     mkdirSync(appDir);
     app = path.join(appDir, 'zama-cbt');
     copyFileSync(BINARY, app);
     chmodSync(app, 0o755);
-    next = path.join(work, 'zama-cbt-next');
-    copyFileSync(NEXT_BINARY, next);
-    feeds = await startFeedServer(FEED_PORT, readFileSync(next));
+    next = path.join(RELEASE_DIR, path.basename(new URL(entry.url).pathname));
+    feeds = await startFeedServer(FEED_PORT, readFileSync(next), new URL(entry.url).pathname);
     // A driver of this file's own: a restart leaves its session behind.
     driverProcess = await launchDriver({ XDG_DATA_HOME: path.join(work, 'data'), XDG_CACHE_HOME: path.join(work, 'cache') });
     driver = new WebDriver(driverProcess.url);
@@ -139,30 +146,32 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
   });
 
   it('offers nothing when the feed has the running version', async () => {
-    feeds.setFeed(feed('1.0.2', sign(next, 'test-key.key', path.join(work, 'next.minisig'), '1.0.2')));
+    feeds.setFeed({ ...released, version: RUNNING });
     await open();
     // the page checked at start; give its answer a moment to arrive
     await expect.poll(() => feeds.requests.length, { timeout: 20_000 }).toBeGreaterThan(0);
     await new Promise((r) => setTimeout(r, 1000));
     expect(await notice()).toEqual({ title: null, buttons: [], progressbar: false });
     expect(await callHost(driver, session!, 'plugin:updater|check')).toEqual({ ok: true, value: null });
-    expect(feeds.requests.filter((r) => r.includes('download/zama-cbt'))).toEqual([]);
+    expect(feeds.requests.filter((r) => r !== FEED_PATH)).toEqual([]);
     await close();
   });
 
   it('refuses a package signed with another key and leaves the application as it was', async () => {
     const before = sha256(app);
-    feeds.setFeed(feed('1.0.3', sign(next, 'other-key.key', path.join(work, 'next.other.minisig'))));
+    const comment = `version=${released.version} platform=${platform}`;
+    const other = signWith('other-key.key', next, comment, path.join(work, 'next.other.minisig'));
+    feeds.setFeed({ ...released, platforms: { [platform]: { ...entry, signature: other } } });
     await open();
-    await driver.until(session!, `const t = document.querySelector('.update-notification-title'); return t && t.textContent === 'Update v1.0.3 available'`);
+    await driver.until(session!, `const t = document.querySelector('.update-notification-title'); return t && t.textContent === ${JSON.stringify(offered)}`);
     expect(await driver.run(session!, `return document.querySelector('.update-notification-notes').textContent`)).toBe(
-      'Answers are saved sooner.',
+      released.notes,
     );
     await driver.run(session!, RECORD);
     await click('Update Now');
     const errors = await driver.until<string[]>(session!, `return window.__rec.errors.length && window.__rec.errors`, 30_000);
     expect(errors[0]).toMatch(/^Update download\/install failed: .*signed with another key/);
-    expect(await notice()).toEqual({ title: 'Update v1.0.3 available', buttons: ['Dismiss', 'Later', 'Update Now'], progressbar: false });
+    expect(await notice()).toEqual({ title: offered, buttons: ['Dismiss', 'Later', 'Update Now'], progressbar: false });
     expect(sha256(app)).toBe(before);
     expect(readdirSync(appDir)).toEqual(['zama-cbt']);
     await close();
@@ -170,15 +179,17 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
 
   it('refuses a package signed as an older release but offered as the newer one', async () => {
     const before = sha256(app);
-    const downloads = () => feeds.requests.filter((r) => r.includes('download/zama-cbt')).length;
+    const downloads = () => feeds.requests.filter((r) => r !== FEED_PATH).length;
     const downloadedBefore = downloads();
-    feeds.setFeed(feed('1.0.3', sign(next, 'test-key.key', path.join(work, 'next.rolled-back.minisig'), '1.0.1')));
+    const comment = `version=${RUNNING} platform=${platform}`;
+    const rolledBack = signWith('test-key.key', next, comment, path.join(work, 'next.rolled-back.minisig'));
+    feeds.setFeed({ ...released, platforms: { [platform]: { ...entry, signature: rolledBack } } });
     await open();
-    await driver.until(session!, `const t = document.querySelector('.update-notification-title'); return t && t.textContent === 'Update v1.0.3 available'`);
+    await driver.until(session!, `const t = document.querySelector('.update-notification-title'); return t && t.textContent === ${JSON.stringify(offered)}`);
     await driver.run(session!, RECORD);
     await click('Update Now');
     const errors = await driver.until<string[]>(session!, `return window.__rec.errors.length && window.__rec.errors`, 30_000);
-    expect(errors[0]).toMatch(/^Update download\/install failed: .*is for version 1\.0\.1, not 1\.0\.3/);
+    expect(errors[0]).toContain(`is for version ${RUNNING}, not ${released.version}`);
     // Refused on the signature's own word, before any of the package was fetched.
     expect(downloads()).toBe(downloadedBefore);
     expect(sha256(app)).toBe(before);
@@ -188,10 +199,10 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
 
   it('fails cleanly where the application cannot be replaced, then installs, restarts and runs the new version', async () => {
     const before = sha256(app);
-    feeds.setFeed(feed('1.0.3', sign(next, 'test-key.key', path.join(work, 'next.minisig'))));
+    feeds.setFeed(released);
     setWritable(appDir, false);
     await open();
-    await driver.until(session!, `const t = document.querySelector('.update-notification-title'); return t && t.textContent === 'Update v1.0.3 available'`);
+    await driver.until(session!, `const t = document.querySelector('.update-notification-title'); return t && t.textContent === ${JSON.stringify(offered)}`);
     await driver.run(session!, RECORD);
     await click('Update Now');
     const errors = await driver.until<string[]>(session!, `return window.__rec.errors.length && window.__rec.errors`, 30_000);
@@ -239,10 +250,15 @@ describe.skipIf(!BINARY || !NEXT_BINARY || !FEED_PORT)('self-update of the host'
       await expect
         .poll(async () => (restarted = await newDriver.attach().catch(() => undefined)), { timeout: 30_000, interval: 500 })
         .toBeDefined();
-      expect(restarted!.capabilities.browserVersion).toBe('1.0.3');
+      expect(restarted!.capabilities.browserVersion).toBe(released.version);
       await newDriver.until(restarted!, 'return document.readyState === "complete" && !!document.getElementById("root")');
       expect(await newDriver.url(restarted!)).toMatch(/^app:\/\/localhost\//);
-      expect(await callHost(newDriver, restarted!, 'plugin:app|version')).toEqual({ ok: true, value: '1.0.3' });
+      expect(await callHost(newDriver, restarted!, 'plugin:app|version')).toEqual({ ok: true, value: released.version });
+      // the sign-in screen names the version that runs
+      await newDriver.until(
+        restarted!,
+        `const v = document.querySelector('.login-version'); return v && v.textContent === ${JSON.stringify(`v${released.version}`)}`,
+      );
       // the new version checks the same feed and finds nothing newer than itself
       expect(await callHost(newDriver, restarted!, 'plugin:updater|check')).toEqual({ ok: true, value: null });
     } finally {

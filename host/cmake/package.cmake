@@ -35,7 +35,7 @@ install(FILES "${CMAKE_CURRENT_BINARY_DIR}/${ZAMA_APP_ID}.metainfo.xml" DESTINAT
 
 set(CPACK_GENERATOR DEB)
 set(CPACK_PACKAGE_NAME zama-cbt)
-set(CPACK_PACKAGE_VERSION "${PROJECT_VERSION}")
+string(REPLACE "-" "~" CPACK_PACKAGE_VERSION "${ZAMA_VERSION_IN_BUILD}")  # Debian orders ~ before a release
 set(CPACK_PACKAGE_VENDOR "Velmo Tutovakivra")
 set(CPACK_PACKAGE_DESCRIPTION_SUMMARY "Sit your school's computer-based exams")
 set(CPACK_DEBIAN_PACKAGE_DESCRIPTION

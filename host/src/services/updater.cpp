@@ -1,6 +1,9 @@
 #include "services/updater.hpp"
 
+#include <algorithm>
 #include <atomic>
+#include <cctype>
+#include <cstdio>
 #include <map>
 #include <system_error>
 #include <thread>
@@ -46,6 +49,12 @@ json handle(long rid, const std::string& current, const Release& r) {
             {"date", r.date ? json(*r.date) : json(nullptr)},
             {"body", r.notes.empty() ? json(nullptr) : json(r.notes)},
             {"rawJson", r.raw}};
+}
+
+// A build without a key has no update check at all: it asks no feed and reports nothing.
+bool has_key(const UpdaterConfig& config) {
+    return std::any_of(config.public_key.begin(), config.public_key.end(),
+                       [](unsigned char c) { return !std::isspace(c); });
 }
 
 Result<minisign::PublicKey> trusted_key(const UpdaterConfig& config) {
@@ -102,7 +111,7 @@ class Updater {
     Updater& operator=(const Updater&) = delete;
 
     void check(const Reply& reply) {
-        if (!setup_.config.self_update) return reply(json(nullptr));
+        if (!setup_.config.self_update || !has_key(setup_.config)) return reply(json(nullptr));
         if (auto key = trusted_key(setup_.config); !key) return reply(key.error());
         if (!current_) return reply(current_.error());
         auto started = spawn(
@@ -126,6 +135,9 @@ class Updater {
     void download_and_install(const json& args, const Reply& reply) {
         if (!setup_.config.self_update) {
             return reply(Error{ErrorCode::not_supported, "this installation is updated by its package manager"});
+        }
+        if (!has_key(setup_.config)) {
+            return reply(Error{ErrorCode::not_supported, "this build has no update key and does not update itself"});
         }
         auto key = trusted_key(setup_.config);
         if (!key) return reply(key.error());
@@ -208,6 +220,9 @@ std::vector<std::string> this_platform() {
 }
 
 Service updater(UpdaterSetup setup, std::shared_ptr<Fetcher> fetcher, Post post, EventSink events) {
+    if (setup.config.self_update && !has_key(setup.config)) {
+        std::fputs("ZAMA CBT: self-update is off: this build has no update key\n", stderr);
+    }
     auto u = std::make_shared<Updater>(std::move(setup), std::move(fetcher), std::move(post), std::move(events));
     Service s{"updater", {}};
     s.commands["check"] = [u](const json&, const Reply& reply) { u->check(reply); };

@@ -4,8 +4,10 @@
 // "Finished" on the page's channel, verifies its minisign signature against the configured key
 // and only then puts it in place of the application's image. Network and file work runs on
 // the service's own threads; answers and events reach the page through the main loop, in order.
-// Without a configured key everything is refused; a build that does not update itself (a system
-// package, updated by its package manager) never offers anything.
+// A build without a key (an ordinary development build) has no update check at all: it says so
+// once when the service is made, asks no feed, offers nothing and refuses to install. A build
+// that does not update itself (a system package, updated by its package manager) never offers
+// anything either. A key that is there but unreadable refuses every check with its reason.
 #include <filesystem>
 #include <memory>
 #include <string>

@@ -189,13 +189,33 @@ TEST(Updater, ABadPackageLeavesTheImageAsItWas) {
     }
 }
 
-TEST(Updater, RefusesEverythingWithoutAKeyAndAsksNobody) {
-    UpdaterRig rig("");
+TEST(Updater, WithoutAKeyThereIsNoCheckAtAllAndItSaysSoOnceAtStart) {
+    for (const std::string key : {"", " \n"}) {
+        ::testing::internal::CaptureStderr();
+        UpdaterRig rig(key);
+        const std::string said = ::testing::internal::GetCapturedStderr();
+        EXPECT_EQ(said, "ZAMA CBT: self-update is off: this build has no update key\n");
+        rig.feed("1.0.3", "package.bin.minisig", package_answer());
+        ::testing::internal::CaptureStderr();
+        for (int i = 0; i < 2; ++i) {
+            auto checked = rig.call("check");
+            ASSERT_TRUE(checked.ok) << checked.error;  // quiet: nothing for the page to log
+            EXPECT_TRUE(checked.value.is_null());
+        }
+        auto install = rig.call("download_and_install", {{"rid", 1}, {"onEvent", {{"channel", 1}}}});
+        EXPECT_EQ(install.code, ErrorCode::not_supported);
+        EXPECT_EQ(::testing::internal::GetCapturedStderr(), "");
+        EXPECT_EQ(rig.server.requests(), 0);
+    }
+}
+
+TEST(Updater, AKeyThatCannotBeReadRefusesEveryCheckAndAsksNobody) {
+    UpdaterRig rig("bm90IGEga2V5");
     rig.feed("1.0.3", "package.bin.minisig", package_answer());
     for (const char* command : {"check", "download_and_install"}) {
         auto refused = rig.call(command, {{"rid", 1}, {"onEvent", {{"channel", 1}}}});
         ASSERT_FALSE(refused.ok) << command;
-        EXPECT_EQ(refused.error, "updates are refused: no update public key is configured") << command;
+        EXPECT_EQ(refused.error.rfind("updates are refused: ", 0), 0u) << refused.error;
     }
     EXPECT_EQ(rig.server.requests(), 0);
 }

@@ -1,18 +1,11 @@
 import type { FormEvent } from 'react';
-import { mdiAccount, mdiKey } from '@mdi/js';
 import Button from '../ui/Button';
-import TextInput from '../ui/inputs/TextInput';
-import { codeButtonLabel, codeFormIsValid, codeNote, type CodeFormValues } from './loginRules';
+import { codeButtonLabel, codeFormIsValid, codeNote } from './loginRules';
+import { CODE_FIELDS, type LoginFields } from './loginFields';
+import LoginFieldInputs from './LoginFieldInputs';
 
 interface Props {
-  values: CodeFormValues;
-  touched: { codeIsTouched: boolean; codeFirstNameIsTouched: boolean; codeLastNameIsTouched: boolean };
-  setCode: (v: string) => void;
-  setCodeFirstName: (v: string) => void;
-  setCodeLastName: (v: string) => void;
-  setCodeIsTouched: (v: boolean) => void;
-  setCodeFirstNameIsTouched: (v: boolean) => void;
-  setCodeLastNameIsTouched: (v: boolean) => void;
+  fields: LoginFields;
   isResuming: boolean;
   setIsResuming: (v: boolean) => void;
   redeeming: boolean;
@@ -22,46 +15,11 @@ interface Props {
 
 /** The walk-up road: a one-time exam code and the candidate's name. */
 export function ExamCodeForm(p: Props) {
-  const active = codeFormIsValid(p.values) && !p.redeeming;
+  const active = codeFormIsValid(p.fields.values) && !p.redeeming;
   return (
     <form className="login-form" onSubmit={p.onSubmit} noValidate>
       <h2 className="login-heading">Enter Exam Code</h2>
-      <TextInput
-        className="login-field"
-        useValue
-        value={p.values.code}
-        setValue={p.setCode}
-        IsTouched={p.touched.codeIsTouched}
-        setIsTouched={p.setCodeIsTouched}
-        placeholderIfValid="Exam Code"
-        placeholderIfInvalid="Please enter a valid code"
-        Icon={mdiKey}
-        autoComplete="off"
-      />
-      <TextInput
-        className="login-field"
-        useValue
-        value={p.values.codeFirstName}
-        setValue={p.setCodeFirstName}
-        IsTouched={p.touched.codeFirstNameIsTouched}
-        setIsTouched={p.setCodeFirstNameIsTouched}
-        placeholderIfValid="First Name"
-        placeholderIfInvalid="Please enter your first name"
-        Icon={mdiAccount}
-        autoComplete="given-name"
-      />
-      <TextInput
-        className="login-field"
-        useValue
-        value={p.values.codeLastName}
-        setValue={p.setCodeLastName}
-        IsTouched={p.touched.codeLastNameIsTouched}
-        setIsTouched={p.setCodeLastNameIsTouched}
-        placeholderIfValid="Last Name"
-        placeholderIfInvalid="Please enter your last name"
-        Icon={mdiAccount}
-        autoComplete="family-name"
-      />
+      <LoginFieldInputs specs={CODE_FIELDS} fields={p.fields} />
       <label className="login-resume">
         <input type="checkbox" checked={p.isResuming} onChange={(e) => p.setIsResuming(e.target.checked)} />
         <span>

@@ -1,6 +1,7 @@
 import { act, screen, waitFor } from '@testing-library/react';
 import userEvent from '@testing-library/user-event';
 import { Route, Routes, useLocation } from 'react-router-dom';
+import pkg from '../../../package.json';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import type { LoginApi } from './loginApi';
 import Login from './Login';
@@ -63,6 +64,11 @@ describe('the sign-in screen', () => {
     setup();
     const heading = screen.getByRole('heading', { level: 1 });
     expect(heading.textContent).toMatch(/^TutovaKivra v\S+$/);
+  });
+
+  it("labels the name with the running version, package.json's outside the host", () => {
+    setup();
+    expect(screen.getByText(`v${pkg.version}`)).toHaveClass('login-version');
   });
 });
 

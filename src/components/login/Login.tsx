@@ -6,11 +6,13 @@ import { setStudent } from '../../store/StudentStore';
 import { setExam } from '../../store/ExamStore';
 import { storeToken } from '../../store/token';
 import { newNotification } from '../helpers/newNotification';
+import { useRunningVersion } from '../hooks/useRunningVersion';
 import Portal from '../portal/Portal';
 import logo from '../../assets/logo.png';
 import background from '../../assets/signin-background.jpg';
 import StudentLoginForm from './StudentLoginForm';
 import ExamCodeForm from './ExamCodeForm';
+import { CODE_FIELDS, STUDENT_FIELDS, useLoginFields } from './loginFields';
 import { INVALID_CODE_MESSAGE, codeFormIsValid, formIsValid, type LoginMode } from './loginRules';
 import loginApi, { type LoginApi } from './loginApi';
 import '../styles/login/Login.css';
@@ -37,18 +39,10 @@ export function Login({ api = loginApi }: LoginProps) {
   const dispatch = useAppDispatch();
   const navigate = useNavigate();
   const [mode, setMode] = useState<LoginMode>('student');
+  const version = useRunningVersion();
 
-  const [studentId, setStudentId] = useState('');
-  const [password, setPassword] = useState('');
-  const [studentIdIsTouched, setStudentIdIsTouched] = useState(false);
-  const [passwordIsTouched, setPasswordIsTouched] = useState(false);
-
-  const [code, setCode] = useState('');
-  const [codeFirstName, setCodeFirstName] = useState('');
-  const [codeLastName, setCodeLastName] = useState('');
-  const [codeIsTouched, setCodeIsTouched] = useState(false);
-  const [codeFirstNameIsTouched, setCodeFirstNameIsTouched] = useState(false);
-  const [codeLastNameIsTouched, setCodeLastNameIsTouched] = useState(false);
+  const fields = useLoginFields();
+  const { studentId, password, code, codeFirstName, codeLastName } = fields.values;
   const [isResuming, setIsResuming] = useState(false);
   const [redeeming, setRedeeming] = useState(false);
 
@@ -69,8 +63,7 @@ export function Login({ api = loginApi }: LoginProps) {
 
   const submitStudent = (event: FormEvent) => {
     event.preventDefault();
-    setStudentIdIsTouched(true);
-    setPasswordIsTouched(true);
+    fields.touchAll(STUDENT_FIELDS);
     if (!formIsValid({ studentId, password })) return;
     dispatch(setNotification(newNotification('loading', LOGIN_MESSAGES.loading)));
     api.studentLogin(studentId.trim(), password.trim()).then(
@@ -90,9 +83,7 @@ export function Login({ api = loginApi }: LoginProps) {
 
   const submitCode = (event: FormEvent) => {
     event.preventDefault();
-    setCodeIsTouched(true);
-    setCodeFirstNameIsTouched(true);
-    setCodeLastNameIsTouched(true);
+    fields.touchAll(CODE_FIELDS);
     if (redeeming || !codeFormIsValid({ code, codeFirstName, codeLastName })) return;
     setRedeeming(true);
     api
@@ -126,7 +117,7 @@ export function Login({ api = loginApi }: LoginProps) {
           <img className="login-logo" src={logo} alt="app logo" />
           <div className="login-name">
             <h1 className="login-title">
-              TutovaKivra <span className="login-version">v0.1.0</span>
+              TutovaKivra <span className="login-version">v{version}</span>
             </h1>
             <p className="login-tagline">Drive excellence with the smartest tools at your fingertips.</p>
           </div>
@@ -135,25 +126,10 @@ export function Login({ api = loginApi }: LoginProps) {
       <section className="login-side" style={{ backgroundImage: `url(${background})` }}>
         <div className="login-cover">
           {mode === 'student' ? (
-            <StudentLoginForm
-              values={{ studentId, password, studentIdIsTouched, passwordIsTouched }}
-              setStudentId={setStudentId}
-              setPassword={setPassword}
-              setStudentIdIsTouched={setStudentIdIsTouched}
-              setPasswordIsTouched={setPasswordIsTouched}
-              onSubmit={submitStudent}
-              onSwitch={() => setMode('code')}
-            />
+            <StudentLoginForm fields={fields} onSubmit={submitStudent} onSwitch={() => setMode('code')} />
           ) : (
             <ExamCodeForm
-              values={{ code, codeFirstName, codeLastName }}
-              touched={{ codeIsTouched, codeFirstNameIsTouched, codeLastNameIsTouched }}
-              setCode={setCode}
-              setCodeFirstName={setCodeFirstName}
-              setCodeLastName={setCodeLastName}
-              setCodeIsTouched={setCodeIsTouched}
-              setCodeFirstNameIsTouched={setCodeFirstNameIsTouched}
-              setCodeLastNameIsTouched={setCodeLastNameIsTouched}
+              fields={fields}
               isResuming={isResuming}
               setIsResuming={setIsResuming}
               redeeming={redeeming}

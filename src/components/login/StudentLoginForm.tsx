@@ -1,58 +1,28 @@
 import type { FormEvent } from 'react';
-import { mdiAccountSchool, mdiLock } from '@mdi/js';
 import Button from '../ui/Button';
-import TextInput from '../ui/inputs/TextInput';
-import { formIsInvalid, type StudentFormValues } from './loginRules';
+import { formIsInvalid } from './loginRules';
+import { STUDENT_FIELDS, type LoginFields } from './loginFields';
+import LoginFieldInputs from './LoginFieldInputs';
 
 interface Props {
-  values: StudentFormValues;
-  setStudentId: (v: string) => void;
-  setPassword: (v: string) => void;
-  setStudentIdIsTouched: (v: boolean) => void;
-  setPasswordIsTouched: (v: boolean) => void;
+  fields: LoginFields;
   onSubmit: (event: FormEvent) => void;
   onSwitch: () => void;
 }
 
 /** Student ID and password. The fields show the screen's values, so switching forms back keeps what was typed. */
-export function StudentLoginForm({
-  values,
-  setStudentId,
-  setPassword,
-  setStudentIdIsTouched,
-  setPasswordIsTouched,
-  onSubmit,
-  onSwitch,
-}: Props) {
-  const blocked = formIsInvalid(values);
+export function StudentLoginForm({ fields, onSubmit, onSwitch }: Props) {
+  const { values, touched } = fields;
+  const blocked = formIsInvalid({
+    studentId: values.studentId,
+    password: values.password,
+    studentIdIsTouched: touched.studentId,
+    passwordIsTouched: touched.password,
+  });
   return (
     <form className="login-form" onSubmit={onSubmit} noValidate>
       <h2 className="login-heading">Login</h2>
-      <TextInput
-        className="login-field"
-        useValue
-        value={values.studentId}
-        setValue={setStudentId}
-        IsTouched={values.studentIdIsTouched}
-        setIsTouched={setStudentIdIsTouched}
-        placeholderIfValid="Student Id"
-        placeholderIfInvalid="Please enter a valid id"
-        Icon={mdiAccountSchool}
-        autoComplete="username"
-      />
-      <TextInput
-        className="login-field"
-        type="password"
-        useValue
-        value={values.password}
-        setValue={setPassword}
-        IsTouched={values.passwordIsTouched}
-        setIsTouched={setPasswordIsTouched}
-        placeholderIfValid="Password"
-        placeholderIfInvalid="Please enter a valid password"
-        Icon={mdiLock}
-        autoComplete="current-password"
-      />
+      <LoginFieldInputs specs={STUDENT_FIELDS} fields={fields} />
       <Button
         type={blocked ? 'button' : 'submit'}
         className={blocked ? 'login-button login-button-disabled' : 'login-button'}

@@ -1,45 +1,13 @@
-import {
-  useId,
-  useLayoutEffect,
-  useMemo,
-  useRef,
-  useState,
-  type KeyboardEvent,
-  type MouseEvent,
-  type SyntheticEvent,
-} from 'react';
-import katex from 'katex';
+import { useId, useMemo, useState, type KeyboardEvent, type MouseEvent } from 'react';
 import 'katex/dist/katex.min.css';
 import '../../../styles/ui/inputs/richEditor/MathDialog.css';
-import { MATH_TABS, paletteTooltip, type MatrixStyleId, type PaletteItem } from './mathPalette';
-import { buildMatrixLatex, buildTruthTableHtml, insertAt, parseVariables, resizeGrid } from './mathBuilders';
+import { MATH_TABS, paletteTooltip, type PaletteItem } from './mathPalette';
+import { buildMatrixLatex, insertAt } from './mathBuilders';
 import { MATH_TAB_IDS, type MathDialogProps, type MathMode, type MathTabId } from './mathDialogTypes';
-import MatrixBuilder from './MatrixBuilder';
-import TruthTableBuilder, { type ValueLabels } from './TruthTableBuilder';
-
-type Target = { kind: 'formula' } | { kind: 'cell'; row: number; column: number } | { kind: 'extra'; index: number };
-
-type Preview = { kind: 'empty' } | { kind: 'drawn'; html: string } | { kind: 'error'; message: string };
-
-interface Selection {
-  start: number;
-  end: number;
-}
-
-const FORMULA: Target = { kind: 'formula' };
-const cellKey = (row: number, column: number) => `cell:${row}:${column}`;
-const extraKey = (index: number) => `extra:${index}`;
-
-function drawPreview(formula: string, mode: MathMode): Preview {
-  const latex = formula.trim();
-  if (!latex) return { kind: 'empty' };
-  try {
-    return { kind: 'drawn', html: katex.renderToString(latex, { displayMode: mode === 'block', throwOnError: true }) };
-  } catch (error) {
-    const message = error instanceof Error ? error.message : String(error);
-    return { kind: 'error', message: message.replace(/^katex parse error:\s*/i, '') };
-  }
-}
+import { FORMULA, FORMULA_KEY, keepTabInside, useMathFocus } from './mathFocus';
+import { MathPreview, drawPreview } from './mathPreview';
+import { useMathBuilders } from './useMathBuilders';
+import MathBuilderPanel from './MathBuilderPanel';
 
 /** The maths dialog: palettes, builders, a LaTeX box and a live preview. It never changes the document itself. */
 export function MathDialog({
@@ -57,95 +25,23 @@ export function MathDialog({
   const [tab, setTab] = useState<MathTabId>(startTab);
   const [formula, setFormula] = useState(() => initialLatex || (fromSelection ? selectionText.trim() : ''));
   const [mode, setMode] = useState<MathMode>(defaultMode);
-  const [grid, setGrid] = useState<string[][]>(() => resizeGrid([], 2, 2));
-  const [matrixStyle, setMatrixStyle] = useState<MatrixStyleId>('pmatrix');
-  const [variablesText, setVariablesText] = useState('p, q');
-  const [extras, setExtras] = useState<string[]>(['p \\land q']);
-  const [labels, setLabels] = useState<ValueLabels>(['T', 'F']);
-  const [target, setTarget] = useState<Target>(FORMULA);
+  const focus = useMathFocus(fromSelection);
+  const builders = useMathBuilders(focus);
 
   const formulaId = useId();
-  const formulaRef = useRef<HTMLTextAreaElement>(null);
-  const boxes = useRef(new Map<string, HTMLInputElement>());
-  const lastSelection = useRef(new Map<string, Selection>());
-  const pendingCaret = useRef<{ key: string; caret: number } | null>(null);
-  // Whether the dialog opened on a formula taken from the selection; fixed at opening.
-  const openedFromSelection = useRef(fromSelection);
-
   const preview = useMemo(() => drawPreview(formula, mode), [formula, mode]);
   const canInsert = preview.kind === 'drawn';
   const currentTab = MATH_TABS.find((entry) => entry.id === tab) ?? MATH_TABS[0];
 
-  // On opening the formula box has the focus: a formula taken from the selection is selected (so a
-  // wrapping button wraps it), otherwise the caret is at the end.
-  useLayoutEffect(() => {
-    const box = formulaRef.current;
-    if (!box) return;
-    box.focus();
-    const length = box.value.length;
-    box.setSelectionRange(openedFromSelection.current ? 0 : length, length);
-  }, []);
-
-  // After a palette press the box that received the text gets the focus and the caret after it.
-  useLayoutEffect(() => {
-    const pending = pendingCaret.current;
-    if (!pending) return;
-    pendingCaret.current = null;
-    const element = pending.key === 'formula' ? formulaRef.current : boxes.current.get(pending.key);
-    if (element && element.isConnected) {
-      element.focus();
-      element.setSelectionRange(pending.caret, pending.caret);
-    }
-    lastSelection.current.set(pending.key, { start: pending.caret, end: pending.caret });
-  });
-
-  const remember = (key: string, event: SyntheticEvent<HTMLInputElement | HTMLTextAreaElement>) => {
-    const element = event.currentTarget;
-    lastSelection.current.set(key, {
-      start: element.selectionStart ?? element.value.length,
-      end: element.selectionEnd ?? element.value.length,
-    });
-  };
-
-  const selectionOf = (key: string, text: string): Selection => {
-    const element = key === 'formula' ? formulaRef.current : boxes.current.get(key);
-    if (element && element.isConnected) {
-      return { start: element.selectionStart ?? text.length, end: element.selectionEnd ?? text.length };
-    }
-    return lastSelection.current.get(key) ?? { start: text.length, end: text.length };
-  };
-
   const insertIntoFormula = (entry: Pick<PaletteItem, 'latex' | 'template'>) => {
-    const { start, end } = selectionOf('formula', formula);
+    const { start, end } = focus.selectionOf(FORMULA_KEY, formula);
     const edit = insertAt(formula, start, end, entry);
     setFormula(edit.text);
-    pendingCaret.current = { key: 'formula', caret: edit.caret };
+    focus.placeCaret(FORMULA_KEY, edit.caret);
   };
 
   const pressPalette = (entry: PaletteItem) => {
-    const rows = grid.length;
-    const columns = grid[0]?.length ?? 0;
-    if (target.kind === 'cell' && target.row < rows && target.column < columns) {
-      const key = cellKey(target.row, target.column);
-      const text = grid[target.row][target.column];
-      const { start, end } = selectionOf(key, text);
-      const edit = insertAt(text, start, end, entry);
-      setGrid((was) =>
-        was.map((row, r) => row.map((cell, c) => (r === target.row && c === target.column ? edit.text : cell))),
-      );
-      pendingCaret.current = { key, caret: edit.caret };
-      return;
-    }
-    if (target.kind === 'extra' && target.index < extras.length && tab === 'logic') {
-      const key = extraKey(target.index);
-      const text = extras[target.index];
-      const { start, end } = selectionOf(key, text);
-      const edit = insertAt(text, start, end, entry);
-      setExtras((was) => was.map((heading, i) => (i === target.index ? edit.text : heading)));
-      pendingCaret.current = { key, caret: edit.caret };
-      return;
-    }
-    insertIntoFormula(entry);
+    if (!builders.insertIntoTarget(entry, tab === 'logic')) insertIntoFormula(entry);
   };
 
   const submit = () => {
@@ -154,22 +50,8 @@ export function MathDialog({
   };
 
   const addMatrix = () => {
-    insertIntoFormula({ latex: buildMatrixLatex(grid, matrixStyle) });
-    setTarget(FORMULA);
-  };
-
-  const removeExtra = (index: number) => {
-    setExtras((was) => was.filter((_, i) => i !== index));
-    if (target.kind === 'extra') {
-      if (target.index === index) setTarget(FORMULA);
-      else if (target.index > index) setTarget({ kind: 'extra', index: target.index - 1 });
-    }
-  };
-
-  const insertTable = () => {
-    if (!onInsertHtml) return;
-    const html = buildTruthTableHtml(parseVariables(variablesText), extras, labels);
-    if (html) onInsertHtml(html);
+    insertIntoFormula({ latex: buildMatrixLatex(builders.grid, builders.matrixStyle) });
+    builders.setTarget(FORMULA);
   };
 
   const onFormulaKey = (event: KeyboardEvent<HTMLTextAreaElement>) => {
@@ -186,24 +68,7 @@ export function MathDialog({
       onClose();
       return;
     }
-    // Tab stays inside the dialog while it is open.
-    if (event.key === 'Tab') {
-      const focusable = Array.from(
-        event.currentTarget.querySelectorAll<HTMLElement>(
-          'button:not(:disabled), input, textarea, [tabindex]:not([tabindex="-1"])',
-        ),
-      );
-      if (focusable.length === 0) return;
-      const first = focusable[0];
-      const last = focusable[focusable.length - 1];
-      if (event.shiftKey && document.activeElement === first) {
-        event.preventDefault();
-        last.focus();
-      } else if (!event.shiftKey && document.activeElement === last) {
-        event.preventDefault();
-        first.focus();
-      }
-    }
+    if (event.key === 'Tab') keepTabInside(event);
   };
 
   const onBackdropDown = (event: MouseEvent<HTMLDivElement>) => {
@@ -261,71 +126,29 @@ export function MathDialog({
               ))}
             </div>
           )}
-          {currentTab.builder === 'matrix' && (
-            <MatrixBuilder
-              grid={grid}
-              style={matrixStyle}
-              onResize={(rows, columns) => setGrid((was) => resizeGrid(was, rows, columns))}
-              onStyle={setMatrixStyle}
-              onCellChange={(row, column, text) =>
-                setGrid((was) =>
-                  was.map((cells, r) => cells.map((cell, c) => (r === row && c === column ? text : cell))),
-                )
-              }
-              onCellFocus={(row, column) => setTarget({ kind: 'cell', row, column })}
-              onCellSelect={(row, column, event) => remember(cellKey(row, column), event)}
-              cellRef={(row, column, element) => {
-                if (element) boxes.current.set(cellKey(row, column), element);
-                else boxes.current.delete(cellKey(row, column));
-              }}
-              onAddToFormula={addMatrix}
-            />
-          )}
-          {currentTab.builder === 'truthTable' && (
-            <TruthTableBuilder
-              variablesText={variablesText}
-              onVariablesText={setVariablesText}
-              labels={labels}
-              onLabels={setLabels}
-              extras={extras}
-              onExtraChange={(index, text) =>
-                setExtras((was) => was.map((heading, i) => (i === index ? text : heading)))
-              }
-              onExtraFocus={(index) => setTarget({ kind: 'extra', index })}
-              onExtraSelect={(index, event) => remember(extraKey(index), event)}
-              extraRef={(index, element) => {
-                if (element) boxes.current.set(extraKey(index), element);
-                else boxes.current.delete(extraKey(index));
-              }}
-              onAddExtra={() => setExtras((was) => [...was, ''])}
-              onRemoveExtra={removeExtra}
-              canInsertHtml={Boolean(onInsertHtml)}
-              onInsertTable={insertTable}
-            />
-          )}
+          <MathBuilderPanel
+            builder={currentTab.builder}
+            builders={builders}
+            focus={focus}
+            onAddMatrix={addMatrix}
+            onInsertHtml={onInsertHtml}
+          />
           <label className="math-dialog-caption" htmlFor={formulaId}>
             Formula (LaTeX; built by the buttons above, or type it)
           </label>
           <textarea
             id={formulaId}
-            ref={formulaRef}
+            ref={focus.formulaRef}
             className="math-dialog-formula"
             placeholder={'e.g.  \\frac{-b \\pm \\sqrt{b^2-4ac}}{2a}'}
             spellCheck={false}
             value={formula}
             onChange={(event) => setFormula(event.target.value)}
-            onFocus={() => setTarget(FORMULA)}
-            onSelect={(event) => remember('formula', event)}
+            onFocus={() => builders.setTarget(FORMULA)}
+            onSelect={(event) => focus.remember(FORMULA_KEY, event)}
             onKeyDown={onFormulaKey}
           />
-          <div className="math-dialog-caption" id={`${formulaId}-preview`}>
-            Preview
-          </div>
-          <div className="math-dialog-preview" aria-labelledby={`${formulaId}-preview`} data-testid="math-preview">
-            {preview.kind === 'empty' && <span className="math-dialog-preview-empty">the formula appears here…</span>}
-            {preview.kind === 'error' && <span className="math-dialog-preview-error">{`⚠ ${preview.message}`}</span>}
-            {preview.kind === 'drawn' && <span dangerouslySetInnerHTML={{ __html: preview.html }} />}
-          </div>
+          <MathPreview preview={preview} captionId={`${formulaId}-preview`} />
         </div>
         <footer className="math-dialog-footer">
           {!editing ? (

@@ -1,14 +1,13 @@
 import { lazy, Suspense, useCallback, useEffect, useMemo, useRef, useState, type MouseEvent } from 'react';
 import { createPortal } from 'react-dom';
 import { EditorContent, useEditor, type Editor } from '@tiptap/react';
-import { Extension } from '@tiptap/core';
-import { Plugin, PluginKey } from '@tiptap/pm/state';
 import type { EditorView } from '@tiptap/pm/view';
 import 'katex/dist/katex.min.css';
 import '../../../styles/ui/inputs/richEditor/editorFonts.css';
 import '../../../styles/ui/inputs/richEditor/RichEditorCore.css';
 import { buildExtensions, type FormulaKind } from './buildExtensions';
 import { countText, type TextCounts } from './countText';
+import { CALLER_VALUE_META, limitGuard } from './limitGuard';
 import { EditorToolbar } from './EditorToolbar';
 import { SelectionBubble } from './SelectionBubble';
 import { StatusBar } from './StatusBar';
@@ -51,9 +50,6 @@ interface MathRequest {
   edit?: { kind: FormulaKind; pos: number };
 }
 
-/** Marks the transaction that loads the caller's value, which the limit never refuses. */
-const CALLER_VALUE_META = 'richEditorCallerValue';
-
 function hasImageFile(data: DataTransfer | null): boolean {
   if (!data) return false;
   return Array.from(data.files ?? []).some((file) => file.type.startsWith('image/'));
@@ -78,27 +74,6 @@ export function RichEditorCore(props: RichEditorCoreProps) {
   }, []);
 
   const extensions = useMemo(() => {
-    // Refuses a change while read-only, and one that would take the text past the limit
-    // (deletions are always allowed).
-    const LimitGuard = Extension.create({
-      name: 'characterLimitGuard',
-      addProseMirrorPlugins() {
-        return [
-          new Plugin({
-            key: new PluginKey('characterLimitGuard'),
-            filterTransaction: (tr, editorState) => {
-              if (latest.current.readOnly && tr.docChanged && !tr.getMeta(CALLER_VALUE_META)) return false;
-              const limit = latest.current.max;
-              if (typeof limit !== 'number' || !tr.docChanged || tr.getMeta(CALLER_VALUE_META)) return true;
-              const after = countText(tr.doc).char;
-              if (after <= limit || after <= countText(editorState.doc).char) return true;
-              queueMicrotask(() => latest.current.onLimitExceeded?.(limit));
-              return false;
-            },
-          }),
-        ];
-      },
-    });
     return [
       ...buildExtensions({
         getPlaceholder: () => latest.current.placeholder ?? DEFAULT_CORE_PLACEHOLDER,
@@ -107,7 +82,7 @@ export function RichEditorCore(props: RichEditorCoreProps) {
           setRequest({ tab: 'structures', latex: (node.attrs.latex as string | null) ?? '', edit: { kind, pos } });
         },
       }),
-      LimitGuard,
+      limitGuard({ current: () => latest.current }),
     ];
   }, []);
 
