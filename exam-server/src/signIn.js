@@ -38,7 +38,10 @@ export const EXAM_CODE_RATE_LIMITED = 'Too many exam code attempts. Please try a
 /** `addressFree`: failed sign-ins from one address before they are slowed (a hall of hundreds behind one router). */
 export function createSignInLimiters(clock, { addressFree = SIGN_IN_RULES.address.free } = {}) {
   return {
-    signIn: createAttemptLimiter({ clock, rules: { ...SIGN_IN_RULES, address: rule({ ...SIGN_IN_RULES.address, free: addressFree }) } }),
+    signIn: createAttemptLimiter({
+      clock,
+      rules: { ...SIGN_IN_RULES, address: rule({ ...SIGN_IN_RULES.address, free: addressFree }) },
+    }),
     examCode: createAttemptLimiter({ clock, rules: EXAM_CODE_RULES }),
   };
 }
