@@ -117,7 +117,7 @@ const MIGRATIONS = [
      session_id TEXT NOT NULL REFERENCES sessions(id), seat TEXT NOT NULL, base_json TEXT NOT NULL,
      baseline_at INTEGER, last_used_secs REAL, PRIMARY KEY (session_id, seat)
    );`,
-  ];
+];
 
 /** Statements kept prepared, at most this many (the server's SQL texts number about a hundred). */
 const MAX_CACHED_STATEMENTS = 500;
