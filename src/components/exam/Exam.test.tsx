@@ -5,7 +5,7 @@ import { resetStatus, setStatus } from '../../store/PortalStore';
 import { ANSWER_NOT_STORED } from '../../store/responsesWrite';
 import { paper } from '../../test/fixtures';
 import { fillStorage, freeStorage } from '../../test/fillStorage';
-import { HANDED_IN_NOT_STORED } from './logic/retry';
+import { HANDED_IN_NOT_STORED } from './logic/handInTexts';
 import { fakeApi, mountExam, permanent, storeExam, transient, wait } from '../../test/examTestKit';
 
 /** Clicks the index-th radio button on screen (two options per question in these papers). */
