@@ -29,6 +29,26 @@ const DOORS = {
       },
     ],
   },
+  // The dashboard and the exam screens are rooms of their own: what both need lives in a
+  // shared place (helpers, hooks, student, store), and each door closes the other room.
+  examRoom: {
+    patterns: [
+      {
+        group: ['**/exam', '**/exam/**'],
+        caseSensitive: true,
+        message: 'The dashboard does not reach into the exam screens; share through helpers, hooks, student or store.',
+      },
+    ],
+  },
+  dashboardRoom: {
+    patterns: [
+      {
+        group: ['**/dashboard', '**/dashboard/**'],
+        caseSensitive: true,
+        message: 'The exam screens do not reach into the dashboard; share through helpers, hooks, student or store.',
+      },
+    ],
+  },
 };
 
 function restrict(...guarded) {
@@ -51,6 +71,22 @@ const pageDoors = [
   { files: ['src/store/hooks.ts'], rules: { 'no-restricted-imports': restrict('apollo', 'socket', 'client') } },
   { files: ['src/index.tsx'], rules: { 'no-restricted-imports': restrict('socket') } },
   { files: ['src/test/**'], rules: { 'no-restricted-imports': restrict('socket', 'client') } },
+  {
+    files: ['src/components/dashboard/**/*.{ts,tsx}'],
+    rules: { 'no-restricted-imports': restrict('apollo', 'socket', 'redux', 'client', 'examRoom') },
+  },
+  {
+    files: ['src/components/dashboard/**/*Api.ts'],
+    rules: { 'no-restricted-imports': restrict('apollo', 'socket', 'redux', 'examRoom') },
+  },
+  {
+    files: ['src/components/exam/**/*.{ts,tsx}'],
+    rules: { 'no-restricted-imports': restrict('apollo', 'socket', 'redux', 'client', 'dashboardRoom') },
+  },
+  {
+    files: ['src/components/exam/**/*Api.ts'],
+    rules: { 'no-restricted-imports': restrict('apollo', 'socket', 'redux', 'dashboardRoom') },
+  },
 ];
 
 export default tseslint.config(

@@ -4,6 +4,7 @@ import useSocketReconnectOnOnline from './hooks/useSocketReconnectOnOnline';
 import { useUnsentPreferencesResend } from './preferences/useUnsentPreferencesResend';
 import { PrivateRoute } from './PrivateRoute';
 import { ExamRoute } from './ExamRoute';
+import { loadExamBriefing } from './loadExamBriefing';
 import { startConnections } from './query/startConnections';
 import { afterNextPaint } from '../helpers/afterNextPaint';
 import './styles/App.css';
@@ -12,7 +13,7 @@ import './styles/App.css';
 // sign-in screen does not carry the exam screen, the editor or the formula library.
 const Login = lazy(() => import('./login/Login'));
 const Dashboard = lazy(() => import('./dashboard/Dashboard'));
-const ExamBriefing = lazy(() => import('./exam/briefing/ExamBriefing'));
+const ExamBriefing = lazy(loadExamBriefing);
 const Exam = lazy(() => import('./exam/Exam'));
 const Result = lazy(() => import('./result/Result'));
 const Settings = lazy(() => import('./settings/Settings'));

@@ -9,15 +9,16 @@ import { newNotification } from '../helpers/newNotification';
 import { NameCase } from '../helpers/NameCase';
 import Portal from '../portal/Portal';
 import DateComponent from '../ui/DateComponent';
-import StudentDetails from './StudentDetails';
+import StudentDetails from '../student/StudentDetails';
 import WelcomeBanner from './WelcomeBanner';
 import ExamSummary from './ExamSummary';
 import ExamActionRow from './ExamActionRow';
 import { useExamInfo } from './useExamInfo';
-import { useBackNavigationLock } from './useBackNavigationLock';
+import { useBackNavigationLock } from '../hooks/useBackNavigationLock';
 import dashboardApi, { type DashboardApi } from './dashboardApi';
 import { attemptState } from './attempts';
 import { ineligibleReason } from './eligibility';
+import { loadExamBriefing } from '../loadExamBriefing';
 import { buildExamRecord, findType, paperTypes, questionIdsForType, startRefusal } from './examInfo';
 import type { ExistingSession } from './types';
 import '../styles/dashboard/Dashboard.css';
@@ -33,7 +34,7 @@ export function Dashboard({ api = dashboardApi }: DashboardProps) {
   // The briefing's screen is fetched while the student reads this one, so Start Test goes
   // straight to starting the session.
   useEffect(() => {
-    import('../exam/briefing/ExamBriefing').catch(() => undefined);
+    loadExamBriefing().catch(() => undefined);
   }, []);
   const dispatch = useAppDispatch();
   const navigate = useNavigate();

@@ -5,7 +5,7 @@ import { resetStatus, setStatus } from '../../store/PortalStore';
 import { ANSWER_NOT_STORED } from '../../store/responsesWrite';
 import { paper } from '../../test/fixtures';
 import { fillStorage, freeStorage } from '../../test/fillStorage';
-import { HANDED_IN_NOT_STORED } from './logic/retry';
+import { HANDED_IN_NOT_STORED } from './logic/handInTexts';
 import { fakeApi, mountExam, permanent, storeExam, transient, wait } from '../../test/examTestKit';
 
 /** Clicks the index-th radio button on screen (two options per question in these papers). */
@@ -77,6 +77,20 @@ describe('answering and moving', () => {
     expect(screen.getByRole('button', { name: /^section 1 question 2/i })).toBeDisabled();
     fireEvent.keyDown(window, { key: 'ArrowLeft' });
     expect(screen.getByRole('button', { name: /^section 2 question 1/i })).toHaveAttribute('aria-current', 'true');
+  });
+
+  it('the subject tabs lead to the first section of their subject, whose own sections then show', () => {
+    storeExam(paper([[2], [1, 1, 1]]));
+    mountExam(fakeApi().api);
+    const subjects = within(screen.getByRole('navigation', { name: 'Subjects' })).getAllByRole('button');
+    const sections = () => within(screen.getByRole('navigation', { name: 'Sections' })).getAllByRole('button');
+    expect(subjects).toHaveLength(2);
+    expect(sections()).toHaveLength(1);
+    fireEvent.click(subjects[1]);
+    expect(subjects[1]).toHaveAttribute('aria-current', 'true');
+    expect(subjects[0]).not.toHaveAttribute('aria-current');
+    expect(sections()).toHaveLength(3);
+    expect(sections()[0]).toHaveAttribute('aria-current', 'true');
   });
 
   it('opens on the first section with questions; an empty section draws no question and goes nowhere', () => {

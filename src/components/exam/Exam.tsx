@@ -10,7 +10,7 @@ import ExamSidebar from './ExamSidebar';
 import QuestionArea from './QuestionArea';
 import TimeUpOverlay from './TimeUpOverlay';
 import ExamAnnouncer from './ExamAnnouncer';
-import { SectionTabs, SubjectTabs } from './ExamTabs';
+import { ExamTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
 import { useAppSelector, useStoreReader } from '../../store/hooks';
@@ -93,9 +93,9 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
       <div className="exam" ref={paperRef} {...(locked ? { inert: '' } : {})}>
         <main className={`exam-main${busy ? ' exam-main-busy' : ''}`} aria-busy={busy}>
           <ExamHeader />
-          <SubjectTabs />
+          <ExamTabs level="subjects" />
           {paper?.instructions ? <RenderHTML className="exam-main-instructions" text={paper.instructions} /> : null}
-          <SectionTabs />
+          <ExamTabs level="sections" />
           <QuestionArea />
           <ExamNavBar />
         </main>

@@ -1,5 +1,5 @@
 import { useParams } from 'react-router-dom';
-import { StudentDetails } from '../dashboard/StudentDetails';
+import { StudentDetails } from '../student/StudentDetails';
 import myResultsApi, { type MyResultsApi } from './myResultsApi';
 import { OneResult } from './OneResult';
 import { ResultsList } from './ResultsList';

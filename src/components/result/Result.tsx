@@ -1,6 +1,6 @@
 import { Navigate } from 'react-router-dom';
-import { StudentDetails } from '../dashboard/StudentDetails';
-import { useBackNavigationLock } from '../dashboard/useBackNavigationLock';
+import { StudentDetails } from '../student/StudentDetails';
+import { useBackNavigationLock } from '../hooks/useBackNavigationLock';
 import { useAppSelector } from '../../store/hooks';
 import { selectExam, selectResult } from '../../store/selectors';
 import { ResultReview } from './ResultReview';

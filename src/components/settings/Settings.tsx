@@ -1,7 +1,7 @@
 import { useState } from 'react';
 import { useNavigate } from 'react-router-dom';
 import { ArrowLeft } from 'lucide-react';
-import { StudentDetails } from '../dashboard/StudentDetails';
+import { StudentDetails } from '../student/StudentDetails';
 import ExamGuide from '../guide/ExamGuide';
 import { useAppSelector } from '../../store/hooks';
 import { selectStudent } from '../../store/selectors';

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { Portal } from '../../portal/Portal';
-import { StudentDetails } from '../../dashboard/StudentDetails';
+import { StudentDetails } from '../../student/StudentDetails';
 import { useAppSelector } from '../../../store/hooks';
 import { selectExam, selectQuestions, selectStudent } from '../../../store/selectors';
 import { BriefingCountdown } from './BriefingCountdown';
@@ -10,7 +10,7 @@ import { BriefingRules } from './BriefingRules';
 import { BriefingStart } from './BriefingStart';
 import { BriefingSummary } from './BriefingSummary';
 import { briefingDisplaySettings, briefingRules, paperRows } from './briefingSettings';
-import { useBackNavigationLock } from '../../dashboard/useBackNavigationLock';
+import { useBackNavigationLock } from '../../hooks/useBackNavigationLock';
 import briefingApi, { type BriefingApi } from './briefingApi';
 import { useBeginExam } from './useBeginExam';
 import { useBriefingSetup } from './useBriefingSetup';

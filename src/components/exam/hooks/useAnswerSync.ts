@@ -16,16 +16,9 @@ import { newNotification } from '../../helpers/newNotification';
 import { isPermanentGraphQLError, refusalQuestionIds, refusalReason } from '../../query/failure';
 import type { ExamApi } from '../examApi';
 import { buildSavePayload } from '../logic/payload';
-import {
-  SAVE_DEBOUNCE_MS,
-  SAVE_INTERVAL_MS,
-  SAVE_REFUSED,
-  SESSION_INVALID,
-  UNKNOWN_QUESTION_NOT_SAVED,
-  lateAnswersNotice,
-  saveRetryDelay,
-  serverMessage,
-} from '../logic/retry';
+import { SAVE_DEBOUNCE_MS, SAVE_INTERVAL_MS, saveRetryDelay } from '../logic/saveCadence';
+import { SAVE_REFUSED, SESSION_INVALID, UNKNOWN_QUESTION_NOT_SAVED, lateAnswersNotice } from '../logic/saveRefusal';
+import { serverMessage } from '../logic/serverMessage';
 import type { ExamCore } from './useExamCore';
 
 /**

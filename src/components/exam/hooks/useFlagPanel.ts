@@ -4,7 +4,7 @@ import { setNotification } from '../../../store/NotificationStore';
 import { selectExam } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
 import type { ExamApi } from '../examApi';
-import { serverMessage } from '../logic/retry';
+import { serverMessage } from '../logic/serverMessage';
 import type { ExamCore } from './useExamCore';
 
 export const FLAG_THANKS = 'Thanks — this question has been flagged for your teacher to review.';

@@ -13,17 +13,15 @@ import { scoreTutorialPractice, type PracticeScorer } from '../tutorialPractice'
 import { buildSubmitInput, flattenResponses, timeUsed } from '../logic/payload';
 import {
   HANDED_IN_NOT_STORED,
-  MANUAL_MESSAGE,
   PRACTICE_SCORE_FAILED,
   SUBMISSION_REFUSED,
   SUBMITTED,
   SUBMITTING,
   TIME_LEFT_WARNING,
   TIME_WARNING_ABOVE_SECS,
-  nextSubmitRetry,
-  retryingMessage,
-  serverMessage,
-} from '../logic/retry';
+} from '../logic/handInTexts';
+import { MANUAL_MESSAGE, nextSubmitRetry, retryingMessage } from '../logic/handInRetry';
+import { serverMessage } from '../logic/serverMessage';
 import { checkUnansweredQuestions, unansweredWarning } from '../logic/unanswered';
 
 /**

@@ -4,7 +4,8 @@ import { isAnswered } from './isAnswered';
 import { findFirstAnswerablePosition, isBlocked, stepPosition } from './navigation';
 import { checkUnansweredQuestions, unansweredWarning } from './unanswered';
 import { buildSavePayload, buildSubmitInput } from './payload';
-import { nextSubmitRetry, saveRetryDelay } from './retry';
+import { nextSubmitRetry } from './handInRetry';
+import { saveRetryDelay } from './saveCadence';
 import { electiveNotice, formatTimeLeft, subjectTabLabel } from './labels';
 import { emptyResponses, paper } from '../../../test/fixtures';
 
