@@ -90,7 +90,8 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
   function paintClock(view, entry, now) {
     const left = model.timeLeft(entry, now);
     const extra = entry.data.extraTimeSecs > 0 ? ` (+${Math.round(entry.data.extraTimeSecs / 60)} min)` : '';
-    setText(view.time, left === null ? '—' : `${clock(left)}${extra}`);
+    // A student yet to start shows the extra time set for them; a closed paper shows none.
+    setText(view.time, left === null ? (entry.data.sessionId ? '—' : `—${extra}`) : `${clock(left)}${extra}`);
     const saved = model.saveAge(entry, now);
     const stale = model.isStale(entry, now);
     const never = OPEN_STATES.has(entry.data.state) ? 'none yet' : '—';
