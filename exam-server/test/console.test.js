@@ -153,7 +153,12 @@ describe('the hall', () => {
     while (staff.length === 0 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
     await new Promise((r) => setTimeout(r, 100));
     expect(staff).toEqual([rowOf(await hallOf(EXAM.types.theory), ada.id)]);
-    expect(staff[0]).toMatchObject({ studentName: 'Ada Okafor', state: 'not-started', sessionId: null, extraTimeSecs: 600 });
+    expect(staff[0]).toMatchObject({
+      studentName: 'Ada Okafor',
+      state: 'not-started',
+      sessionId: null,
+      extraTimeSecs: 600,
+    });
     expect(own).toEqual([]);
 
     // Taking the extra time away is news too.

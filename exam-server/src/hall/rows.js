@@ -130,7 +130,9 @@ export function createHallRows(db) {
   /** Whether a student without a session of the paper has a row in its hall. */
   function inHall(student, exam, type) {
     if (exam.category === 'ENTRANCE') return Boolean(statements.holdsCode.get(type.id, student.id));
-    return student.school_id === exam.school_id && !student.is_external && expected(student, exam, type, examSettings(exam));
+    return (
+      student.school_id === exam.school_id && !student.is_external && expected(student, exam, type, examSettings(exam))
+    );
   }
 
   return {
