@@ -122,6 +122,18 @@ describe('the hall from the keyboard', () => {
     await page.keyboard.press('Shift+Tab');
     expect(await focused(page)).toEqual({ row: 'Ada Okafor', column: 'Actions', control: 'cell' });
 
+    // A button that turns off under the focus (her paper handed in elsewhere) gives it back to its cell.
+    await page.keyboard.press('Enter');
+    await page.keyboard.press('ArrowRight');
+    await page.keyboard.press('ArrowRight');
+    expect(await focused(page)).toMatchObject({ row: 'Ada Okafor', control: 'Hand in Ada Okafor' });
+    await journey.server.admin.submit(ada.sessionId);
+    await eventually(async () => expect(await rowStatus(page, 'Ada Okafor')).toBe('Handed in'), 10_000);
+    await eventually(
+      async () => expect(await focused(page)).toEqual({ row: 'Ada Okafor', column: 'Actions', control: 'cell' }),
+      5000,
+    );
+
     // A filter that hides the focused row hands the tab stop to the first row still shown.
     await page.getByLabel('Status').selectOption('active');
     await eventually(async () => expect(await page.locator('#hall-rows tr').count()).toBeGreaterThan(0), 5000);

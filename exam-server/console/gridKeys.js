@@ -106,7 +106,9 @@ export function createGridKeys(table) {
         const first = table.tBodies[0].rows[0];
         setStop(first ? target(first, 1) : target(table.tHead.rows[0], 0), false);
       }
-      if (hadFocus && !table.contains(document.activeElement)) stop.focus({ preventScroll: true });
+      // (A disabled button loses the focus only at the next rendering, so it is not waited for.)
+      const held = document.activeElement;
+      if (hadFocus && (!table.contains(held) || held.disabled)) stop.focus({ preventScroll: true });
     },
     /** A new hall: the stop goes back to its first place. */
     reset() {

@@ -168,10 +168,10 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
   function flush() {
     frame = 0;
     const now = Date.now();
-    // Moving or removing the focused row takes the focus away; it is given back below.
+    // Moving or removing the focused row, or disabling its focused button, takes the focus
+    // away; it is given back below.
     const hadFocus = grid.contains(document.activeElement);
     const placed = reorder ? placeRows(now) : true;
-    keys.settle(hadFocus);
     for (const id of pending) {
       const entry = model.get(id);
       const view = views.get(id);
@@ -186,6 +186,7 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
       onSelectionChange();
     }
     pending.clear();
+    keys.settle(hadFocus);
     reorder = !placed;
     if (!placed) schedule();
   }
