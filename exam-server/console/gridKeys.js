@@ -1,7 +1,8 @@
 // Keyboard movement in the hall's grid. The whole table is one tab stop: exactly one cell (or the
 // checkbox a cell holds) has tabindex 0 and the arrows move it, so Tab passes a hall of 500 in
 // one press. Row 0 is the heading row; a student's actions are entered with Enter and left with
-// Escape. Every cell and control in the table is built with tabindex -1.
+// Escape. The table's controls are built with tabindex -1; a cell has a tabindex only while it is
+// the stop (thousands of focusable cells slow the rows' containment down several fold).
 const PAGE_ROWS = 10;
 
 /** The element a cell gives the focus to: the checkbox it holds, or the cell itself. */
@@ -20,7 +21,8 @@ export function createGridKeys(table) {
   function setStop(el, byHand = true) {
     chosen = byHand;
     if (stop === el) return;
-    if (stop) stop.tabIndex = -1;
+    if (stop?.matches('th, td')) stop.removeAttribute('tabindex');
+    else if (stop) stop.tabIndex = -1;
     stop = el;
     if (el) el.tabIndex = 0;
   }
@@ -94,7 +96,7 @@ export function createGridKeys(table) {
     if (cell) setStop(target(cell.parentElement, cell.cellIndex));
   });
 
-  for (const th of table.tHead.rows[0].cells) target(th.parentElement, th.cellIndex).tabIndex = -1;
+  for (const input of table.tHead.querySelectorAll('input')) input.tabIndex = -1;
 
   return {
     /**

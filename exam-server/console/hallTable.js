@@ -20,7 +20,6 @@ const ACTIONS = [
 function cell(tr, tag = 'td') {
   const el = document.createElement(tag);
   el.setAttribute('role', tag === 'th' ? 'rowheader' : 'gridcell');
-  el.tabIndex = -1;
   tr.append(el);
   return el;
 }
@@ -134,7 +133,7 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
     paintClock(view, entry, now);
     const picked = model.selected.has(d.studentId);
     view.pick.checked = picked;
-    view.tr.setAttribute('aria-selected', String(picked));
+    if (view.tr.ariaSelected !== String(picked)) view.tr.ariaSelected = String(picked);
   }
 
   /**
