@@ -258,6 +258,21 @@ describe('the live hall', () => {
   });
 });
 
+describe('extra time set before the paper', () => {
+  it("shows on a not-started student's row as soon as the override is made", async () => {
+    const page = await consoleOn('theory paper');
+    expect(await rowStatus(page, 'Tunde Bello')).toBe('Not started');
+    expect((await rowCells(page, 'Tunde Bello'))['Time left']).toBe('—');
+    await journey.server.admin.request('PUT', '/overrides', {
+      studentId: DEMO.students.tunde.id,
+      examTypeId: EXAM.types.theory,
+      extraTime: 900,
+    });
+    await until(async () => expect((await rowCells(page, 'Tunde Bello'))['Time left']).toBe('— (+15 min)'));
+    expect(await rowStatus(page, 'Tunde Bello')).toBe('Not started');
+  });
+});
+
 describe('results', () => {
   it('exports the handed-in papers as CSV with the scores the server graded', async () => {
     const graded: Record<string, { grades: any[]; timeTaken: number }> = {};

@@ -2,6 +2,7 @@
 // are gathered and drawn once a frame; rows are moved only when the order or the filter asks
 // for it, and the clock ticks rewrite only the cells whose text changed.
 import { age, clock, STATE_LABEL, timeOfDay, violationLabel } from './format.js';
+import { createGridKeys } from './gridKeys.js';
 import { OPEN_STATES } from './hallModel.js';
 
 const BUILD_PER_FRAME = 80;
@@ -14,10 +15,11 @@ const ACTIONS = [
 ];
 
 // The table's rows are laid out as grids (each row contained, so a change redraws that row
-// alone), which loses the native table roles: they are given back explicitly.
+// alone), which loses the native table roles: they are given back explicitly, as a grid's (the
+// table is one tab stop, moved about with the arrows: see gridKeys.js).
 function cell(tr, tag = 'td') {
   const el = document.createElement(tag);
-  el.setAttribute('role', tag === 'th' ? 'rowheader' : 'cell');
+  el.setAttribute('role', tag === 'th' ? 'rowheader' : 'gridcell');
   tr.append(el);
   return el;
 }
@@ -33,6 +35,8 @@ function setClass(node, name, on) {
 
 export function createHallTable({ tbody, empty, model, onSelectionChange }) {
   const views = new Map(); // studentId -> row view
+  const grid = tbody.closest('table');
+  const keys = createGridKeys(grid);
   const pending = new Set();
   let reorder = false;
   let frame = 0;
@@ -44,6 +48,7 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
     const pick = document.createElement('input');
     pick.type = 'checkbox';
     pick.dataset.pick = id;
+    pick.tabIndex = -1;
     cell(tr).append(pick);
     const name = cell(tr, 'th');
     name.scope = 'row';
@@ -70,6 +75,7 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
       b.type = 'button';
       b.dataset.action = action;
       b.dataset.id = id;
+      b.tabIndex = -1;
       if (label) b.textContent = label;
       buttons[action] = b;
       actions.append(b);
@@ -83,7 +89,8 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
   function paintClock(view, entry, now) {
     const left = model.timeLeft(entry, now);
     const extra = entry.data.extraTimeSecs > 0 ? ` (+${Math.round(entry.data.extraTimeSecs / 60)} min)` : '';
-    setText(view.time, left === null ? '—' : `${clock(left)}${extra}`);
+    // A student yet to start shows the extra time set for them; a closed paper shows none.
+    setText(view.time, left === null ? (entry.data.sessionId ? '—' : `—${extra}`) : `${clock(left)}${extra}`);
     const saved = model.saveAge(entry, now);
     const stale = model.isStale(entry, now);
     const never = OPEN_STATES.has(entry.data.state) ? 'none yet' : '—';
@@ -124,7 +131,9 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
       view.painted = d;
     }
     paintClock(view, entry, now);
-    view.pick.checked = model.selected.has(d.studentId);
+    const picked = model.selected.has(d.studentId);
+    view.pick.checked = picked;
+    if (view.tr.ariaSelected !== String(picked)) view.tr.ariaSelected = String(picked);
   }
 
   /**
@@ -158,6 +167,9 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
   function flush() {
     frame = 0;
     const now = Date.now();
+    // Moving or removing the focused row, or disabling its focused button, takes the focus
+    // away; it is given back below.
+    const hadFocus = grid.contains(document.activeElement);
     const placed = reorder ? placeRows(now) : true;
     for (const id of pending) {
       const entry = model.get(id);
@@ -173,6 +185,7 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
       onSelectionChange();
     }
     pending.clear();
+    keys.settle(hadFocus);
     reorder = !placed;
     if (!placed) schedule();
   }
@@ -198,6 +211,8 @@ export function createHallTable({ tbody, empty, model, onSelectionChange }) {
       views.clear();
       tbody.replaceChildren();
       pending.clear();
+      keys.reset();
+      keys.settle(false);
     },
     /** The once-a-second pass over the clocks of the rows on show. */
     tick() {

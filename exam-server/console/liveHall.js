@@ -42,6 +42,9 @@ export function openLiveHall({ token, examTypeId, onRow, onCatchUp, onState }) {
   socket.on('studentExamSession', (payload) => {
     if (payload?.hall) onRow(payload.hall);
   });
+  socket.on('hallRow', (payload) => {
+    if (payload?.hall) onRow(payload.hall);
+  });
   return {
     get connected() {
       return socket.connected;

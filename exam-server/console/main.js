@@ -214,6 +214,7 @@ $('hall-rows').addEventListener('change', (event) => {
   if (!id) return;
   if (event.target.checked) model.selected.add(id);
   else model.selected.delete(id);
+  table.changed(id);
   showSelection();
 });
 $('select-all').addEventListener('change', (event) => {

@@ -5,7 +5,7 @@ import { backupDatabase } from './backup.js';
 import { parseJson } from './db.js';
 import { AdminError } from './errors.js';
 import { deepMerge, getExam, getExamType, getStudent } from './model.js';
-import { hallRoutes } from './hall/routes.js';
+import { announceWaitingRow, hallRoutes } from './hall/routes.js';
 import { checkSettingsPatch } from './settingsCheck.js';
 import { clearAttempts } from './signIn.js';
 import { invigilate } from './sessions/invigilation.js';
@@ -222,6 +222,7 @@ export function createAdmin(app) {
            ON CONFLICT (student_id, exam_type_id) DO UPDATE SET extra_time = excluded.extra_time,
              attempt_limit = excluded.attempt_limit, allow_access = excluded.allow_access`,
         ).run(student.id, body.examTypeId, num(body.extraTime), num(body.attemptLimit), allow);
+        announceWaitingRow(app, student.id, body.examTypeId);
         return [200, { studentId: student.id, examTypeId: body.examTypeId }];
       },
     ],

@@ -89,6 +89,10 @@ export function attachLive(httpServer, { allowedOrigins, access, staffView = nul
       const to = io.to(staff);
       (studentId ? to.to(studentRoom(examTypeId, studentId)) : to).emit('studentExamSession', payload);
     },
+    /** Sends the invigilators of a paper type a hall row that no session change carries. */
+    broadcastHallRow(examTypeId, hall) {
+      io.to(staffRoom(examTypeId)).emit('hallRow', { hall });
+    },
     /** Cuts every live connection. Not permanent: clients reconnect by themselves. */
     dropAll({ permanent = false } = {}) {
       let n = 0;

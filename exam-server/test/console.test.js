@@ -129,6 +129,43 @@ describe('the hall', () => {
     expect(own[0].hall).toBeUndefined();
     expect(own[0].session.extraTimeSecs).toBe(120);
   });
+
+  it('sends the staff room the row of a student not yet started when an override gives them extra time', async () => {
+    const watch = async (token) => {
+      const socket = connect(server.url, { path: '/socket-io', transports: ['websocket'], auth: { token } });
+      sockets.push(socket);
+      await new Promise((resolve, reject) => socket.once('connect', resolve).once('connect_error', reject));
+      const events = [];
+      socket.on('hallRow', (e) => events.push(e.hall));
+      await socket.timeout(3000).emitWithAck('joinExamRoom', { examTypeId: EXAM.types.theory });
+      return events;
+    };
+    const { ada, grace } = DEMO.students;
+    const staff = await watch(ADMIN_TOKEN);
+    const own = await watch(await tokenFor(server, ada));
+    const override = (student, extraTime) =>
+      server.admin('PUT', '/overrides', { studentId: student.id, examTypeId: EXAM.types.theory, extraTime });
+
+    // Grace has a session (the change reaches her paper when she next starts): no row is sent.
+    expect((await override(grace, 300)).status).toBe(200);
+    expect((await override(ada, 600)).status).toBe(200);
+    const deadline = Date.now() + 3000;
+    while (staff.length === 0 && Date.now() < deadline) await new Promise((r) => setTimeout(r, 20));
+    await new Promise((r) => setTimeout(r, 100));
+    expect(staff).toEqual([rowOf(await hallOf(EXAM.types.theory), ada.id)]);
+    expect(staff[0]).toMatchObject({
+      studentName: 'Ada Okafor',
+      state: 'not-started',
+      sessionId: null,
+      extraTimeSecs: 600,
+    });
+    expect(own).toEqual([]);
+
+    // Taking the extra time away is news too.
+    await override(ada, 0);
+    while (staff.length === 1 && Date.now() < deadline + 3000) await new Promise((r) => setTimeout(r, 20));
+    expect(staff[1]).toMatchObject({ studentId: ada.id, extraTimeSecs: 0 });
+  });
 });
 
 describe('exam codes', () => {

@@ -57,6 +57,15 @@ export function hallRoutes(app) {
   ];
 }
 
+/**
+ * Sends the staff room of a paper the row of a student who has not opened it, after a change
+ * made elsewhere (an override's extra time); a student with a session or no row is left alone.
+ */
+export function announceWaitingRow(app, studentId, typeId) {
+  const row = createHallRows(app.db).waitingRow(studentId, typeId);
+  if (row) app.live?.broadcastHallRow(typeId, row);
+}
+
 /** The hall row of a session for the live channel's staff room, or null when it is gone. */
 export function createStaffView(app) {
   const rows = createHallRows(app.db);

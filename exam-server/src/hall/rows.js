@@ -36,6 +36,8 @@ export function createHallRows(db) {
     codeHolders: db.prepare('SELECT student_id FROM exam_codes WHERE exam_type_id = ? AND student_id IS NOT NULL'),
     override: db.prepare('SELECT * FROM overrides WHERE student_id = ? AND exam_type_id = ?'),
     closesAt: db.prepare('SELECT closes_at FROM exam_types WHERE id = ?'),
+    hasSession: db.prepare('SELECT 1 FROM sessions WHERE student_id = ? AND exam_type_id = ? LIMIT 1'),
+    holdsCode: db.prepare('SELECT 1 FROM exam_codes WHERE exam_type_id = ? AND student_id = ? LIMIT 1'),
   };
 
   /** Seconds a session has left now: its own time, cut short by the paper's closing time. */
@@ -101,6 +103,7 @@ export function createHallRows(db) {
     return papersTaken(db, student, exam, type.id).length > 0;
   }
 
+  /** The row of a student expected at a paper who has not opened it: the extra time set for them shows. */
   function absentRow(studentId, typeId) {
     return {
       ...studentPart(studentId),
@@ -110,7 +113,7 @@ export function createHallRows(db) {
       state: 'not-started',
       status: null,
       timeAllowedSecs: null,
-      extraTimeSecs: 0,
+      extraTimeSecs: statements.override.get(studentId, typeId)?.extra_time ?? 0,
       timeLeftSecs: null,
       counting: false,
       answered: 0,
@@ -124,9 +127,25 @@ export function createHallRows(db) {
     };
   }
 
+  /** Whether a student without a session of the paper has a row in its hall. */
+  function inHall(student, exam, type) {
+    if (exam.category === 'ENTRANCE') return Boolean(statements.holdsCode.get(type.id, student.id));
+    return (
+      student.school_id === exam.school_id && !student.is_external && expected(student, exam, type, examSettings(exam))
+    );
+  }
+
   return {
     sessionRow,
     studentPart,
+
+    /** A student's not-started row in a paper's hall, or null when they have a session or no row. */
+    waitingRow(studentId, typeId) {
+      const type = getExamType(db, typeId);
+      const student = getStudent(db, studentId);
+      if (!type || !student || statements.hasSession.get(studentId, typeId)) return null;
+      return inHall(student, getExam(db, type.exam_id), type) ? absentRow(studentId, typeId) : null;
+    },
 
     /** Every row of a paper type's hall, or null for an unknown paper type. */
     hall(typeId, now) {
