@@ -73,6 +73,8 @@ function answerDownThenJumpUp(size: number) {
 describe('the work of an answer or a move does not grow with the paper or its sections', () => {
   beforeEach(() => {
     vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    // jsdom does not scroll; a grid jump in whole-section mode asks to.
+    Element.prototype.scrollIntoView ??= () => undefined;
   });
 
   // Elements of slack for the runs a move redraws; a section redrawn is hundreds to thousands.
