@@ -1,8 +1,8 @@
-import { useRef } from 'react';
+import { useMemo, useRef } from 'react';
 import Portal from '../portal/Portal';
 import Message from '../portal/Message';
 import PauseOverlay from '../portal/PauseOverlay';
-import { ExamScreenContext, type ExamScreen } from './ExamContext';
+import { ExamScreenContext, QuestionToolsContext, type ExamScreen, type QuestionTools } from './ExamContext';
 import examApi, { type ExamApi } from './examApi';
 import ExamHeader from './ExamHeader';
 import ExamNavBar from './ExamNavBar';
@@ -79,6 +79,12 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
   useBackGuard();
 
   const screen: ExamScreen = { core, nav, answers, sync, submission, flag, timeUpWaiting, locked, isAnswered };
+  const { handleAnswerChange, handleClearAnswer, handleTextEditorAnswerChange } = answers;
+  const { flagOpen, toggleFlag } = flag;
+  const questionTools = useMemo<QuestionTools>(
+    () => ({ handleAnswerChange, handleClearAnswer, handleTextEditorAnswerChange, flagOpen, toggleFlag, locked }),
+    [handleAnswerChange, handleClearAnswer, handleTextEditorAnswerChange, flagOpen, toggleFlag, locked],
+  );
   // Proctoring and live invigilator overrides attach here, each given the server door (and the
   // screen's entries where it acts on them); moving on after an answer hooks into `answers`
   // (useAutoAdvance above).
@@ -89,31 +95,33 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
 
   return (
     <ExamScreenContext.Provider value={screen}>
-      {/* Behind a cover, or once its time is up, nothing of the paper can be reached. */}
-      <div className="exam" ref={paperRef} {...(locked ? { inert: '' } : {})}>
-        <main className={`exam-main${busy ? ' exam-main-busy' : ''}`} aria-busy={busy}>
-          <ExamHeader />
-          <ExamTabs level="subjects" />
-          {paper?.instructions ? <RenderHTML className="exam-main-instructions" text={paper.instructions} /> : null}
-          <ExamTabs level="sections" />
-          <QuestionArea />
-          <ExamNavBar />
-        </main>
-        <ExamSidebar />
-        {/* Not modal: the exam carries on under it; inert with the paper behind a cover. */}
-        {autoAdvance.asking && !timeUpWaiting ? <AutoAdvancePrompt prompt={autoAdvance} /> : null}
-      </div>
-      <Portal screenDrawsOwn />
-      <ExamAnnouncer />
-      <div className="exam-covers" ref={ownCoversRef}>
-        {timeUpWaiting ? <TimeUpOverlay /> : null}
-        <Message
-          retry={submission.forceSubmit}
-          cancel={submission.cancel}
-          retryTime={submission.retryTime ?? undefined}
-        />
-        <PauseOverlay />
-      </div>
+      <QuestionToolsContext.Provider value={questionTools}>
+        {/* Behind a cover, or once its time is up, nothing of the paper can be reached. */}
+        <div className="exam" ref={paperRef} {...(locked ? { inert: '' } : {})}>
+          <main className={`exam-main${busy ? ' exam-main-busy' : ''}`} aria-busy={busy}>
+            <ExamHeader />
+            <ExamTabs level="subjects" />
+            {paper?.instructions ? <RenderHTML className="exam-main-instructions" text={paper.instructions} /> : null}
+            <ExamTabs level="sections" />
+            <QuestionArea />
+            <ExamNavBar />
+          </main>
+          <ExamSidebar />
+          {/* Not modal: the exam carries on under it; inert with the paper behind a cover. */}
+          {autoAdvance.asking && !timeUpWaiting ? <AutoAdvancePrompt prompt={autoAdvance} /> : null}
+        </div>
+        <Portal screenDrawsOwn />
+        <ExamAnnouncer />
+        <div className="exam-covers" ref={ownCoversRef}>
+          {timeUpWaiting ? <TimeUpOverlay /> : null}
+          <Message
+            retry={submission.forceSubmit}
+            cancel={submission.cancel}
+            retryTime={submission.retryTime ?? undefined}
+          />
+          <PauseOverlay />
+        </div>
+      </QuestionToolsContext.Provider>
     </ExamScreenContext.Provider>
   );
 }

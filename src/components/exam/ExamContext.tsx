@@ -41,6 +41,28 @@ export interface ExamScreen {
 
 export const ExamScreenContext = createContext<ExamScreen | null>(null);
 
+/**
+ * What each drawn question needs from the screen, apart so that it keeps its identity while none
+ * of it changes: a move, or an answer to another question, leaves the questions of a long
+ * section alone (`ExamScreen` is a new value on every render of the screen).
+ */
+export interface QuestionTools {
+  handleAnswerChange: AnswerRecorder['handleAnswerChange'];
+  handleClearAnswer: AnswerRecorder['handleClearAnswer'];
+  handleTextEditorAnswerChange: AnswerRecorder['handleTextEditorAnswerChange'];
+  flagOpen: string | null;
+  toggleFlag: FlagPanelState['toggleFlag'];
+  locked: boolean;
+}
+
+export const QuestionToolsContext = createContext<QuestionTools | null>(null);
+
+export function useQuestionTools(): QuestionTools {
+  const value = useContext(QuestionToolsContext);
+  if (!value) throw new Error('useQuestionTools must be used inside the exam screen');
+  return value;
+}
+
 export function useExamScreen(): ExamScreen {
   const value = useContext(ExamScreenContext);
   if (!value) throw new Error('useExamScreen must be used inside the exam screen');

@@ -3,8 +3,10 @@ import { Flag } from 'lucide-react';
 import RenderHTML from '../ui/RenderHTML';
 import RadioInput from '../ui/inputs/RadioInput';
 import Button from '../ui/Button';
-import type { Question, ResponseEntry, Target } from '../../store/types';
-import { useExamScreen } from './ExamContext';
+import type { Question, Target } from '../../store/types';
+import { useAppSelector } from '../../store/hooks';
+import { selectAnswerAt } from '../../store/selectors';
+import { useQuestionTools } from './ExamContext';
 import FlagPanel from './FlagPanel';
 import { isObjective } from './logic/questionTypes';
 import '../styles/exam/QuestionView.css';
@@ -15,15 +17,17 @@ const TextEditor = lazy(() => import('../ui/inputs/richEditor/TextEditor'));
 interface QuestionViewProps {
   question: Question | undefined;
   position: Target;
-  response: ResponseEntry | undefined;
 }
 
 /** One question: header, flag panel, text with its image, then options or the answer editor. */
-export function QuestionView({ question, position, response }: QuestionViewProps) {
-  const { answers: recorder, flag, locked } = useExamScreen();
+export function QuestionView({ question, position }: QuestionViewProps) {
+  const recorder = useQuestionTools();
+  const { locked } = recorder;
+  // Its own answer only: an answer to another question leaves this one alone.
+  const answer =
+    useAppSelector((state) => selectAnswerAt(state, position.subject, position.section, position.question)) ?? null;
   if (!question) return null;
-  const answer = response?.answer ?? null;
-  const flagIsOpen = flag.flagOpen === question.id;
+  const flagIsOpen = recorder.flagOpen === question.id;
   const positionKey = `${position.subject}-${position.section}-${position.question}`;
   // The number and the text name the question's options group.
   const numberId = `question-number-${question.id}`;
@@ -42,7 +46,7 @@ export function QuestionView({ question, position, response }: QuestionViewProps
           type="button"
           className={`question-view-flag${flagIsOpen ? ' question-view-flag-open' : ''}`}
           aria-expanded={flagIsOpen}
-          onClick={() => flag.toggleFlag(question.id)}
+          onClick={() => recorder.toggleFlag(question.id)}
         >
           <Flag aria-hidden="true" />
           {flagIsOpen ? 'Cancel' : 'Flag this question'}
@@ -97,13 +101,10 @@ const samePosition = (a: Target, b: Target) =>
   a.subject === b.subject && a.section === b.section && a.question === b.question;
 
 /**
- * Drawn again only when its own question, position or answer changes (or the screen's shared
- * state does): an answer redraws one question of a long section, not all of them.
+ * Drawn again only when its own question, position or answer changes (or the tools it shares with
+ * the others do): an answer redraws one question of a long section, not all of them.
  */
 export default memo(
   QuestionView,
-  (before, after) =>
-    before.question === after.question &&
-    before.response === after.response &&
-    samePosition(before.position, after.position),
+  (before, after) => before.question === after.question && samePosition(before.position, after.position),
 );

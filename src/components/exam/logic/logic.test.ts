@@ -1,7 +1,7 @@
 import { describe, expect, it } from 'vitest';
 import { deriveExamSettings } from './settings';
 import { isAnswered } from './isAnswered';
-import { findFirstAnswerablePosition, isBlocked, stepPosition } from './navigation';
+import { blockedBelow, findFirstAnswerablePosition, isBlocked, stepPosition } from './navigation';
 import { checkUnansweredQuestions, unansweredWarning } from './unanswered';
 import { buildSavePayload, buildSubmitInput } from './payload';
 import { nextSubmitRetry } from './handInRetry';
@@ -123,6 +123,44 @@ describe('navigation', () => {
     expect(isBlocked({ subject: 1, section: 0, question: 0 }, at, noBackWhole)).toBe(false);
     expect(isBlocked({ subject: 0, section: 1, question: 0 }, at, noBackWhole)).toBe(true);
     expect(isBlocked({ subject: 0, section: 0, question: 0 }, at, { allowBack: true, oneAtATime: true })).toBe(false);
+  });
+
+  // The grid's one number per section must block exactly the buttons a move would be refused to.
+  it.each([
+    [
+      { allowBack: false, oneAtATime: true },
+      { subject: 0, section: 1, question: 2 },
+    ],
+    [
+      { allowBack: false, oneAtATime: true },
+      { subject: 1, section: 0, question: 1 },
+    ],
+    [
+      { allowBack: false, oneAtATime: false },
+      { subject: 0, section: 1, question: 2 },
+    ],
+    [
+      { allowBack: false, oneAtATime: false },
+      { subject: 1, section: 0, question: 0 },
+    ],
+    [
+      { allowBack: true, oneAtATime: true },
+      { subject: 1, section: 0, question: 1 },
+    ],
+  ])('blockedBelow agrees with isBlocked for every question (%o from %o)', (rules, at) => {
+    questions.forEach((block, s) =>
+      block.sections.forEach((section, c) => {
+        const below = blockedBelow(s, c, section.questions.length, at, rules);
+        section.questions.forEach((_question, q) =>
+          expect([s, c, q, q < below]).toEqual([
+            s,
+            c,
+            q,
+            isBlocked({ subject: s, section: c, question: q }, at, rules),
+          ]),
+        );
+      }),
+    );
   });
 });
 
@@ -246,7 +284,12 @@ describe('retry timing', () => {
 
 describe('labels', () => {
   it.each([
-    [3725, '1:2:05'],
+    [3725, '1:02:05'],
+    [4780, '1:19:40'],
+    [4180, '1:09:40'],
+    [3600, '1:00:00'],
+    [36000 + 540, '10:09:00'],
+    [125, '0:2:05'],
     [59, '0:0:59'],
     [600, '0:10:00'],
     [0, '0:0:00'],

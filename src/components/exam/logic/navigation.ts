@@ -41,6 +41,19 @@ export function isBlocked(destination: Target, current: Target, rules: Navigatio
   return !rules.allowBack && isBefore(destination, current, rules.oneAtATime);
 }
 
+/**
+ * How many of a section's first questions cannot be reached from `current`: the question q of
+ * section (subject, section) is blocked exactly when q is below this number. One number per
+ * section lets the grid redraw only where it changes after a move.
+ */
+export function blockedBelow(subject: number, section: number, count: number, current: Target, rules: NavigationRules) {
+  if (rules.allowBack) return 0;
+  if (subject !== current.subject ? subject < current.subject : section < current.section) return count;
+  if (subject === current.subject && section === current.section && rules.oneAtATime)
+    return Math.min(count, current.question);
+  return 0;
+}
+
 /** Where Next or Previous leads from `current`, or null when it goes nowhere. */
 export function stepPosition(
   questions: SubjectBlock[],
