@@ -35,12 +35,11 @@ export function electiveNotice(section: Section | undefined): string | null {
 export const LITTLE_TIME_SECS = 600;
 export const isLittleTimeLeft = (seconds: number | null | undefined) => (Number(seconds) || 0) <= LITTLE_TIME_SECS;
 
-/** Hours, then minutes (two digits once hours are shown), then two-digit seconds: 3725 → "1:02:05", 125 → "0:2:05". */
+/** Hours, then minutes without a leading zero, then two-digit seconds: 3725 → "1:2:05". */
 export function formatTimeLeft(totalSeconds: number): string {
   const t = Math.max(0, Math.floor(Number(totalSeconds) || 0));
   const hours = Math.floor(t / 3600);
   const minutes = Math.floor((t % 3600) / 60);
   const seconds = t % 60;
-  const mm = hours > 0 && minutes < 10 ? `0${minutes}` : `${minutes}`;
-  return `${hours}:${mm}:${seconds < 10 ? '0' : ''}${seconds}`;
+  return `${hours}:${minutes}:${seconds < 10 ? '0' : ''}${seconds}`;
 }
