@@ -25,6 +25,8 @@ export default defineConfig({
         },
       },
       {
+        // The server's tests use the page's operation documents, whose modules read the version.
+        define: appVersion(),
         test: {
           name: 'server',
           environment: 'node',

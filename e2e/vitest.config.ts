@@ -1,5 +1,6 @@
 import os from 'node:os';
 import { defineConfig } from 'vitest/config';
+import { appVersion } from '../scripts/vite/appVersion';
 
 // Browser journeys: each file starts its own exam server (a free port, a database of its own) and
 // Chromium, so files are independent. They run side by side on a machine with room for it, one
@@ -8,6 +9,8 @@ import { defineConfig } from 'vitest/config';
 const filesAtOnce = Number(process.env.E2E_FILES_AT_ONCE) || Math.max(1, Math.floor(os.cpus().length / 2));
 
 export default defineConfig({
+  // Journeys that load the page's own modules (the GraphQL client) need its built-in version.
+  define: appVersion(),
   test: {
     name: 'e2e',
     root: new URL('..', import.meta.url).pathname,
