@@ -214,13 +214,12 @@ describe('ExamBriefing', () => {
     const merged = { q1: 'x', q2: 'z', q3: null, q4: '' };
     const mark = (sessionId: string, timeUsedSecs: number, changed: string[]) => ({ sessionId, timeUsedSecs, changed });
 
-    // Each answer on its own: q2, left here as the server took it, has been changed on another
-    // computer since; q1 and q4, changed here and never confirmed, are the student's latest word
-    // here. The time used decides nothing (each begin restarts the count, so counts overlap).
+    // q1 and q4 changed here and never confirmed: they stand while this computer's last change
+    // was counted no earlier than the server's copy; a later save from another computer wins.
     it.each([
       ['unsaved here, counted later than the server copy', mark('sess1', 130, ['q1', 'q4']), merged],
       ['unsaved here, counted as late as the server copy', mark('sess1', 120, ['q1', 'q4']), merged],
-      ['unsaved here, counted earlier than a save from another computer', mark('sess1', 100, ['q1', 'q4']), merged],
+      ['answered since on another computer', mark('sess1', 100, ['q1', 'q4']), server],
       ['all saved here', mark('sess1', 130, []), server],
       ['of another session', mark('sess0', 900, ['q1', 'q4']), server],
     ])('with answers %s, keeps the newer copy', async (_label, stored, expected) => {

@@ -18,18 +18,22 @@ export interface LocalCopy {
 
 /**
  * The questions whose answers this computer changed and never had confirmed by the server (the
- * window closed, the network was lost or the student was moved before the save arrived). Each
- * answer is judged on its own, from what both copies carry: an answer this computer left as the
- * server last gave or took it is the server's to decide, so a later answer given on another
- * computer stands; an answer changed here since is the student's latest word on this computer,
- * the one the server lacks, so it stands too. The time used decides nothing: each begin restarts
- * the count from the server's last saved figure, so two computers' counts overlap.
+ * window closed, the network was lost or the student was moved before the save arrived), where
+ * they are newer than the server's copy: this computer's last change was counted no earlier in
+ * the session's time than the server's copy was saved. Answers saved from another computer later
+ * on carry more time used, and the server's copy wins then. Answers kept aside for this session
+ * (another paper came in between) are always the student's latest word here.
  */
 export function unsentHere(server: ServerCopy, local: LocalCopy): Set<string> {
   const ids = new Set((local.kept ?? []).map((entry) => String(entry.id)));
   const mark = local.mark;
-  if (mark && mark.sessionId === String(server.sessionId)) for (const id of mark.changed) ids.add(id);
+  if (ownCopyIsNewer(server, mark)) for (const id of mark!.changed) ids.add(id);
   return ids;
+}
+
+function ownCopyIsNewer(server: ServerCopy, mark: ResponsesMark | null): boolean {
+  if (!mark || mark.changed.length === 0 || mark.sessionId !== String(server.sessionId)) return false;
+  return mark.timeUsedSecs >= (Number(server.timeUsedSecs) || 0);
 }
 
 /**
@@ -47,7 +51,7 @@ export function resumeAnswers(
   if (changedHere.size === 0) return { responses: restoredResponses(content, saved), changed: [] };
   // The answers kept aside first: the paper's own unsent ones, when it is of this session, are newer.
   const mine: SavedAnswer[] = [...(local.kept ?? [])];
-  const ownUnsent = new Set(local.mark?.sessionId === String(server.sessionId) ? local.mark.changed : []);
+  const ownUnsent = new Set(ownCopyIsNewer(server, local.mark) ? local.mark!.changed : []);
   for (const subject of Array.isArray(local.responses) ? local.responses : [])
     for (const section of subject ?? [])
       for (const entry of section ?? []) if (entry && ownUnsent.has(String(entry.id))) mine.push(entry);
