@@ -5,6 +5,7 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { build } from 'esbuild';
+import { appVersion } from '../../scripts/vite/appVersion';
 import type { Browser, BrowserContext } from 'playwright-core';
 import {
   BEGIN_EXAM_SESSION,
@@ -48,6 +49,7 @@ beforeAll(async () => {
     define: {
       'import.meta.env': JSON.stringify({ REACT_APP_SERVER: journey.server.url }),
       'globalThis.__DEV__': 'false',
+      ...appVersion(),
     },
   });
   site = await serveFiles(
