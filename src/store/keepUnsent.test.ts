@@ -61,7 +61,9 @@ describe('unsent answers when other records take their place', () => {
   ])('after %s, are kept for that student and session and come back at its next briefing', (_label, between) => {
     const store = sitting();
     between(store);
-    expect(readUnsentAnswers('stu-1', 'sess-1')).toEqual([{ subjectId: 'p1', sectionId: 's1', id: 'q1', answer: 'A' }]);
+    expect(readUnsentAnswers('stu-1', 'sess-1')).toEqual([
+      { subjectId: 'p1', sectionId: 's1', id: 'q1', answer: 'A', countedSecs: expect.any(Number) },
+    ]);
     expect(readUnsentAnswers('stu-2', 'sess-1')).toEqual([]);
 
     // The student opens the session again: the server has q1 empty and q2 saved.

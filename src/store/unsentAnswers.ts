@@ -26,11 +26,18 @@ export function unsentEntries(slice: Pick<ExamState, 'exam' | 'responses' | 'res
   return entries;
 }
 
+/**
+ * A kept answer, with the session's time used (on the server's scale) when this computer last
+ * changed an answer before it was kept: a copy the server saved later, from another computer,
+ * is the newer one.
+ */
+export type KeptAnswer = ResponseEntry & { countedSecs?: number };
+
 /** The answers kept for this student and session, or none. */
-export function readUnsentAnswers(studentId: string, sessionId: string): ResponseEntry[] {
+export function readUnsentAnswers(studentId: string, sessionId: string): KeptAnswer[] {
   const kept = safeParseLocalStorage<unknown>(unsentAnswersKey(studentId, sessionId), null);
   if (!Array.isArray(kept)) return [];
-  return kept.filter((e): e is ResponseEntry => Boolean(e) && typeof e === 'object' && typeof e.id === 'string');
+  return kept.filter((e): e is KeptAnswer => Boolean(e) && typeof e === 'object' && typeof e.id === 'string');
 }
 
 /**
@@ -42,8 +49,9 @@ export function keepUnsentAnswers(slice: ExamState, studentId: string | null | u
   const entries = unsentEntries(slice);
   if (!studentId || entries.length === 0) return false;
   const sessionId = String(slice.exam!.sessionId);
-  const byId = new Map(readUnsentAnswers(studentId, sessionId).map((e) => [e.id, e]));
-  for (const e of entries) byId.set(String(e.id), e);
+  const byId = new Map<string, KeptAnswer>(readUnsentAnswers(studentId, sessionId).map((e) => [e.id, e]));
+  const countedSecs = slice.responsesMark?.timeUsedSecs;
+  for (const e of entries) byId.set(String(e.id), typeof countedSecs === 'number' ? { ...e, countedSecs } : e);
   setItemMakingRoom(unsentAnswersKey(studentId, sessionId), JSON.stringify([...byId.values()]));
   return true;
 }

@@ -12,8 +12,11 @@ export interface ServerCopy {
 export interface LocalCopy {
   responses: ResponseList;
   mark: ResponsesMark | null;
-  /** Unsent answers of this session kept aside for the student (another paper came in between). */
-  kept?: readonly SavedAnswer[];
+  /**
+   * Unsent answers of this session kept aside for the student (another paper came in between),
+   * each with the time used when this computer last changed an answer, where known.
+   */
+  kept?: readonly (SavedAnswer & { countedSecs?: number })[];
 }
 
 /**
@@ -21,19 +24,25 @@ export interface LocalCopy {
  * window closed, the network was lost or the student was moved before the save arrived), where
  * they are newer than the server's copy: this computer's last change was counted no earlier in
  * the session's time than the server's copy was saved. Answers saved from another computer later
- * on carry more time used, and the server's copy wins then. Answers kept aside for this session
- * (another paper came in between) are always the student's latest word here.
+ * on carry more time used, and the server's copy wins then. The same holds for answers kept
+ * aside for this session (another paper came in between).
  */
 export function unsentHere(server: ServerCopy, local: LocalCopy): Set<string> {
-  const ids = new Set((local.kept ?? []).map((entry) => String(entry.id)));
+  const ids = new Set(keptNewer(server, local).map((entry) => String(entry.id)));
   const mark = local.mark;
   if (ownCopyIsNewer(server, mark)) for (const id of mark!.changed) ids.add(id);
   return ids;
 }
 
+const serverSecs = (server: ServerCopy) => Number(server.timeUsedSecs) || 0;
+
+function keptNewer(server: ServerCopy, local: LocalCopy): SavedAnswer[] {
+  return (local.kept ?? []).filter((e) => typeof e.countedSecs !== 'number' || e.countedSecs >= serverSecs(server));
+}
+
 function ownCopyIsNewer(server: ServerCopy, mark: ResponsesMark | null): boolean {
   if (!mark || mark.changed.length === 0 || mark.sessionId !== String(server.sessionId)) return false;
-  return mark.timeUsedSecs >= (Number(server.timeUsedSecs) || 0);
+  return mark.timeUsedSecs >= serverSecs(server);
 }
 
 /**
@@ -50,7 +59,7 @@ export function resumeAnswers(
   const changedHere = unsentHere(server, local);
   if (changedHere.size === 0) return { responses: restoredResponses(content, saved), changed: [] };
   // The answers kept aside first: the paper's own unsent ones, when it is of this session, are newer.
-  const mine: SavedAnswer[] = [...(local.kept ?? [])];
+  const mine: SavedAnswer[] = [...keptNewer(server, local)];
   const ownUnsent = new Set(ownCopyIsNewer(server, local.mark) ? local.mark!.changed : []);
   for (const subject of Array.isArray(local.responses) ? local.responses : [])
     for (const section of subject ?? [])
