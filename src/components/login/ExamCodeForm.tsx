@@ -19,7 +19,7 @@ export function ExamCodeForm(p: Props) {
   return (
     <form className="login-form" onSubmit={p.onSubmit} noValidate>
       <h2 className="login-heading">Enter Exam Code</h2>
-      <LoginFieldInputs specs={CODE_FIELDS} fields={p.fields} />
+      <LoginFieldInputs table={CODE_FIELDS} fields={p.fields} />
       <label className="login-resume">
         <input type="checkbox" checked={p.isResuming} onChange={(e) => p.setIsResuming(e.target.checked)} />
         <span>

@@ -1,24 +1,24 @@
 import TextInput from '../ui/inputs/TextInput';
-import type { FieldSpec, LoginFields } from './loginFields';
+import type { LoginField, LoginFields } from './loginFields';
 
 /** The text inputs of a sign-in form, one per field of its table. */
-export function LoginFieldInputs({ specs, fields }: { specs: readonly FieldSpec[]; fields: LoginFields }) {
+export function LoginFieldInputs({ table, fields }: { table: readonly LoginField[]; fields: LoginFields }) {
   return (
     <>
-      {specs.map((spec) => (
+      {table.map((field) => (
         <TextInput
-          key={spec.name}
+          key={field.name}
           className="login-field"
-          type={spec.type}
+          type={field.type}
           useValue
-          value={fields.values[spec.name]}
-          setValue={(value) => fields.setValue(spec.name, value)}
-          IsTouched={fields.touched[spec.name]}
-          setIsTouched={(touched) => fields.setTouched(spec.name, touched)}
-          placeholderIfValid={spec.placeholderIfValid}
-          placeholderIfInvalid={spec.placeholderIfInvalid}
-          Icon={spec.icon}
-          autoComplete={spec.autoComplete}
+          value={fields.values[field.name]}
+          setValue={(value) => fields.setValue(field.name, value)}
+          IsTouched={fields.touched[field.name]}
+          setIsTouched={(touched) => fields.setTouched(field.name, touched)}
+          placeholderIfValid={field.placeholderIfValid}
+          placeholderIfInvalid={field.placeholderIfInvalid}
+          Icon={field.icon}
+          autoComplete={field.autoComplete}
         />
       ))}
     </>

@@ -22,7 +22,7 @@ export function StudentLoginForm({ fields, onSubmit, onSwitch }: Props) {
   return (
     <form className="login-form" onSubmit={onSubmit} noValidate>
       <h2 className="login-heading">Login</h2>
-      <LoginFieldInputs specs={STUDENT_FIELDS} fields={fields} />
+      <LoginFieldInputs table={STUDENT_FIELDS} fields={fields} />
       <Button
         type={blocked ? 'button' : 'submit'}
         className={blocked ? 'login-button login-button-disabled' : 'login-button'}

@@ -4,7 +4,7 @@ import { mdiAccount, mdiAccountSchool, mdiKey, mdiLock } from '@mdi/js';
 export type FieldName = 'studentId' | 'password' | 'code' | 'codeFirstName' | 'codeLastName';
 
 /** One field of a sign-in form, as its text input shows it. */
-export interface FieldSpec {
+export interface LoginField {
   name: FieldName;
   placeholderIfValid: string;
   placeholderIfInvalid: string;
@@ -13,7 +13,7 @@ export interface FieldSpec {
   type?: 'password';
 }
 
-export const STUDENT_FIELDS: readonly FieldSpec[] = [
+export const STUDENT_FIELDS: readonly LoginField[] = [
   {
     name: 'studentId',
     placeholderIfValid: 'Student Id',
@@ -31,7 +31,7 @@ export const STUDENT_FIELDS: readonly FieldSpec[] = [
   },
 ];
 
-export const CODE_FIELDS: readonly FieldSpec[] = [
+export const CODE_FIELDS: readonly LoginField[] = [
   {
     name: 'code',
     placeholderIfValid: 'Exam Code',
@@ -79,7 +79,7 @@ export function useLoginFields() {
     setValue: (name: FieldName, value: string) => setValues((was) => ({ ...was, [name]: value })),
     setTouched: (name: FieldName, value: boolean) => setTouched((was) => ({ ...was, [name]: value })),
     /** A send marks every field of its form touched, so the empty ones show why nothing was sent. */
-    touchAll: (fields: readonly FieldSpec[]) =>
+    touchAll: (fields: readonly LoginField[]) =>
       setTouched((was) => ({ ...was, ...Object.fromEntries(fields.map((f) => [f.name, true])) })),
   };
 }
