@@ -50,6 +50,12 @@ interface MathRequest {
   edit?: { kind: FormulaKind; pos: number };
 }
 
+/** True when the document already holds `value` (an empty value: an empty document). */
+function showsValue(editor: Editor, value: string): boolean {
+  if (!value.trim()) return editor.isEmpty;
+  return value.trim() === editor.getHTML().trim();
+}
+
 function hasImageFile(data: DataTransfer | null): boolean {
   if (!data) return false;
   return Array.from(data.files ?? []).some((file) => file.type.startsWith('image/'));
@@ -65,6 +71,9 @@ export function RichEditorCore(props: RichEditorCoreProps) {
   requestRef.current = request;
   const [selectionText, setSelectionText] = useState('');
   const [counts, setCounts] = useState<TextCounts>({ char: 0, words: 0 });
+  // Counts the writer's changes: after each, the caller's value is compared with the document
+  // again, even when it comes back unchanged (the caller did not keep the change).
+  const [edits, setEdits] = useState(0);
 
   const reportCounts = useCallback((editor: Editor) => {
     const next = countText(editor.state.doc);
@@ -127,6 +136,7 @@ export function RichEditorCore(props: RichEditorCoreProps) {
       },
       onUpdate: ({ editor: changed }) => {
         reportCounts(changed);
+        setEdits((n) => n + 1);
         latest.current.onChange?.(changed.getHTML());
       },
     },
@@ -137,21 +147,23 @@ export function RichEditorCore(props: RichEditorCoreProps) {
     if (editor && !editor.isDestroyed) editor.setEditable(!props.readOnly, false);
   }, [editor, props.readOnly]);
 
-  // The caller's value replaces the content only when it really differs, so the caret never jumps
-  // while the writer types (their own changes come back as the same value).
+  // The document shows the caller's value: it replaces the content only when it really differs,
+  // so the caret never jumps while the writer types (their own changes come back as the same
+  // value). A change the caller did not keep (refused, or undone when it could not be stored)
+  // is replaced by the value it kept, the empty one included.
   useEffect(() => {
-    if (!editor || editor.isDestroyed || !state) return;
-    if (state.trim() === editor.getHTML().trim()) return;
+    if (!editor || editor.isDestroyed || state === undefined) return;
+    if (showsValue(editor, state)) return;
     editor
       .chain()
       .command(({ tr }) => {
         tr.setMeta(CALLER_VALUE_META, true);
         return true;
       })
-      .setContent(state, { emitUpdate: false })
+      .setContent(state || '', { emitUpdate: false })
       .run();
     reportCounts(editor);
-  }, [editor, state, reportCounts]);
+  }, [editor, state, edits, reportCounts]);
 
   const openMath = useCallback(
     (tab: MathTabId) => {
