@@ -17,6 +17,11 @@ export interface ExamState {
   paused: boolean;
   isDirty: boolean;
   lastSyncedAt: number | null;
+  /**
+   * Set (in memory only) while the clock counts added time whose record storage refused: the
+   * stored time then stays as it was with the stored record (see `extendTimeNotStored`).
+   */
+  extensionNotStored?: boolean;
 }
 
 export function loadExamState(): ExamState {
@@ -96,6 +101,18 @@ const examSlice = createSlice({
       ]);
       state.exam = action.payload;
       state.time = action.payload?.time;
+      delete state.extensionNotStored;
+    },
+    /**
+     * Added time whose exam record storage refused (full): the clock takes it all the same.
+     * Storage keeps the record and the time from before it, a pair that agrees, and the time is
+     * not stored again until a record is: a reload then gets the same extension once more from
+     * the server's extra time, and loses none of the seconds counted meanwhile.
+     */
+    extendTimeNotStored(state, action: PayloadAction<ExamRecord>) {
+      state.exam = action.payload;
+      state.time = action.payload?.time;
+      state.extensionNotStored = true;
     },
     setExamQuestions(state, action: PayloadAction<SubjectBlock[]>) {
       save(STORAGE_KEYS.questions, action.payload);
@@ -143,8 +160,18 @@ const examSlice = createSlice({
       state.responses = safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []);
       state.responsesMark = readResponsesMark();
     },
+    /**
+     * The clock never stops for storage: a refused write leaves the stored time behind (a reload
+     * starts from that larger figure) and the count goes on in the store.
+     */
     setTimeLeft(state, action: PayloadAction<number>) {
-      save(STORAGE_KEYS.time, action.payload);
+      if (!state.extensionNotStored) {
+        try {
+          save(STORAGE_KEYS.time, action.payload);
+        } catch (error) {
+          console.warn('Could not store the time left:', error);
+        }
+      }
       state.time = action.payload;
     },
     setResult(state, action: PayloadAction<ResultRecord>) {
@@ -178,6 +205,7 @@ const examSlice = createSlice({
         isDirty: hasUnsavedAnswers(fields.responsesMark ?? null, fields.exam),
         lastSyncedAt: null,
       });
+      delete state.extensionNotStored;
     },
     /** No result: a paper handed in without a reply to keep (by the server) leaves none behind. */
     clearResult(state) {
@@ -246,6 +274,7 @@ const examSlice = createSlice({
 
 export const {
   setExam,
+  extendTimeNotStored,
   setExamQuestions,
   setResponses,
   restoreResponses,

@@ -1,4 +1,4 @@
-import { setExam, setPaused } from '../../../store/ExamStore';
+import { extendTimeNotStored, setExam, setPaused } from '../../../store/ExamStore';
 import { setNotification } from '../../../store/NotificationStore';
 import { newNotification } from '../../helpers/newNotification';
 import type { AppDispatch } from '../../../store/Store';
@@ -18,6 +18,9 @@ export function closedNotice(snapshot: SessionSnapshot): string {
   return byInvigilator ? SUBMITTED_BY_INVIGILATOR : SUBMITTED_FOR_YOU;
 }
 export const EXTENDED_NOTICE = 'The invigilator has extended your exam time.';
+/** The same, when this computer's storage could not keep the new time. */
+export const EXTENDED_NOT_STORED =
+  'The invigilator has extended your exam time, but this computer could not store it. If the page reloads, tell the invigilator.';
 
 /**
  * A session as the live channel or the catch-up query gives it. Only `status`, `extraTimeSecs`,
@@ -133,14 +136,21 @@ export function applyLiveOverride(snapshot: SessionSnapshot | null | undefined, 
   if (added <= 0 || !isLoaded(exam)) return;
   // Both raised by the same amount, so the time used (initial minus remaining) stays continuous;
   // the record keeps what it now includes, so after a reload the same extension is not added again.
-  dispatch(
-    setExam({
-      ...exam,
-      time: (Number(ctx.getTime()) || 0) + added,
-      initialTime: (Number(exam.initialTime) || 0) + added,
-      extraTimeSecs: extra,
-    }),
-  );
+  const extended: ExamRecord = {
+    ...exam,
+    time: (Number(ctx.getTime()) || 0) + added,
+    initialTime: (Number(exam.initialTime) || 0) + added,
+    extraTimeSecs: extra,
+  };
+  try {
+    dispatch(setExam(extended));
+  } catch (error) {
+    // Storage refused the record (full): the clock takes the time all the same.
+    console.error('Could not store the added time:', error);
+    dispatch(extendTimeNotStored(extended));
+    dispatch(setNotification(newNotification('error', EXTENDED_NOT_STORED)));
+    return;
+  }
   dispatch(setNotification(newNotification('success', EXTENDED_NOTICE)));
 }
 
