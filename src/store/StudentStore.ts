@@ -1,5 +1,6 @@
 import { createSlice, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
+import { claimScratchWork } from './scratchOwner';
 import { STORAGE_KEYS } from './storageKeys';
 import { unsentAnswersKeys } from './unsentAnswers';
 import type { StudentRecord } from './types';
@@ -14,7 +15,9 @@ const studentSlice = createSlice({
     student: safeParseLocalStorage<StudentRecord | null>(STORAGE_KEYS.student, {}),
   }),
   reducers: {
+    /** Signing in as another student first removes the previous one's calculator and notes. */
     setStudent(state, action: PayloadAction<StudentRecord>) {
+      claimScratchWork(action.payload?.id);
       localStorage.setItem(STORAGE_KEYS.student, JSON.stringify(action.payload));
       state.student = action.payload;
     },

@@ -17,6 +17,8 @@ export const STORAGE_KEYS = {
   calcLayout: 'calcLayout',
   studentNotes: 'studentNotes',
   noteLayout: 'noteLayout',
+  /** The student whose calculator and notes are stored (see scratchOwner.ts). */
+  scratchOwner: 'scratchOwner',
 } as const;
 
 /** Per-student exam preferences: `examPreferences:{studentId}`. */

@@ -1,0 +1,30 @@
+// The calculator's and the notes pad's values are one student's scratch work. They stay for that
+// student (across papers, reloads and a sign-in again) and are never shown to another student
+// who signs in on this computer: signing in as anybody else removes them first.
+import { STORAGE_KEYS } from './storageKeys';
+
+/** The keys of the scratch work (the tools' window layouts are nobody's and stay). */
+export const SCRATCH_KEYS = [
+  STORAGE_KEYS.calcExpr,
+  STORAGE_KEYS.calcResult,
+  STORAGE_KEYS.calcMemory,
+  STORAGE_KEYS.calcAngleMode,
+  STORAGE_KEYS.studentNotes,
+] as const;
+
+/**
+ * Makes `studentId` the owner of the scratch work stored on this computer: when it belonged to
+ * someone else (or to nobody known), it is removed. Never throws: a refused write of the owner
+ * only means the same student's scratch work is removed at their next sign-in too.
+ */
+export function claimScratchWork(studentId: string | number | null | undefined): void {
+  const id = studentId === null || studentId === undefined ? '' : String(studentId);
+  try {
+    if (localStorage.getItem(STORAGE_KEYS.scratchOwner) === id && id) return;
+    for (const key of SCRATCH_KEYS) localStorage.removeItem(key);
+    if (id) localStorage.setItem(STORAGE_KEYS.scratchOwner, id);
+    else localStorage.removeItem(STORAGE_KEYS.scratchOwner);
+  } catch (error) {
+    console.warn('Could not mark whose scratch work is stored:', error);
+  }
+}
