@@ -32,6 +32,9 @@ import { useAutoAdvance } from './hooks/useAutoAdvance';
 import AutoAdvancePrompt from './AutoAdvancePrompt';
 import useExamPreferences from '../preferences/useExamPreferences';
 import type { PreferencesApi } from '../preferences/preferencesApi';
+import loginApi, { type LoginApi } from '../login/loginApi';
+import { useSignInAgain, type AfterSignIn } from './signIn/useSignInAgain';
+import SignInAgainPrompt from './signIn/SignInAgainPrompt';
 import '../styles/exam/Exam.css';
 
 interface ExamProps {
@@ -41,21 +44,33 @@ interface ExamProps {
   scorePractice?: PracticeScorer | null;
   /** The student's preferences on the server; a stand-in only in tests. */
   preferencesApi?: PreferencesApi;
+  /** Signing in again when the sign-in expires; a stand-in only in tests. */
+  signInApi?: LoginApi;
 }
 
 /** The exam screen: reading and answering the paper, the saves, the hand-in and the countdown. */
-export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, preferencesApi }: ExamProps) {
+export function Exam({
+  api: serverApi = examApi,
+  scorePractice = scoreTutorialPractice,
+  preferencesApi,
+  signInApi = loginApi,
+}: ExamProps) {
   const questions = useAppSelector(selectQuestions);
   const read = useStoreReader();
   const paperRef = useRef<HTMLDivElement>(null);
   const ownCoversRef = useRef<HTMLDivElement>(null);
   // Asked at the moment an answer arrives, so a late event behind a cover is refused too.
   const paperLocked = useRef<() => boolean>(() => false);
+  // Every request of the screen goes through the watch on its sign-in.
+  const afterSignIn = useRef<AfterSignIn | null>(null);
+  const signIn = useSignInAgain(serverApi, afterSignIn);
+  const api = signIn.api;
   const core = useExamCore();
   const nav = useNavigation(core);
   const answers = useAnswerRecorder(core, paperLocked);
   const sync = useAnswerSync(core, api);
   const submission = useSubmission(api, sync.doSave, scorePractice);
+  afterSignIn.current = { save: () => void sync.doSave(), handIn: submission.forceSubmit };
   paperLocked.current = () => read(selectPaperLocked) || submission.submittingRef.current;
   const flag = useFlagPanel(core, api);
   const { timeUpWaiting } = useTimeUp({
@@ -65,7 +80,11 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
     wasRefusedForTime: sync.wasRefusedForTime,
     submitExam: submission.submitExam,
   });
-  const { locked } = useCovers({ submitting: submission.submitting, timeUpWaiting }, paperRef, ownCoversRef);
+  const { locked } = useCovers(
+    { submitting: submission.submitting, timeUpWaiting, signingIn: signIn.asking },
+    paperRef,
+    ownCoversRef,
+  );
   useArrowKeys(core.settings.oneAtATime && !locked, nav.navigateQuestion);
   const preferences = useExamPreferences(preferencesApi);
   const autoAdvance = useAutoAdvance({
@@ -120,6 +139,9 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
             retryTime={submission.retryTime ?? undefined}
           />
           <PauseOverlay />
+          {signIn.asking ? (
+            <SignInAgainPrompt api={signInApi} onSignedIn={signIn.signedIn} onLater={signIn.later} />
+          ) : null}
         </div>
       </QuestionToolsContext.Provider>
     </ExamScreenContext.Provider>

@@ -70,6 +70,15 @@ function renewHandshakeOnSignIn(channel: Socket): void {
   });
 }
 
+/**
+ * After a sign-in again on an open screen: a channel opened with another token connects again
+ * with the stored one (the screen joins its room again once it is back).
+ */
+export function renewSocketSignIn(): void {
+  if (!socket || storedToken() === handshakeToken) return;
+  socket.disconnect().connect();
+}
+
 /** Whether the channel has been created yet (it never is closed once created). */
 export function hasSocket(): boolean {
   return socket !== null;

@@ -5,15 +5,20 @@ import { focusInto, makeOthersInert } from '../../portal/modalLayer';
 import { layerRoot } from '../../portal/layerRoot';
 
 /** The layers that cover the paper, named by what shows. */
-export type CoverKind = 'pause' | 'status' | 'timeUp' | 'handIn';
+export type CoverKind = 'signIn' | 'pause' | 'status' | 'timeUp' | 'handIn';
 
-/** The cover on top, in the page's layer order: pause overlay, status dialog, time's-up overlay, hand-in. */
+/**
+ * The cover on top, in the page's layer order: the sign-in prompt, pause overlay, status dialog,
+ * time's-up overlay, hand-in.
+ */
 export function topCover(up: {
+  signingIn?: boolean;
   paused: boolean;
   statusUp: boolean;
   timeUpWaiting: boolean;
   submitting: boolean;
 }): CoverKind | null {
+  if (up.signingIn) return 'signIn';
   if (up.paused) return 'pause';
   if (up.statusUp) return 'status';
   if (up.timeUpWaiting) return 'timeUp';
@@ -24,6 +29,7 @@ export function topCover(up: {
 // The element of each cover that takes the focus. The hand-in's cover is the notice layer's
 // "working" card, which the layer group draws outside the screen.
 const COVER_CARD: Record<CoverKind, string> = {
+  signIn: '.sign-in-again-card',
   pause: '.pause-overlay-card',
   status: '.message-card',
   timeUp: '.time-up-overlay-card',
@@ -42,14 +48,20 @@ function coverCard(kind: CoverKind, ownCovers: HTMLElement | null): HTMLElement 
  * goes back to where it last was in the paper.
  */
 export function useCovers(
-  args: { submitting: boolean; timeUpWaiting: boolean },
+  args: { submitting: boolean; timeUpWaiting: boolean; signingIn?: boolean },
   paperRef: RefObject<HTMLElement>,
   ownCoversRef: RefObject<HTMLElement>,
 ) {
   const paused = useAppSelector(selectPaused);
   const statusUp = useAppSelector(selectStatus).notify;
-  const locked = useAppSelector(selectPaperLocked) || args.submitting;
-  const top = topCover({ paused, statusUp, timeUpWaiting: args.timeUpWaiting, submitting: args.submitting });
+  const locked = useAppSelector(selectPaperLocked) || args.submitting || Boolean(args.signingIn);
+  const top = topCover({
+    signingIn: args.signingIn,
+    paused,
+    statusUp,
+    timeUpWaiting: args.timeUpWaiting,
+    submitting: args.submitting,
+  });
   const lastPaperFocus = useRef<HTMLElement | null>(null);
 
   // Where the student was in the paper, for the return.

@@ -1,0 +1,109 @@
+// A sign-in that expires in the middle of a paper, against the exam server's own token lifetime:
+// the saves are refused, the student is asked to sign in again over the paper (their own account
+// only), the paper and the answers typed meanwhile stay, and once signed in the saves go on and
+// the hand-in is taken.
+import { expect, it } from 'vitest';
+import {
+  DEMO,
+  eventually,
+  expectAccessible,
+  openExamScreen,
+  prepareExam,
+  screenshot,
+  setUpJourney,
+  STORAGE_KEYS,
+  storedRecord,
+  storedText,
+} from '../harness';
+import { watchRoomJoins } from '../proctoring/liveKit';
+
+const TOKEN_TTL_SECS = 600;
+const journey = setUpJourney({ server: { env: { EXAM_SERVER_TOKEN_TTL_SECS: String(TOKEN_TTL_SECS) } } });
+
+it('expired mid-paper: the student signs in again over the paper, nothing is lost, and the saves and hand-in go on', async () => {
+  const tunde = DEMO.students.tunde;
+  const prepared = await prepareExam(journey.server, {
+    ...tunde,
+    examId: DEMO.exams.internal.id,
+    examTypeId: DEMO.exams.internal.types.theory,
+    timeAllowed: 4 * 3600,
+  });
+  const app = await journey.openApp();
+  const { page } = app;
+  const room = watchRoomJoins(page);
+  await openExamScreen(page, app.url, prepared);
+  await room.next(0);
+  const questionId = prepared.questions[0].sections[0].questions[0].id;
+  const editor = page.locator(`#exam-q-${questionId} .ProseMirror`);
+  const saved = async () => (await journey.server.admin.answers(prepared.sessionId)).answers[questionId] ?? '';
+  await editor.click();
+  await page.keyboard.type('before');
+  await eventually(async () => expect(await saved()).toContain('before'), 15_000);
+  const oldToken = await storedText(page, STORAGE_KEYS.token);
+
+  // The sign-in runs out; the next save is refused for it.
+  await journey.server.admin.advanceClock(TOKEN_TTL_SECS + 60);
+  await page.keyboard.type(' after');
+  const prompt = page.getByRole('alertdialog', { name: 'Sign in again' });
+  await prompt.waitFor({ timeout: 20_000 });
+  await expect.poll(() => prompt.textContent()).toContain(`Student ID ${tunde.studentId}`);
+  // Nothing was lost: the answer typed after the expiry is on screen and stored, unsent.
+  expect(await editor.textContent()).toBe('before after');
+  const kept = (await storedRecord(page, STORAGE_KEYS.responses)) as Array<
+    Array<Array<{ id: string; answer: string }>>
+  >;
+  expect(kept[0][0][0]).toMatchObject({ id: questionId, answer: '<p>before after</p>' });
+  expect(await saved()).not.toContain('after');
+  await expectAccessible(page, 'exam: sign in again');
+  await screenshot(page, 'exam', 'sign-in-again');
+
+  // A wrong password: the server's own word, and the prompt stays.
+  const password = prompt.getByLabel('Password');
+  await password.fill('not-the-password');
+  await prompt.getByRole('button', { name: 'Sign in' }).click();
+  await prompt.getByRole('alert').waitFor();
+  expect((await prompt.getByRole('alert').textContent())?.length).toBeGreaterThan(0);
+
+  await password.fill(tunde.password);
+  await prompt.getByRole('button', { name: 'Sign in' }).click();
+  await prompt.waitFor({ state: 'detached', timeout: 15_000 });
+  expect(await storedText(page, STORAGE_KEYS.token)).not.toBe(oldToken);
+  expect(await storedRecord(page, STORAGE_KEYS.exam)).toMatchObject({ sessionId: prepared.sessionId });
+  // The answers kept meanwhile reach the server at once, and typing goes on as before.
+  await eventually(async () => expect(await saved()).toContain('before after'), 15_000);
+  await editor.click();
+  await page.keyboard.press('End');
+  await page.keyboard.type(' again');
+  await eventually(async () => expect(await saved()).toContain('before after again'), 15_000);
+  // The live channel follows the new sign-in: the screen is in its room again.
+  await room.next(1);
+});
+
+it('a hand-in refused for the expired sign-in is sent again once the student has signed in', async () => {
+  const ada = DEMO.students.ada;
+  const prepared = await prepareExam(journey.server, {
+    ...ada,
+    examId: DEMO.exams.internal.id,
+    examTypeId: DEMO.exams.internal.types.theory,
+    timeAllowed: 4 * 3600,
+  });
+  const app = await journey.openApp();
+  const { page } = app;
+  await openExamScreen(page, app.url, prepared);
+  await page.locator('.exam').waitFor();
+  await journey.server.admin.advanceClock(TOKEN_TTL_SECS + 60);
+
+  await page.locator('.exam-sidebar-submit').click();
+  // Unanswered questions: the warning first, then hand in anyway.
+  await page.locator('.message-card').getByRole('button', { name: 'Submit' }).click();
+  const prompt = page.getByRole('alertdialog', { name: 'Sign in again' });
+  await prompt.waitFor({ timeout: 20_000 });
+  expect((await journey.server.admin.session(prepared.sessionId)).status).not.toBe('SUBMITTED');
+
+  await prompt.getByLabel('Password').fill(ada.password);
+  await prompt.getByRole('button', { name: 'Sign in' }).click();
+  await page.waitForURL(/\/result$/, { timeout: 20_000 });
+  await eventually(async () =>
+    expect((await journey.server.admin.session(prepared.sessionId)).status).toBe('SUBMITTED'),
+  );
+});
