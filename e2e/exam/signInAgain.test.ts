@@ -20,7 +20,7 @@ import { watchRoomJoins } from '../proctoring/liveKit';
 const TOKEN_TTL_SECS = 600;
 const journey = setUpJourney({ server: { env: { EXAM_SERVER_TOKEN_TTL_SECS: String(TOKEN_TTL_SECS) } } });
 
-it('expired mid-paper: the student signs in again over the paper, nothing is lost, and the saves and hand-in go on', async () => {
+it('expired mid-paper: the student signs in again over the paper, nothing is lost, and the saves go on', async () => {
   const tunde = DEMO.students.tunde;
   const prepared = await prepareExam(journey.server, {
     ...tunde,
