@@ -9,6 +9,7 @@ import { paper } from '../../../test/fixtures';
 import { renderWithProviders } from '../../../test/renderWithProviders';
 import { fakeApi, permanent, quietPreferencesApi, storeExam, wait } from '../../../test/examTestKit';
 import { SIGN_IN_TO_HAND_IN } from './signInExpiry';
+import { ASK_AGAIN_AFTER_MS } from './useSignInAgain';
 import { notThisStudent } from './signInAgainTexts';
 
 const EXPIRED = () => permanent('Your sign-in has expired. Please sign out and sign in again.', 'UNAUTHENTICATED');
@@ -72,7 +73,10 @@ describe('a sign-in that expires during the paper', () => {
     answer('<p>A</p>');
     await wait(60_000);
     expect(sent.save).toHaveLength(1);
-    expect(prompt()).not.toBeNull(); // asked again by the saves that could not go
+    expect(prompt()).toBeNull(); // left alone for a while
+    await wait(ASK_AGAIN_AFTER_MS);
+    expect(sent.save).toHaveLength(1);
+    expect(prompt()).not.toBeNull(); // then asked again by the saves that could not go
 
     fireEvent.change(within(prompt()!).getByLabelText('Password'), { target: { value: 'secret' } });
     fireEvent.click(within(prompt()!).getByRole('button', { name: 'Sign in' }));
