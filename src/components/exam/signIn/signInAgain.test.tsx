@@ -145,6 +145,10 @@ describe('a sign-in that expires during the paper', () => {
     expect(sent.submit).toHaveLength(1);
     expect(store.getState().status).toMatchObject({ message: SIGN_IN_TO_HAND_IN, type: 'error' });
     expect(prompt()).not.toBeNull();
+    // The prompt is the cover on top: the dialog behind it cannot be reached until it goes.
+    expect(prompt()!.closest('[inert]')).toBeNull();
+    expect(document.querySelector('.message-card')!.closest('[inert]')).not.toBeNull();
+    expect(prompt()!.contains(document.activeElement)).toBe(true);
     // No countdown sends it again behind the prompt.
     await wait(120_000);
     expect(sent.submit).toHaveLength(1);
