@@ -107,7 +107,7 @@ const examSlice = createSlice({
      * Added time whose exam record storage refused (full): the clock takes it all the same.
      * Storage keeps the record and the time from before it, a pair that agrees, and the time is
      * not stored again until a record is: a reload then gets the same extension once more from
-     * the server's extra time, and loses none of the seconds counted meanwhile.
+     * the server's extra time; the seconds counted since are given back, never taken away.
      */
     extendTimeNotStored(state, action: PayloadAction<ExamRecord>) {
       state.exam = action.payload;
