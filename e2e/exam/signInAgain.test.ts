@@ -44,7 +44,7 @@ it('expired mid-paper: the student signs in again over the paper, nothing is los
   // The sign-in runs out; the next save is refused for it.
   await journey.server.admin.advanceClock(TOKEN_TTL_SECS + 60);
   await page.keyboard.type(' after');
-  const prompt = page.getByRole('alertdialog', { name: 'Sign in again' });
+  const prompt = page.getByRole('alertdialog', { name: 'Sign in again', exact: true });
   await prompt.waitFor({ timeout: 20_000 });
   await expect.poll(() => prompt.textContent()).toContain(`Student ID ${tunde.studentId}`);
   // Nothing was lost: the answer typed after the expiry is on screen and stored, unsent.
@@ -96,7 +96,7 @@ it('a hand-in refused for the expired sign-in is sent again once the student has
   await page.locator('.exam-sidebar-submit').click();
   // Unanswered questions: the warning first, then hand in anyway.
   await page.locator('.message-card').getByRole('button', { name: 'Submit' }).click();
-  const prompt = page.getByRole('alertdialog', { name: 'Sign in again' });
+  const prompt = page.getByRole('alertdialog', { name: 'Sign in again', exact: true });
   await prompt.waitFor({ timeout: 20_000 });
   expect((await journey.server.admin.session(prepared.sessionId)).status).not.toBe('SUBMITTED');
 
