@@ -2,7 +2,7 @@ import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setExam, setPaused } from '../../store/ExamStore';
 import { resetStatus, setStatus } from '../../store/PortalStore';
-import { ANSWER_NOT_STORED } from '../../store/responsesWrite';
+import { ANSWER_NOT_STORED } from '../../store/answerNotStored';
 import { paper } from '../../test/fixtures';
 import { fillStorage, freeStorage } from '../../test/fillStorage';
 import { HANDED_IN_NOT_STORED } from './logic/handInTexts';

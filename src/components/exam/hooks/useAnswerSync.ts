@@ -1,7 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppStore, useStoreReader } from '../../../store/hooks';
 import { answersSaved, setLastSyncedAt, setPaused, setTimeLeft } from '../../../store/ExamStore';
-import { flushResponsesWrite } from '../../../store/pendingResponses';
 import { setNotification } from '../../../store/NotificationStore';
 import {
   selectExam,
@@ -43,19 +42,19 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     retryTimerRef.current = null;
   };
 
-  // The payload from the freshest values: the store itself, and the position's mirror. An answer
-  // still waiting for its storage write is written first: if storage refuses it, it is undone
-  // and must not be sent either.
-  const currentPayload = useCallback(() => {
-    flushResponsesWrite();
-    return buildSavePayload({
-      exam: read(selectExam),
-      questions: read(selectQuestions),
-      responses: read(selectResponses),
-      time: read(selectTimeLeft),
-      target: targetRef.current,
-    });
-  }, [read, targetRef]);
+  // The payload from the freshest values: the store itself (which holds only answers storage
+  // took), and the position's mirror.
+  const currentPayload = useCallback(
+    () =>
+      buildSavePayload({
+        exam: read(selectExam),
+        questions: read(selectQuestions),
+        responses: read(selectResponses),
+        time: read(selectTimeLeft),
+        target: targetRef.current,
+      }),
+    [read, targetRef],
+  );
 
   const canSave = useCallback(
     () => Boolean(read(selectSessionId)) && read(selectResponses).length > 0 && read(selectIsDirty),
@@ -195,8 +194,6 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     window.addEventListener('pagehide', keepAlive);
     document.addEventListener('visibilitychange', onVisibility);
     return () => {
-      // Leaving the screen: its last answer is stored before the next screen starts.
-      flushResponsesWrite();
       activeRef.current = false;
       stopSaveTicker();
       clearRetry();
