@@ -1,11 +1,11 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppStore, useStoreReader } from '../../../store/hooks';
+import { savesHeld, storeFacts } from '../logic/paperClosed';
 import { answersSaved, setLastSyncedAt, setPaused, setTimeLeft } from '../../../store/ExamStore';
 import { setNotification } from '../../../store/NotificationStore';
 import {
   selectExam,
   selectIsDirty,
-  selectPaused,
   selectQuestions,
   selectResponses,
   selectSessionId,
@@ -65,10 +65,10 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
   const timeUpRefusedRef = useRef(false);
   // The same, drawn: the time's-up cover then says the last answers came too late.
   const [refusedForTime, setRefusedForTime] = useState(false);
+  // While paused the server refuses saves; the answers wait, unsaved, for the resume.
   const closedForSaves = useCallback(
-    // While paused the server refuses saves; the answers wait, unsaved, for the resume.
-    () => read(selectPaused) || (timeUpRefusedRef.current && !((Number(read(selectTimeLeft)) || 0) > 0)),
-    [read],
+    () => savesHeld({ ...storeFacts(store.getState()), refusedForTime: timeUpRefusedRef.current }),
+    [store],
   );
 
   const stopSaveTicker = useCallback(() => {
