@@ -1,6 +1,5 @@
 import { useMemo } from 'react';
-import { shallowEqual } from 'react-redux';
-import { useAppSelector } from '../../../store/hooks';
+import { shallowEqual, useAppSelector } from '../../../store/hooks';
 import { paperClosed, storeFacts, type PaperClosed, type PaperFacts } from '../logic/paperClosed';
 
 /** The paper's closed state as drawn: the store's facts watched, the screen's own given. */
