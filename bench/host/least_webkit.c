@@ -29,7 +29,10 @@ int main(int argc, char** argv) {
 
     gtk_init(&argc, &argv);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
-    gtk_window_fullscreen(GTK_WINDOW(window)); /* the host's window covers the screen too */
+    /* The host's window: this size where nothing manages windows, else the whole screen. */
+    gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
+    gtk_window_maximize(GTK_WINDOW(window));
+    gtk_window_fullscreen(GTK_WINDOW(window));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     GtkWidget* view = webkit_web_view_new();
     gtk_container_add(GTK_CONTAINER(window), view);
