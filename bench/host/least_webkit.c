@@ -22,9 +22,9 @@ static gboolean has_render_node(void) {
 
 int main(int argc, char** argv) {
     const char* renderer = getenv("ZAMA_RENDERER");
-    const gboolean gpu = renderer && strcmp(renderer, "gpu") == 0       ? TRUE
+    const gboolean gpu = renderer && strcmp(renderer, "gpu") == 0        ? TRUE
                          : renderer && strcmp(renderer, "software") == 0 ? FALSE
-                                                                          : has_render_node();
+                                                                         : has_render_node();
     if (!gpu) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
 
     gtk_init(&argc, &argv);
