@@ -1,7 +1,7 @@
 /* The least WebKitGTK program: one window, one web view, one line of text. The start bench
  * measures it beside the host as the engine's own floor, so it chooses its renderer as the host
- * does (no render node under /dev/dri: the DMA-BUF renderer off) and otherwise keeps WebKit's
- * defaults (web context, settings, process model, sandbox, cache model).
+ * does (no render node under /dev/dri: the DMA-BUF renderer off), keeps the host's memory cache
+ * model and otherwise WebKit's defaults, as the host does (settings, process model, sandbox).
  *   cmake --build host/build --target zama_bench_least_webkit && host/build/zama_bench_least_webkit
  */
 #include <dirent.h>
@@ -28,6 +28,7 @@ int main(int argc, char** argv) {
     if (!gpu) setenv("WEBKIT_DISABLE_DMABUF_RENDERER", "1", 0);
 
     gtk_init(&argc, &argv);
+    webkit_web_context_set_cache_model(webkit_web_context_get_default(), WEBKIT_CACHE_MODEL_DOCUMENT_VIEWER);
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     /* The host's window: this size where nothing manages windows, else the whole screen. */
     gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
