@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints, as JSON, the accessibility tree that the application named on the command line
 shows a screen reader over AT-SPI: for every object its role, name, states, live-region
-setting and children."""
+setting, text (where it has some) and children."""
 import json
 import sys
 
@@ -21,6 +21,13 @@ def node(acc, depth=0):
     for key in ('live', 'container-live', 'level', 'xml-roles'):
         if key in attrs:
             out[key] = attrs[key]
+    try:
+        text = acc.queryText()
+        words = text.getText(0, min(text.characterCount, 1000))
+        if words.strip():
+            out['text'] = words
+    except Exception:
+        pass
     if depth < 80:
         kids = []
         for i in range(acc.childCount):
