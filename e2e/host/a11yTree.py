@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints, as JSON, the accessibility tree that the application named on the command line
 shows a screen reader over AT-SPI: for every object its role, name, states, live-region
-setting, text (where it has some) and children."""
+setting, description, text (where it has some) and children."""
 import json
 import sys
 
@@ -18,6 +18,8 @@ def node(acc, depth=0):
     except Exception:
         attrs = {}
     out = {'role': acc.getRoleName(), 'name': acc.name or '', 'states': states}
+    if acc.description:
+        out['description'] = acc.description
     for key in ('live', 'container-live', 'level', 'xml-roles'):
         if key in attrs:
             out[key] = attrs[key]
