@@ -51,7 +51,20 @@ take() {
   ) 9>"$queue/lock"
 }
 
-while file=$(take); do
+# A lane after the first takes a file only while the machine has a core to spare for it (the
+# last minute's load average below the number of cores, or HOST_E2E_LANE_LOAD): on a busy machine
+# two windows side by side only slow each other past their waits, and the first lane goes on alone.
+most=${HOST_E2E_LANE_LOAD:-$(nproc)}
+room() {
+  [ "$lane" -eq 1 ] && return 0
+  while find "$queue/todo" -type f | grep -q .; do
+    awk -v most="$most" '{ exit !($1 < most) }' /proc/loadavg && return 0
+    sleep 5
+  done
+  return 1
+}
+
+while room && file=$(take); do
   log=$work/run.log
   started=$SECONDS
   status=0

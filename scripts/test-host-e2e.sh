@@ -53,7 +53,8 @@ cmake --build "$dir" --target zama-cbt-keyless -- --no-print-directory
 # Every file of e2e/host, or the test files given, in lanes side by side: one per core
 # (HOST_E2E_LANES overrides), each with its own X server and driver and, where `unshare` can give
 # it one, a network of its own (without one, the lanes' exam servers would meet on the test
-# page's port: one lane then). Other vitest arguments run as they are, in one lane.
+# page's port: one lane then). A lane after the first takes files only while the machine has room
+# (scripts/host-e2e-lane.sh). Other vitest arguments run as they are, in one lane.
 queue=$(mktemp -d)
 lane_pids=()
 cleanup() {
