@@ -145,13 +145,17 @@ it.skipIf(!canOpenWindow)("says time's up: a modal dialog holding the focus, and
   const said = (n: A11yNode) => (n.text ?? n.name).includes(TIME_UP_SAVED);
   const page = await pageTree(s, (p) => [...walk([p])].some((n) => isCover(n) && focusInside(n)) && [...walk([p])].some(said));
   const cover = [...walk([page])].find(isCover);
+  expect(cover, JSON.stringify(page).slice(0, 4000)).toBeDefined();
   expect(cover?.role).toMatch(/alert|dialog/);
   expect(cover?.states).toContain('modal');
   expect(focusInside(cover!)).toBe(true);
   expect(nodes(cover!, 'push button', 'Submit')).toHaveLength(1);
+  // What it says is read with it: its text describes it.
+  expect(cover?.description).toMatch(/Press Submit to hand them in\.$/);
   // The announcement is in the tree, inside a live region a screen reader speaks from.
   const inLiveRegion = (n: A11yNode): boolean =>
     Boolean(n.live && n.live !== 'off') || Boolean(n['container-live'] && n['container-live'] !== 'off');
-  expect([...walk([page])].filter(said).some(inLiveRegion)).toBe(true);
+  const saying = [...walk([page])].filter(said);
+  expect(saying.some(inLiveRegion), JSON.stringify(saying.map(({ children: _children, ...n }) => n))).toBe(true);
   expect(unnamedControls(page)).toEqual([]);
 });
