@@ -44,7 +44,7 @@ export HOST_E2E_DRIVER_URL="http://127.0.0.1:$port"
 take() {
   (
     flock 9
-    next=$(find "$queue/todo" -type f | LC_ALL=C sort | head -n1)
+    next=$(find "$queue/todo" -type f | LC_ALL=C sort | sed -n 1p)
     [ -n "$next" ] || exit 1
     cat "$next"
     rm "$next"
@@ -57,7 +57,7 @@ take() {
 most=${HOST_E2E_LANE_LOAD:-$(nproc)}
 room() {
   [ "$lane" -eq 1 ] && return 0
-  while find "$queue/todo" -type f | grep -q .; do
+  while [ -n "$(find "$queue/todo" -type f)" ]; do
     awk -v most="$most" '{ exit !($1 < most) }' /proc/loadavg && return 0
     sleep 5
   done

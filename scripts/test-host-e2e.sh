@@ -75,7 +75,7 @@ else
   # this checkout's last run where there was one, by its size where not.
   times=build/host-e2e-times
   { if [ $# -gt 0 ]; then printf '%s\n' "$@"; else find e2e/host -name '*.test.ts'; fi; } | while read -r f; do
-    t=$(awk -v f="$f" '$2 == f { print $1 }' "$times" 2>/dev/null | tail -n1)
+    t=$([ -f "$times" ] && awk -v f="$f" '$2 == f { print $1 }' "$times" | tail -n1 || true)
     echo "${t:-$(($(wc -c <"$f") / 1000))} $f"
   done | sort -rn | awk '{ print $2 }' | nl -w6 -nrz | while read -r n f; do echo "$f" >"$queue/todo/$n"; done
   lanes=${HOST_E2E_LANES:-$(nproc)}
