@@ -24,8 +24,8 @@ import {
 import { pageOf, startA11yBus, unnamedControls, walk, type A11yBus, type A11yNode } from './a11yBus';
 import { canOpenWindow, setUpWindowJourney } from './windowApp';
 
-/** What the screen says when the time runs out and the student hands in by hand. */
-const TIME_UP_SAVED = "Time's up. Your answers are saved. Press Submit to hand them in.";
+/** What the time's-up cover says once the server has every answer. */
+const SAVED = /^Your answers have been saved\. .*Press Submit to hand them in\.$/;
 
 const journey = setUpWindowJourney({ internalExamSettings: { timing: { minBriefingWaitSecs: 0 } } });
 let bus: A11yBus | undefined;
@@ -122,7 +122,7 @@ it.skipIf(!canOpenWindow)('names every control and says what each part of the ex
   expect(unnamedControls(page)).toEqual([]);
 });
 
-it.skipIf(!canOpenWindow)("says time's up: a modal dialog holding the focus, and the announcement", async () => {
+it.skipIf(!canOpenWindow)("says time's up: a modal alert holding the focus, its words said with it", async () => {
   // The theory paper with 20 seconds and no hand-in of its own when they run out.
   const prepared = await prepareExam(journey.server, {
     ...DEMO.students.grace,
@@ -141,21 +141,22 @@ it.skipIf(!canOpenWindow)("says time's up: a modal dialog holding the focus, and
   await waitFor(s, '.exam', 30_000);
   await waitFor(s, '.exam-covers .time-up-overlay-card', 40_000);
 
+  // While the modal cover is up the engine leaves everything outside it out of the tree (the
+  // notice bar, the screen's own live regions): what the student hears is the cover itself, an
+  // assertive alert whose words describe it and are said again when they change.
   const isCover = (n: A11yNode) => n.name === "Time's up" && /dialog|alert/.test(n.role);
-  const said = (n: A11yNode) => (n.text ?? n.name).includes(TIME_UP_SAVED);
-  const page = await pageTree(s, (p) => [...walk([p])].some((n) => isCover(n) && focusInside(n)) && [...walk([p])].some(said));
+  const page = await pageTree(s, (p) =>
+    [...walk([p])].some((n) => isCover(n) && focusInside(n) && SAVED.test(n.description ?? '')),
+  );
   const cover = [...walk([page])].find(isCover);
   expect(cover, JSON.stringify(page).slice(0, 4000)).toBeDefined();
   expect(cover?.role).toMatch(/alert|dialog/);
   expect(cover?.states).toContain('modal');
   expect(focusInside(cover!)).toBe(true);
   expect(nodes(cover!, 'push button', 'Submit')).toHaveLength(1);
-  // What it says is read with it: its text describes it.
-  expect(cover?.description).toMatch(/Press Submit to hand them in\.$/);
-  // The announcement is in the tree, inside a live region a screen reader speaks from.
-  const inLiveRegion = (n: A11yNode): boolean =>
-    Boolean(n.live && n.live !== 'off') || Boolean(n['container-live'] && n['container-live'] !== 'off');
-  const saying = [...walk([page])].filter(said);
-  expect(saying.some(inLiveRegion), JSON.stringify(saying.map(({ children: _children, ...n }) => n))).toBe(true);
+  expect(cover?.live).toBe('assertive');
+  expect(cover?.description).toMatch(SAVED);
+  const words = [...walk([cover!])].find((n) => SAVED.test(n.text ?? ''));
+  expect(words?.['container-live']).toBe('assertive');
   expect(unnamedControls(page)).toEqual([]);
 });

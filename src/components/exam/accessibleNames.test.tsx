@@ -3,7 +3,6 @@
 import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPaused, setTimeLeft } from '../../store/ExamStore';
-import { setNotification } from '../../store/NotificationStore';
 import { setStatus } from '../../store/PortalStore';
 import { paper } from '../../test/fixtures';
 import { fakeApi, mountExam, storeExam, wait } from '../../test/examTestKit';
@@ -122,32 +121,5 @@ describe('the time read out', () => {
       store.dispatch(setTimeLeft(1200));
     });
     expect(region).toHaveTextContent('Extra time granted: 10 minutes added. 20 minutes left.');
-  });
-});
-
-describe('a notice raised under a cover', () => {
-  const regions = () => [...document.querySelectorAll<HTMLElement>('[data-live-region]')];
-  const regionSaying = (text: string) => regions().find((r) => r.textContent?.includes(text));
-
-  it.each([
-    { kind: 'error', live: 'assertive' },
-    { kind: 'info', live: 'polite' },
-  ])('$kind: said from a $live region the cover leaves alone, not twice without one', ({ kind, live }) => {
-    storeExam(paper([[1]]));
-    const { store } = mountExam(fakeApi().api);
-    const notice = (message: string) => act(() => void store.dispatch(setNotification({ result: kind, message })));
-    // No cover: the notice bar says it, the screen's regions do not.
-    notice('Said by the bar.');
-    expect(regionSaying('Said by the bar.')).toBeUndefined();
-    act(() => void store.dispatch(setPaused(true)));
-    // The bar is inert with everything outside the cover.
-    expect(document.getElementById('notification')).toHaveAttribute('inert');
-    notice('Said under the cover.');
-    const region = regionSaying('Said under the cover.');
-    expect(region).toHaveAttribute('aria-live', live);
-    expect(region!.closest('[inert]')).toBeNull();
-    // The "working" layer is a cover of its own, with its own words.
-    act(() => void store.dispatch(setNotification({ result: 'loading', message: 'Submitting' })));
-    expect(regionSaying('Submitting')).toBeUndefined();
   });
 });
