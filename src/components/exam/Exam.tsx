@@ -13,8 +13,10 @@ import ExamAnnouncer from './ExamAnnouncer';
 import { ExamTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
-import { useAppSelector, useStoreReader } from '../../store/hooks';
-import { selectPaperLocked, selectQuestions } from '../../store/selectors';
+import { useAppSelector, useAppStore } from '../../store/hooks';
+import { selectQuestions } from '../../store/selectors';
+import { paperClosedNow } from './logic/paperClosed';
+import { usePaperClosed } from './hooks/usePaperClosed';
 import { useExamCore } from './hooks/useExamCore';
 import { useNavigation } from './hooks/useNavigation';
 import { useAnswerRecorder } from './hooks/useAnswerRecorder';
@@ -56,7 +58,7 @@ export function Exam({
   signInApi = loginApi,
 }: ExamProps) {
   const questions = useAppSelector(selectQuestions);
-  const read = useStoreReader();
+  const store = useAppStore();
   const paperRef = useRef<HTMLDivElement>(null);
   const ownCoversRef = useRef<HTMLDivElement>(null);
   // Asked at the moment an answer arrives, so a late event behind a cover is refused too.
@@ -71,20 +73,25 @@ export function Exam({
   const sync = useAnswerSync(core, api);
   const submission = useSubmission(api, sync.doSave, scorePractice);
   afterSignIn.current = { save: () => void sync.doSave(), handIn: submission.forceSubmit };
-  paperLocked.current = () => read(selectPaperLocked) || submission.submittingRef.current;
+  // One rule for when the paper is closed: as drawn, and as it stands when an event arrives.
+  const closed = usePaperClosed({ handingIn: submission.submitting, refusedForTime: sync.refusedForTime });
+  paperLocked.current = () =>
+    paperClosedNow(store.getState(), {
+      handingIn: submission.submittingRef.current,
+      refusedForTime: sync.wasRefusedForTime(),
+    }).locked;
   const flag = useFlagPanel(core, api);
-  const { timeUpWaiting } = useTimeUp({
+  useTimeUp({
     submitting: submission.submitting,
     autoSubmitAtEnd: core.settings.autoSubmitAtEnd,
     doSave: sync.doSave,
     wasRefusedForTime: sync.wasRefusedForTime,
     submitExam: submission.submitExam,
   });
-  const { locked } = useCovers(
-    { submitting: submission.submitting, timeUpWaiting, signingIn: signIn.asking },
-    paperRef,
-    ownCoversRef,
-  );
+  const { timeUpWaiting } = closed;
+  // The sign-in prompt, while it asks, is the cover on top and keeps the paper shut.
+  const locked = closed.locked || signIn.asking;
+  useCovers(signIn.asking ? { cover: 'signIn', locked } : closed, paperRef, ownCoversRef);
   useArrowKeys(core.settings.oneAtATime && !locked, nav.navigateQuestion);
   const preferences = useExamPreferences(preferencesApi);
   const autoAdvance = useAutoAdvance({
@@ -97,7 +104,7 @@ export function Exam({
   });
   useBackGuard();
 
-  const screen: ExamScreen = { core, nav, answers, sync, submission, flag, timeUpWaiting, locked, isAnswered };
+  const screen: ExamScreen = { core, nav, answers, sync, submission, flag, closed, isAnswered };
   const { handleAnswerChange, handleClearAnswer, handleTextEditorAnswerChange } = answers;
   const { flagOpen, toggleFlag } = flag;
   const questionTools = useMemo<QuestionTools>(

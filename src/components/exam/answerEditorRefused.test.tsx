@@ -1,10 +1,10 @@
-// The written-answer editor after storage refused the answer it reported: the store puts the
-// answer back as stored, and the editor must show that stored answer, not the refused text.
+// The written-answer editor after storage refused the answer it reported: the store keeps the
+// answer as stored (its value for the editor does not change at all), and the editor must show
+// that stored answer again, not the refused text.
 import { act, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Editor } from '@tiptap/react';
-import { setNotification } from '../../store/NotificationStore';
-import { ANSWER_NOT_STORED } from '../../store/responsesWrite';
+import { ANSWER_NOT_STORED } from '../../store/answerNotStored';
 import { paper } from '../../test/fixtures';
 import { fakeApi, mountExam, storeExam } from '../../test/examTestKit';
 
@@ -45,25 +45,10 @@ describe('the answer editor after a refused write', () => {
     act(() => {
       editor.commands.insertContent('refused words');
     });
-    expect(store.getState().exam.responses[0][0][0].answer).toContain('refused words');
-    // The write is made after the next frame; the store then undoes the answer.
-    await waitFor(() => expect(store.getState().notification.message).toBe(ANSWER_NOT_STORED));
+    expect(store.getState().notification.message).toBe(ANSWER_NOT_STORED);
     expect(store.getState().exam.responses[0][0][0].answer).toBe(stored);
     await waitFor(() => expect(box.textContent).toBe(text));
     expect(editor.isEmpty ? '' : editor.getHTML()).toBe(answer);
-  });
-
-  it('refused in the same moment as the change, before anything was drawn, the stored answer still shows', async () => {
-    const { store, box, editor } = await writtenQuestion('<p>ab</p>');
-    refuseAnswers();
-    act(() => {
-      editor.commands.insertContent('x');
-      // Any other action makes the waiting write at once: refused, the answer is undone before
-      // the screen is drawn again, so the editor's value looks unchanged to the screen.
-      store.dispatch(setNotification({ result: 'info', message: 'something else' }));
-    });
-    expect(store.getState().exam.responses[0][0][0].answer).toBe('<p>ab</p>');
-    await waitFor(() => expect(box.textContent).toBe('ab'));
   });
 
   it('a change the store kept stays as typed, with the caret where the writer left it', async () => {
@@ -73,7 +58,7 @@ describe('the answer editor after a refused write', () => {
       editor.commands.setTextSelection(3);
       editor.commands.insertContent('c');
     });
-    await waitFor(() => expect(JSON.parse(localStorage.getItem('responses')!)[0][0][0].answer).toBe('<p>abc</p>'));
+    expect(JSON.parse(localStorage.getItem('responses')!)[0][0][0].answer).toBe('<p>abc</p>');
     expect(store.getState().exam.responses[0][0][0].answer).toBe('<p>abc</p>');
     expect(box.textContent).toBe('abc');
     expect(editor.state.selection.from).toBe(4);
