@@ -1,6 +1,7 @@
 // The objective papers the answer benches sit, in Chromium and in the real window alike: a
 // number of generated questions and the size of their sections, and the reference exam server
-// holding such a paper (the demo seed, its objective paper replaced, no briefing wait).
+// holding such a paper (the demo seed, its objective paper replaced, no briefing wait, answers
+// not moving on by themselves).
 //   BENCH_PAPER_SHAPES=50,2000,2000/500 (questions, or questions/section size; 50 by default)
 import path from 'node:path';
 import { loadConfig } from '../exam-server/src/config.js';
@@ -40,6 +41,8 @@ export async function startPaperServer({ count, sectionSize }, dir, port = 0) {
   const settings = JSON.parse(exam.settings_json);
   settings.timing = { ...settings.timing, minBriefingWaitSecs: 0 };
   db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(JSON.stringify(settings), DEMO.exams.internal.id);
+  // An answer stays on its question (the benches go on with Next): no moving on by itself.
+  db.prepare('UPDATE students SET prefs_json = ?').run(JSON.stringify({ autoAdvance: false }));
   const config = loadConfig({ EXAM_SERVER_DB: dbPath, EXAM_SERVER_ALLOWED_ORIGINS: 'http://127.0.0.1:*' });
   const server = createExamServer({ db, config, log: () => undefined });
   const address = await server.listen(port, '127.0.0.1');

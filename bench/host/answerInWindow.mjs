@@ -45,7 +45,10 @@ async function timedClick(display, app, press, watched, arrived, stillMs) {
     await watch.quiet(200);
     const t = await watch.click();
     await app.driver.until(app.session, arrived, 60_000);
+    // The page holds it before the screen shows it.
+    await watch.changedAfter(t);
     await watch.quiet(stillMs);
+    if (process.env.BENCH_DEBUG) console.error(watched, watch.frames.map((f) => [Math.round(f.ended - t), f.hash]));
     return { ...afterClick(watch.frames, t), grabs: await watch.stats() };
   } finally {
     await watch.stop();
