@@ -34,7 +34,8 @@ uint64_t picture_hash(const XImage* image) {
     uint64_t hash = 14695981039346656037ull;
     const int row_bytes = image->width * image->bits_per_pixel / 8;
     for (int y = 0; y < image->height; ++y) {
-        const auto* row = reinterpret_cast<const unsigned char*>(image->data) + static_cast<long>(y) * image->bytes_per_line;
+        const auto* row =
+            reinterpret_cast<const unsigned char*>(image->data) + static_cast<long>(y) * image->bytes_per_line;
         for (int x = 0; x < row_bytes; ++x) {
             hash ^= row[x];
             hash *= 1099511628211ull;

@@ -13,9 +13,27 @@ describe('the long objective paper seed', () => {
 
   // Count, section size (none: the default), questions of each paper, section sizes of each.
   it.each([
-    [2000, undefined, [667, 667, 666], [[...Array(13).fill(50), 17], [...Array(13).fill(50), 17], [...Array(13).fill(50), 16]]],
+    [
+      2000,
+      undefined,
+      [667, 667, 666],
+      [
+        [...Array(13).fill(50), 17],
+        [...Array(13).fill(50), 17],
+        [...Array(13).fill(50), 16],
+      ],
+    ],
     [2, undefined, [1, 1, 0], [[1], [1], []]],
-    [2000, 500, [667, 667, 666], [[500, 167], [500, 167], [500, 166]]],
+    [
+      2000,
+      500,
+      [667, 667, 666],
+      [
+        [500, 167],
+        [500, 167],
+        [500, 166],
+      ],
+    ],
     [30, 10, [10, 10, 10], [[10], [10], [10]]],
   ])('shares %i questions among the objective papers, in sections of %s', (count, size, shares, sections) => {
     dir = fs.mkdtempSync(path.join(os.tmpdir(), 'seed-paper-'));

@@ -67,11 +67,15 @@ describe('each answer mark hears only of its own answer', () => {
   });
 
   it.each([
-    ['a whole new list (a resume)', () => {
-      const list = responses();
-      list[0][0][1] = { ...list[0][0][1], answer: 'D' };
-      return list;
-    }, ['null', 'D', 'null']],
+    [
+      'a whole new list (a resume)',
+      () => {
+        const list = responses();
+        list[0][0][1] = { ...list[0][0][1], answer: 'D' };
+        return list;
+      },
+      ['null', 'D', 'null'],
+    ],
     ['a list without a subject', () => responses().slice(0, 1), ['null', 'B', 'no slot']],
     ['a list with a section emptied', () => [[[]], responses()[1]], ['no slot', 'no slot', 'null']],
     ['an empty list', () => [], ['no slot', 'no slot', 'no slot']],
@@ -102,7 +106,11 @@ describe('the positions an answer list change touches', () => {
 
   it('lists of other shapes: every position that came, went or changed', () => {
     const before = responses();
-    const after: ResponseList = [[[before[0][0][0]]], before[1], [[{ subjectId: 'x', sectionId: 's', id: 'q4', answer: null }]]];
+    const after: ResponseList = [
+      [[before[0][0][0]]],
+      before[1],
+      [[{ subjectId: 'x', sectionId: 's', id: 'q4', answer: null }]],
+    ];
     expect(changed(before, after)).toEqual(['0/0/1', '2/0/0']);
     expect(changed(after, [])).toEqual(['0/0/0', '1/0/0', '2/0/0']);
   });
