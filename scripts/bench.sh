@@ -28,7 +28,7 @@ answer() {
   node bench/page/answerLatency.mjs 40 "$1" "$out/answer-latency.json"
   echo "== host: answering the same papers in the real window, beside Chromium"
   if port_free "$window_port"; then
-    npx vite-node bench/host/answerInWindow.mjs -- host/build-bench/zama-cbt "$window_port" \
+    npx vite-node -c bench/host/vite-node.config.mjs bench/host/answerInWindow.mjs -- host/build-bench/zama-cbt "$window_port" \
       "$dir/zama_bench_region_watch" 40 "$out/answer-latency.json" "$out/answer-in-window.json"
   else
     echo "bench: port $window_port (the window bench's exam server) is in use; the window bench is left out" >&2

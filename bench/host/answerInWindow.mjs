@@ -8,9 +8,10 @@
 // clicked, its three-second countdown, to the first question's options shown), fresh windows,
 // p50 of the timed runs; then clicks on options, each to the first frame showing the answer
 // (p50/p95). With the Chromium bench's JSON, prints its figures beside. Figures only.
-//   npx vite-node bench/host/answerInWindow.mjs -- <host test build> <its exam server port>
+//   npx vite-node -c bench/host/vite-node.config.mjs bench/host/answerInWindow.mjs -- <host test build> <its exam server port>
 //     <region watcher> [clicks=40] [Chromium answer-latency JSON] [json out]
 //   (BENCH_PAPER_SHAPES as for the Chromium bench; BENCH_WINDOW_RUNS=3 timed fresh windows)
+import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
@@ -83,8 +84,18 @@ async function answerClicks(display, app) {
   for (let i = 0; i < CLICKS; i += 1) {
     const index = i % 4;
     const option = await placeOf(app, OPTION, index);
-    const clicked = await timedClick(display, app, option, option,
-      `return document.querySelectorAll('${OPTION}')[${index}].checked`, 300);
+    const clicked = await timedClick(
+      display,
+      app,
+      option,
+      option,
+      `return document.querySelectorAll('${OPTION}')[${index}].checked`,
+      300,
+    ).catch(async (error) => {
+      if (process.env.BENCH_DEBUG) execFileSync('import', ['-display', display, '-window', 'root', 'build/window-click-failed.png']);
+      const where = await app.driver.run(app.session, 'return document.querySelector(".question-view-number")?.textContent + " " + location.pathname + " " + (document.elementFromPoint(arguments[0], arguments[1])?.outerHTML ?? "").slice(0, 120)', option.x + option.width / 2, option.y + option.height / 2);
+      throw new Error(`click ${i + 1} (${where}, at ${JSON.stringify(option)}): ${error.message}`, { cause: error });
+    });
     if (clicked.shown === null) throw new Error(`click ${i + 1}: the option never showed a change on the screen`);
     samples.push(clicked);
     // On to the next question (not timed), so most answers are a first answer, as in an exam.

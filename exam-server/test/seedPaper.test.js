@@ -35,23 +35,27 @@ describe('the long objective paper seed', () => {
       ],
     ],
     [30, 10, [10, 10, 10], [[10], [10], [10]]],
-  ])('shares %i questions among the objective papers, in sections of %s', (count, size, shares, sections) => {
-    dir = fs.mkdtempSync(path.join(os.tmpdir(), 'seed-paper-'));
-    const db = openDatabase(path.join(dir, 'exam.sqlite'));
-    seedDemo(db);
-    seedLongPaper(db, count, size);
-    const papers = db
-      .prepare('SELECT id, sections_json FROM papers WHERE exam_type_id = ? ORDER BY position')
-      .all(DEMO.exams.internal.types.objective)
-      .map((row) => ({ id: row.id, sections: JSON.parse(row.sections_json) }));
-    db.close();
-    expect(papers.map((p) => p.sections.flatMap((s) => s.questions).length)).toEqual(shares);
-    expect(papers.map((p) => p.sections.map((s) => s.questions.length))).toEqual(sections);
-    const questions = papers.flatMap((p) => p.sections.flatMap((s) => s.questions));
-    expect(new Set(questions.map((q) => q.id)).size).toBe(count);
-    expect(new Set(papers.flatMap((p) => p.sections.map((s) => s.id))).size).toBe(sections.flat().length);
-    expect(questions.every((q) => q.questionType === 'MCQ' && q.options.includes(q.answer))).toBe(true);
-  });
+  ])(
+    'shares %i questions among the objective papers, in sections of %s (none: 50)',
+    (count, size, shares, sections) => {
+      dir = fs.mkdtempSync(path.join(os.tmpdir(), 'seed-paper-'));
+      const db = openDatabase(path.join(dir, 'exam.sqlite'));
+      seedDemo(db);
+      seedLongPaper(db, count, size);
+      const papers = db
+        .prepare('SELECT id, sections_json FROM papers WHERE exam_type_id = ? ORDER BY position')
+        .all(DEMO.exams.internal.types.objective)
+        .map((row) => ({ id: row.id, sections: JSON.parse(row.sections_json) }));
+      db.close();
+      expect(papers.map((p) => p.sections.flatMap((s) => s.questions).length)).toEqual(shares);
+      expect(papers.map((p) => p.sections.map((s) => s.questions.length))).toEqual(sections);
+      const questions = papers.flatMap((p) => p.sections.flatMap((s) => s.questions));
+      expect(new Set(questions.map((q) => q.id)).size).toBe(count);
+      expect(new Set(papers.flatMap((p) => p.sections.map((s) => s.id))).size).toBe(sections.flat().length);
+      expect(questions.every((q) => q.questionType === 'MCQ' && q.options.includes(q.answer))).toBe(true);
+      expect(questions.filter((q) => new Set(q.options).size !== q.options.length)).toEqual([]);
+    },
+  );
 
   it('is chosen by EXAM_SERVER_PAPER_QUESTIONS and EXAM_SERVER_PAPER_SECTION_SIZE, whole numbers', () => {
     expect(loadConfig({ EXAM_SERVER_PAPER_QUESTIONS: '2000' }).paperQuestions).toBe(2000);
