@@ -1,7 +1,7 @@
 // The student's road in the real window for the window benches: the test build of the host started
 // by a WebKitWebDriver of its own (fresh local storage), signed in and taken to the paper through
 // the driver; where things are drawn on the X screen; the pointer moved there with xdotool.
-import { execFileSync, spawn } from 'node:child_process';
+import { execFileSync, spawn, spawnSync } from 'node:child_process';
 import { DEMO } from '../../exam-server/src/seed.js';
 import { startOwnDriver } from '../../e2e/host/ownDriver.ts';
 import { WebDriver } from '../../e2e/host/webdriver.ts';
@@ -11,9 +11,9 @@ const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
 /** openbox on `display`, so the window is full screen as in a hall; resolves once it runs. */
 export async function startOpenbox(display) {
   const child = spawn('openbox', ['--sm-disable'], { env: { ...process.env, DISPLAY: display }, stdio: 'ignore' });
-  for (let i = 0; i < 100; i += 1) {
-    const out = execFileSync('xprop', ['-display', display, '-root', '_NET_SUPPORTING_WM_CHECK'], { encoding: 'utf8' });
-    if (out.includes('window id')) return child;
+  for (let i = 0; i < 300 && child.exitCode === null; i += 1) {
+    const out = spawnSync('xprop', ['-display', display, '-root', '_NET_SUPPORTING_WM_CHECK'], { encoding: 'utf8' });
+    if (out.stdout?.includes('window id')) return child;
     await sleep(100);
   }
   throw new Error('openbox did not start');
