@@ -10,7 +10,9 @@
 // (p50/p95). With the Chromium bench's JSON, prints its figures beside. Figures only.
 //   npx vite-node -c bench/host/vite-node.config.mjs bench/host/answerInWindow.mjs -- <host test build> <its exam server port>
 //     <region watcher> [clicks=40] [Chromium answer-latency JSON] [json out]
-//   (BENCH_PAPER_SHAPES as for the Chromium bench; BENCH_WINDOW_RUNS=3 timed fresh windows)
+//   (BENCH_PAPER_SHAPES as for the Chromium bench; BENCH_WINDOW_RUNS=3 timed fresh windows;
+//   BENCH_DEBUG=1 prints each watched rectangle's pictures, and keeps a picture of the screen in
+//   build/ when a click does not take)
 import { execFileSync } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
@@ -37,17 +39,21 @@ const stats = (list) => ({ p50: pick(list, 0.5), p95: pick(list, 0.95), max: Mat
 /**
  * Clicks the pointer on `press` (a place on the screen) while watching `watched`; resolves, once
  * `arrived` holds in the page and the watched picture has been still for `stillMs`, with the
- * click's time and the watched region's frames.
+ * click's time and the watched region's frames. `onTheWay`: other screens come between.
  */
-async function timedClick(display, app, press, watched, arrived, stillMs) {
+async function timedClick(display, app, press, watched, arrived, stillMs, onTheWay = false) {
   pointAt(display, press);
   const watch = await watchRegion(WATCHER, display, watched);
   try {
     await watch.quiet(200);
     const t = await watch.click();
     await app.driver.until(app.session, arrived, 60_000);
+    const arrivedAt = Number(process.hrtime.bigint()) / 1e6;
     // The page holds it before the screen shows it.
     await watch.changedAfter(t);
+    // A screen on the way (the briefing's countdown) may have held still meanwhile: the one awaited
+    // comes after the page has it, unless it came between.
+    if (onTheWay) await watch.changedAfter(arrivedAt, 3000);
     await watch.quiet(stillMs);
     if (process.env.BENCH_DEBUG) console.error(watched, watch.frames.map((f) => [Math.round(f.ended - t), f.hash]));
     return { ...afterClick(watch.frames, t), grabs: await watch.stats() };
@@ -64,12 +70,12 @@ async function oneRun(display, places, timed) {
     await toStartTest(app);
     const start = await placeOf(app, '.exam-action-row button.exam-action-start');
     const setUp = await timedClick(display, app, start, places.begin ?? start,
-      'return location.pathname === "/briefing" && !!document.querySelector(".briefing-begin")', 1000);
+      'return location.pathname === "/briefing" && !!document.querySelector(".briefing-begin")', 1000, true);
     places.begin = await placeOf(app, '.briefing-begin');
     await app.driver.click(app.session, '.briefing-confirm input[type="checkbox"]');
     await app.driver.until(app.session, 'const b = document.querySelector(".briefing-begin"); return !b.disabled && b.textContent === "Begin Exam"');
     const opening = await timedClick(display, app, places.begin, places.option ?? places.begin,
-      `return location.pathname === "/exam" && !!document.querySelector('${OPTION}')`, 1000);
+      `return location.pathname === "/exam" && !!document.querySelector('${OPTION}')`, 1000, true);
     places.option = await placeOf(app, OPTION);
     return { app, home, setUpMs: timed ? setUp.shown : null, openingMs: timed ? opening.shown : null };
   } catch (error) {
