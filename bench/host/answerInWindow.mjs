@@ -155,9 +155,10 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-answer-window-'));
 const xvfb = await startXvfb(SCREEN);
 process.env.DISPLAY = xvfb.display;
 delete process.env.WAYLAND_DISPLAY;
-const openbox = await startOpenbox(xvfb.display);
 const results = [];
+let openbox = null;
 try {
+  openbox = await startOpenbox(xvfb.display);
   for (const shape of paperShapes()) {
     const server = await startPaperServer(shape, work, SERVER_PORT);
     try {
@@ -167,7 +168,7 @@ try {
     }
   }
 } finally {
-  openbox.kill();
+  openbox?.kill();
   await stopXvfb(xvfb);
   fs.rmSync(work, { recursive: true, force: true });
 }
