@@ -35,7 +35,7 @@ export async function startPaperServer({ count, sectionSize }, dir, port = 0) {
   const dbPath = path.join(dir, `exam-${count}-${sectionSize}.sqlite`);
   const db = openDatabase(dbPath);
   seedDemo(db);
-  seedLongPaper(db, count, sectionSize);
+  seedLongPaper(db, count, { sectionSize });
   // No briefing wait: the benches time the set-up, not the rule.
   const exam = db.prepare('SELECT settings_json FROM exams WHERE id = ?').get(DEMO.exams.internal.id);
   const settings = JSON.parse(exam.settings_json);

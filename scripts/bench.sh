@@ -53,7 +53,7 @@ case "${1:-}" in
     exit 0
     ;;
 esac
-cmake --build "$dir" -j"$(nproc)" --target zama_bench_serve_assets
+cmake --build "$dir" -j"$(nproc)" --target zama_bench_serve_assets zama_bench_least_webkit
 window_host
 echo "== host: serving the asset table"
 "$dir/zama_bench_serve_assets"

@@ -19,7 +19,7 @@ async function main() {
   if (config.seed === 'demo' && seedDemo(db)) {
     console.log('exam-server: demo school seeded');
     if (config.paperQuestions > 0) {
-      seedLongPaper(db, config.paperQuestions, config.paperSectionSize);
+      seedLongPaper(db, config.paperQuestions, { sectionSize: config.paperSectionSize });
       console.log(
         `exam-server: objective paper of ${config.paperQuestions} questions in sections of ${config.paperSectionSize}`,
       );

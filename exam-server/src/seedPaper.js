@@ -1,15 +1,12 @@
 // A long objective paper for measuring the client: the demo's objective paper type with its
 // three subject papers holding `count` generated multiple-choice questions between them, in
-// sections of up to 50 (or of the size asked for).
+// sections of up to 50 (or of a size chosen, for a paper of a few long sections).
 import { DEMO } from './seed.js';
 
 export const SECTION_SIZE = 50;
 const PAPERS = [DEMO.papers.objectiveMaths, DEMO.papers.objectiveEnglish, DEMO.papers.objectivePhysics];
 
-/**
- * The sections of one paper holding `count` questions, ids prefixed with `prefix`: each full but
- * the last, which holds the rest.
- */
+/** The sections of one paper holding `count` questions, ids prefixed with `prefix`. */
 export function generatedSections(prefix, count, sectionSize = SECTION_SIZE) {
   const sections = [];
   for (let start = 0; start < count; start += sectionSize) {
@@ -42,10 +39,10 @@ export function generatedSections(prefix, count, sectionSize = SECTION_SIZE) {
 
 /**
  * Replaces the questions of the demo's objective paper type (in a database the demo seed just
- * filled) with `count` generated ones, shared as evenly as can be among its papers, in sections
- * of `sectionSize`.
+ * filled) with `count` generated ones, shared as evenly as can be among its papers, each paper's
+ * share in sections of up to `sectionSize`.
  */
-export function seedLongPaper(db, count, sectionSize = SECTION_SIZE) {
+export function seedLongPaper(db, count, { sectionSize = SECTION_SIZE } = {}) {
   if (!Number.isInteger(count) || count < 1)
     throw new Error(`a paper needs a whole number of questions (got ${count})`);
   if (!Number.isInteger(sectionSize) || sectionSize < 1)

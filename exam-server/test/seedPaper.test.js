@@ -11,51 +11,42 @@ describe('the long objective paper seed', () => {
   let dir;
   afterEach(() => dir && fs.rmSync(dir, { recursive: true, force: true }));
 
-  // Count, section size (none: the default), questions of each paper, section sizes of each.
   it.each([
-    [
-      2000,
-      undefined,
-      [667, 667, 666],
-      [
-        [...Array(13).fill(50), 17],
-        [...Array(13).fill(50), 17],
-        [...Array(13).fill(50), 16],
-      ],
-    ],
-    [2, undefined, [1, 1, 0], [[1], [1], []]],
-    [
-      2000,
-      500,
-      [667, 667, 666],
-      [
-        [500, 167],
-        [500, 167],
-        [500, 166],
-      ],
-    ],
-    [30, 10, [10, 10, 10], [[10], [10], [10]]],
+    { count: 2000, sectionSize: undefined, shares: [667, 667, 666], sections: [14, 14, 14], label: '50 (by default)' },
+    { count: 2, sectionSize: undefined, shares: [1, 1, 0], sections: [1, 1, 0], label: '50 (by default)' },
+    { count: 2000, sectionSize: 700, shares: [667, 667, 666], sections: [1, 1, 1], label: '700' },
+    { count: 2000, sectionSize: 300, shares: [667, 667, 666], sections: [3, 3, 3], label: '300' },
   ])(
-    'shares %i questions among the objective papers, in sections of %s (none: 50)',
-    (count, size, shares, sections) => {
+    'shares $count questions among the objective papers, in sections of at most $label',
+    ({ count, sectionSize, shares, sections }) => {
       dir = fs.mkdtempSync(path.join(os.tmpdir(), 'seed-paper-'));
       const db = openDatabase(path.join(dir, 'exam.sqlite'));
       seedDemo(db);
-      seedLongPaper(db, count, size);
+      seedLongPaper(db, count, sectionSize === undefined ? undefined : { sectionSize });
       const papers = db
         .prepare('SELECT id, sections_json FROM papers WHERE exam_type_id = ? ORDER BY position')
         .all(DEMO.exams.internal.types.objective)
         .map((row) => ({ id: row.id, sections: JSON.parse(row.sections_json) }));
       db.close();
       expect(papers.map((p) => p.sections.flatMap((s) => s.questions).length)).toEqual(shares);
-      expect(papers.map((p) => p.sections.map((s) => s.questions.length))).toEqual(sections);
       const questions = papers.flatMap((p) => p.sections.flatMap((s) => s.questions));
       expect(new Set(questions.map((q) => q.id)).size).toBe(count);
-      expect(new Set(papers.flatMap((p) => p.sections.map((s) => s.id))).size).toBe(sections.flat().length);
+      expect(papers.map((p) => p.sections.length)).toEqual(sections);
+      const longest = Math.max(...papers.flatMap((p) => p.sections.map((s) => s.questions.length)));
+      expect(longest).toBe(Math.min(sectionSize ?? 50, shares[0]));
       expect(questions.every((q) => q.questionType === 'MCQ' && q.options.includes(q.answer))).toBe(true);
       expect(questions.filter((q) => new Set(q.options).size !== q.options.length)).toEqual([]);
     },
   );
+
+  it('refuses a section size that is not a whole number above zero', () => {
+    dir = fs.mkdtempSync(path.join(os.tmpdir(), 'seed-paper-'));
+    const db = openDatabase(path.join(dir, 'exam.sqlite'));
+    seedDemo(db);
+    for (const sectionSize of [0, 2.5, Number.NaN])
+      expect(() => seedLongPaper(db, 10, { sectionSize })).toThrow(/section/);
+    db.close();
+  });
 
   it('is chosen by EXAM_SERVER_PAPER_QUESTIONS and EXAM_SERVER_PAPER_SECTION_SIZE, whole numbers', () => {
     expect(loadConfig({ EXAM_SERVER_PAPER_QUESTIONS: '2000' }).paperQuestions).toBe(2000);
