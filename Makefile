@@ -1,5 +1,5 @@
 # Thin entry points; the work is in scripts/.
-.PHONY: deps deps-packages build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package release bench bench-hall clean
+.PHONY: deps deps-packages build page host run lint test test-host test-page test-server test-e2e test-host-e2e test-package package release bench bench-hall bench-answer clean
 
 deps:
 	@scripts/deps.sh
@@ -61,5 +61,9 @@ bench: build
 bench-hall: deps
 	@scripts/bench.sh hall
 
+# The answer's speed alone, in Chromium and in the real window (BENCH_PAPER_SHAPES: bench/README.md).
+bench-answer: build
+	@scripts/bench.sh answer
+
 clean:
-	rm -rf dist dist-e2e dist-e2e-host dist-package host/build host/build-test host/build-e2e host/build-package host/build-release build test-results
+	rm -rf dist dist-e2e dist-e2e-host dist-bench-host dist-package host/build host/build-test host/build-e2e host/build-bench host/build-package host/build-release build test-results

@@ -95,6 +95,7 @@ export default tseslint.config(
       'node_modules/',
       'dist/',
       'dist-e2e*/',
+      'dist-bench-host/',
       'dist-package/',
       'host/',
       'public/',

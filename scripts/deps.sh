@@ -12,7 +12,7 @@ APT_PACKAGES=(
   xvfb xauth openbox dbus-x11 webkit2gtk-driver
   chromium minisign imagemagick
   desktop-file-utils appstream
-  fonts-dejavu-core clang-format x11-apps xdotool
+  fonts-dejavu-core clang-format x11-apps xdotool libxtst-dev
   at-spi2-core python3-pyatspi
 )
 

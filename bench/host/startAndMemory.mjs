@@ -6,12 +6,12 @@
 // the last change of the picture. Memory: PSS of the whole process tree. Medians of the runs.
 // Figures only; nothing fails on a time.
 //   node bench/host/startAndMemory.mjs [host executable=host/build/zama-cbt] [runs=5] [page dir=dist] [json out]
-import { spawn, spawnSync } from 'node:child_process';
-import crypto from 'node:crypto';
+import { spawn } from 'node:child_process';
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { readBuild, serveFiles } from '../../e2e/harness/staticServer.mjs';
+import { grab, startXvfb, stopXvfb } from './xScreen.mjs';
 
 const HOST = path.resolve(process.argv[2] ?? 'host/build/zama-cbt');
 const RUNS = Number(process.argv[3] ?? 5);
@@ -33,40 +33,6 @@ const median = (list) => {
   const known = list.filter((x) => !Number.isNaN(x)).sort((a, b) => a - b);
   return known.length ? known[Math.floor(known.length / 2)] : NaN;
 };
-
-/** Whether display `n` is held by a running X server (a lock left by a killed one is not). */
-function displayTaken(n) {
-  let pid;
-  try {
-    pid = Number(fs.readFileSync(`/tmp/.X${n}-lock`, 'utf8').trim());
-  } catch {
-    return false;
-  }
-  try {
-    process.kill(pid, 0);
-    return true;
-  } catch (error) {
-    return error.code === 'EPERM';
-  }
-}
-
-/** A free X display number, with Xvfb running on it (it clears a stale lock itself). */
-async function startXvfb() {
-  for (let n = 90; n < 140; n += 1) {
-    if (displayTaken(n)) continue;
-    const child = spawn('Xvfb', [`:${n}`, '-screen', '0', SCREEN, '-nolisten', 'tcp'], { stdio: 'ignore' });
-    await sleep(700);
-    if (child.exitCode === null) return { display: `:${n}`, child };
-  }
-  throw new Error('no free X display for Xvfb');
-}
-
-/** A hash of the whole screen's picture. */
-function grab(display) {
-  const out = spawnSync('xwd', ['-root', '-silent', '-display', display], { maxBuffer: 64 << 20 });
-  if (out.status !== 0) throw new Error(`xwd failed: ${out.stderr}`);
-  return crypto.createHash('sha1').update(out.stdout).digest('hex');
-}
 
 /** Every process whose parent chain reaches `root`, root included. */
 function processTree(root) {
@@ -110,7 +76,7 @@ function treePss(root) {
 
 /** Starts one subject on its own X screen; resolves with the time to settle and the PSS then. */
 async function measureOnce(subject) {
-  const xvfb = await startXvfb();
+  const xvfb = await startXvfb(SCREEN);
   const home = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-bench-home-'));
   // A blinking caret in the sign-in form would keep the picture changing for ever.
   fs.mkdirSync(path.join(home, '.config/gtk-3.0'), { recursive: true });
@@ -149,11 +115,7 @@ async function measureOnce(subject) {
     const settled = changedAt !== null && performance.now() - changedAt >= QUIET_MS;
     return { settledMs: settled ? changedAt - start : NaN, pssMb: pss };
   } finally {
-    // Asked to stop, Xvfb removes its lock; killed outright it would leave the lock behind.
-    const stopped = new Promise((resolve) => xvfb.child.once('exit', resolve));
-    xvfb.child.kill('SIGTERM');
-    await Promise.race([stopped, sleep(2000)]);
-    if (xvfb.child.exitCode === null && xvfb.child.signalCode === null) xvfb.child.kill('SIGKILL');
+    await stopXvfb(xvfb);
     fs.rmSync(home, { recursive: true, force: true });
   }
 }

@@ -1,13 +1,12 @@
 // Prints how fast an answer shows and is stored on a long objective paper, in Chromium against the
-// reference exam server: the paper of 50 questions and the one of 2,000, each reached by the
-// student's own road (sign-in, dashboard, briefing), and the paper of 2,000 in a few long sections
-// (one of 667 questions to each subject) instead of sections of 50. For each: briefing set-up, the longest task
-// while the exam screen opens and reloads, and for a run of answers the click to the next frame
-// painted and to `responses` in local storage (p50/p95/max), plus the save's size. Figures only;
-// nothing fails on a time. Writes the figures as JSON too.
+// reference exam server: papers of 50 and 2,000 questions in sections of 50, and of 2,000 in long
+// sections (bench/paperShapes.mjs), each reached by the student's own road (sign-in, dashboard,
+// briefing). For each: briefing set-up, the longest task while the exam screen opens and reloads,
+// and for a run of answers the click to the next frame painted and to `responses` in local
+// storage (p50/p95/max), plus the save's size. Figures only; nothing fails on a time. Writes the
+// figures as JSON too.
 //   node bench/page/answerLatency.mjs [answers=40] [built page dir] [json out]
-//   (BENCH_PAPER_SIZES=50,2000,2000:700 chooses the papers: questions, and after a colon the
-//   longest section, 50 when left out)
+//   (BENCH_PAPER_SHAPES=50,2000,2000/500 chooses the papers)
 // The functions handed to page.evaluate run in the page.
 /* global document, MutationObserver, requestAnimationFrame, window */
 import fs from 'node:fs';
@@ -16,20 +15,12 @@ import path from 'node:path';
 import { buildPlaceholderPage, PLACEHOLDERS } from '../../e2e/harness/buildPage.mjs';
 import { launchChromium } from '../../e2e/harness/chromium.mjs';
 import { readBuild, serveFiles } from '../../e2e/harness/staticServer.mjs';
-import { loadConfig } from '../../exam-server/src/config.js';
-import { openDatabase } from '../../exam-server/src/db.js';
-import { DEMO, seedDemo } from '../../exam-server/src/seed.js';
-import { seedLongPaper } from '../../exam-server/src/seedPaper.js';
-import { createExamServer } from '../../exam-server/src/server.js';
+import { DEMO } from '../../exam-server/src/seed.js';
+import { paperShapes, startPaperServer } from '../paperShapes.mjs';
 
 const ANSWERS = Number(process.argv[2] ?? 40);
 const FRAME_MS = 1000 / 60;
-const SECTION_SIZE = 50;
-/** The papers: `questions` or `questions:longest section`. */
-const PAPERS = (process.env.BENCH_PAPER_SIZES ?? '50,2000,2000:700').split(',').map((shape) => {
-  const [size, sectionSize = SECTION_SIZE] = shape.split(':').map(Number);
-  return { size, sectionSize };
-});
+const SHAPES = paperShapes();
 
 const sorted = (list) => [...list].sort((a, b) => a - b);
 const pick = (list, q) => sorted(list)[Math.min(list.length - 1, Math.floor(list.length * q))];
@@ -162,7 +153,7 @@ async function openBriefing(browser, siteUrl) {
 
 const BRIEFING_RUNS = 5;
 
-async function measurePaper(browser, siteUrl, serverUrl, { size, sectionSize }) {
+async function measurePaper(browser, siteUrl, serverUrl, shape) {
   const briefings = [];
   let page = null;
   for (let i = 0; i < BRIEFING_RUNS; i += 1) {
@@ -215,8 +206,7 @@ async function measurePaper(browser, siteUrl, serverUrl, { size, sectionSize }) 
   await page.waitForTimeout(4500);
   await page.context().close();
   return {
-    size,
-    sectionSize,
+    shape,
     briefingMs: stats(briefings),
     openLongestTaskMs: open,
     reloadLongestTaskMs: Math.max(...reloads),
@@ -237,30 +227,17 @@ async function measurePaper(browser, siteUrl, serverUrl, { size, sectionSize }) 
 const results = [];
 const browser = await launchChromium();
 try {
-  for (const paper of PAPERS) {
-    const dbPath = path.join(work, `exam-${paper.size}-${paper.sectionSize}.sqlite`);
-    const db = openDatabase(dbPath);
-    seedDemo(db);
-    seedLongPaper(db, paper.size, { sectionSize: paper.sectionSize });
-    // No briefing wait: the bench times the set-up, not the rule.
-    const exam = db.prepare('SELECT settings_json FROM exams WHERE id = ?').get(DEMO.exams.internal.id);
-    const settings = JSON.parse(exam.settings_json);
-    settings.timing = { ...settings.timing, minBriefingWaitSecs: 0 };
-    db.prepare('UPDATE exams SET settings_json = ? WHERE id = ?').run(JSON.stringify(settings), DEMO.exams.internal.id);
-    const config = loadConfig({ EXAM_SERVER_DB: dbPath, EXAM_SERVER_ALLOWED_ORIGINS: 'http://127.0.0.1:*' });
-    const server = createExamServer({ db, config, log: () => undefined });
-    const { port } = await server.listen(0, '127.0.0.1');
-    const serverUrl = `http://127.0.0.1:${port}`;
+  for (const shape of SHAPES) {
+    const server = await startPaperServer(shape, work);
     const placeholders = Object.values(PLACEHOLDERS);
     const site = await serveFiles(
-      readBuild(pageDir, (text) => placeholders.reduce((out, p) => out.split(p).join(serverUrl), text)),
+      readBuild(pageDir, (text) => placeholders.reduce((out, p) => out.split(p).join(server.url), text)),
     );
     try {
-      results.push(await measurePaper(browser, site.url, serverUrl, paper));
+      results.push(await measurePaper(browser, site.url, server.url, shape));
     } finally {
       await site.close();
       await server.close();
-      db.close();
     }
   }
 } finally {
@@ -270,7 +247,7 @@ try {
 
 console.log(`answering an objective paper: Chromium headless at 1366x768, ${ANSWERS} answers a paper`);
 for (const r of results) {
-  console.log(`  ${r.size} questions, sections of up to ${r.sectionSize}:`);
+  console.log(`  ${r.shape.label}:`);
   console.log(`    briefing set-up (Start Test to Begin shown, ${BRIEFING_RUNS} runs)  ${line(r.briefingMs)}`);
   console.log(
     `    longest task: opening ${ms(r.openLongestTaskMs)}, reloading ${ms(r.reloadLongestTaskMs)} (0: none over 50 ms)`,
@@ -283,13 +260,13 @@ for (const r of results) {
   console.log(`    one responses write           ${line(r.storageWrite)}, ${(r.responsesBytes / 1024).toFixed(1)} KB`);
   console.log(`    save request body             ${(r.saveBytes / 1024).toFixed(1)} KB`);
 }
-if (results.length >= 2) {
-  const [small, large] = results;
-  // Named for the default papers; the ratio is of the second paper to the first.
+// Each paper against the first (the shortest, by default).
+for (const r of results.slice(1)) {
+  const first = results[0];
   console.log(
-    `  ratio 2,000 / 50: click to the frame drawing it p95 ${(large.clickToFrame.p95 / small.clickToFrame.p95).toFixed(2)}, ` +
-      `to that frame painted p50 ${(large.clickToPaint.p50 / small.clickToPaint.p50).toFixed(2)}, ` +
-      `p95 ${(large.clickToPaint.p95 / small.clickToPaint.p95).toFixed(2)}`,
+    `  ratio ${r.shape.label} / ${first.shape.label}: click to the frame drawing it p95 ${(r.clickToFrame.p95 / first.clickToFrame.p95).toFixed(2)}, ` +
+      `to that frame painted p50 ${(r.clickToPaint.p50 / first.clickToPaint.p50).toFixed(2)}, ` +
+      `p95 ${(r.clickToPaint.p95 / first.clickToPaint.p95).toFixed(2)}`,
   );
 }
 if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify({ answerLatency: results }, null, 2));

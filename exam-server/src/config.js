@@ -54,6 +54,8 @@ export function loadConfig(env = process.env) {
     seed: env.EXAM_SERVER_SEED ?? 'demo',
     // With the demo seed: the objective paper holds this many generated questions instead.
     paperQuestions: intSetting(env, 'EXAM_SERVER_PAPER_QUESTIONS', 0, { max: 10000 }),
+    // ... in sections of this many questions (the last of each subject's holds the rest).
+    paperSectionSize: intSetting(env, 'EXAM_SERVER_PAPER_SECTION_SIZE', 50, { min: 1, max: 10000 }),
     // With the demo seed: this many generated students of SSS 1 A sit the running exam (load tests).
     hallStudents: intSetting(env, 'EXAM_SERVER_HALL_STUDENTS', 0, { max: 20_000 }),
     // Failed sign-ins allowed per client address in 15 minutes. Attempts still running count as

@@ -19,8 +19,10 @@ async function main() {
   if (config.seed === 'demo' && seedDemo(db)) {
     console.log('exam-server: demo school seeded');
     if (config.paperQuestions > 0) {
-      seedLongPaper(db, config.paperQuestions);
-      console.log(`exam-server: objective paper of ${config.paperQuestions} questions`);
+      seedLongPaper(db, config.paperQuestions, { sectionSize: config.paperSectionSize });
+      console.log(
+        `exam-server: objective paper of ${config.paperQuestions} questions in sections of ${config.paperSectionSize}`,
+      );
     }
     if (config.hallStudents > 0) {
       seedHall(db, config.hallStudents);

@@ -18,7 +18,8 @@ export function generatedSections(prefix, count, sectionSize = SECTION_SIZE) {
         id: `${prefix}-q${i + 1}`,
         question: `<p>Question ${i + 1}: what is ${a} × ${b}?</p>`,
         questionType: 'MCQ',
-        options: [String(a * b), String(a * b + 1), String(a * b - 1), String(a + b)],
+        // Four different texts (a + b could equal a × b − 1), so each option is one answer.
+        options: [String(a * b), String(a * b + 1), String(a * b - 1), String(a * b + 10)],
         answer: String(a * b),
         points: 1,
         compulsory: true,

@@ -35,6 +35,7 @@ describe('the long objective paper seed', () => {
       const longest = Math.max(...papers.flatMap((p) => p.sections.map((s) => s.questions.length)));
       expect(longest).toBe(Math.min(sectionSize ?? 50, shares[0]));
       expect(questions.every((q) => q.questionType === 'MCQ' && q.options.includes(q.answer))).toBe(true);
+      expect(questions.filter((q) => new Set(q.options).size !== q.options.length)).toEqual([]);
     },
   );
 
@@ -47,9 +48,12 @@ describe('the long objective paper seed', () => {
     db.close();
   });
 
-  it('is chosen by EXAM_SERVER_PAPER_QUESTIONS, a whole number', () => {
+  it('is chosen by EXAM_SERVER_PAPER_QUESTIONS and EXAM_SERVER_PAPER_SECTION_SIZE, whole numbers', () => {
     expect(loadConfig({ EXAM_SERVER_PAPER_QUESTIONS: '2000' }).paperQuestions).toBe(2000);
     expect(loadConfig({}).paperQuestions).toBe(0);
     expect(() => loadConfig({ EXAM_SERVER_PAPER_QUESTIONS: 'many' })).toThrow(/EXAM_SERVER_PAPER_QUESTIONS/);
+    expect(loadConfig({ EXAM_SERVER_PAPER_SECTION_SIZE: '500' }).paperSectionSize).toBe(500);
+    expect(loadConfig({}).paperSectionSize).toBe(50);
+    expect(() => loadConfig({ EXAM_SERVER_PAPER_SECTION_SIZE: '0' })).toThrow(/EXAM_SERVER_PAPER_SECTION_SIZE/);
   });
 });

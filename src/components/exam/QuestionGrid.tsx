@@ -1,6 +1,7 @@
 import { memo, startTransition, useEffect, useMemo, useState } from 'react';
 import { useAppSelector } from '../../store/hooks';
-import { selectAnswerAt, selectQuestions } from '../../store/selectors';
+import { useAnswerAt } from '../../store/answerWatch';
+import { selectQuestions } from '../../store/selectors';
 import type { Question, SubjectBlock, Target } from '../../store/types';
 import { afterNextPaint } from '../../helpers/afterNextPaint';
 import { useExamScreen } from './ExamContext';
@@ -23,7 +24,7 @@ export function QuestionGrid() {
 // A long paper has thousands of buttons. After a move the grid works out one number per section
 // (its current question and how many of its first questions are blocked) and redraws only the
 // runs of buttons whose numbers changed: the work of a move does not grow with the paper or the
-// section. An answer redraws its own button only.
+// section. An answer redraws its own button only, and only its button hears of it (answerWatch).
 
 /**
  * Sections drawn at a time (about what the grid's panel shows): a long paper's grid is put in
@@ -160,8 +161,8 @@ const GridCell = memo(function GridCell(
   props: RunPlace & { question: number; questionId: string; current: boolean; blocked: boolean },
 ) {
   const { subject, section, question, questionId, label, current, blocked, jump } = props;
-  // Its own answer only: a change elsewhere in the paper leaves this button alone.
-  const answered = isAnswered(useAppSelector((state) => selectAnswerAt(state, subject, section, question)));
+  // Its own answer only: a change elsewhere in the paper neither redraws nor asks this button.
+  const answered = isAnswered(useAnswerAt(subject, section, question));
   let className = 'question-grid-button';
   if (current) className += ' question-grid-button-current';
   if (answered) className += ' question-grid-button-answered';
