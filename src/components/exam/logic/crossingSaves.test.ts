@@ -13,7 +13,7 @@ describe('a request that may cross one still on its way', () => {
     [
       'null and a missing answer are the same answer',
       sent(40, [null]),
-      [{ ...sent(40, []), responses: [{ id: 'q1' }] }],
+      [{ ...sent(40, []), responses: [{ id: 'q1' } as SentSave['responses'][number]] }],
       0,
     ],
     ['already later', sent(50, ['B']), [sent(40, ['A'])], 0],
