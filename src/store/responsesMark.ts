@@ -33,7 +33,8 @@ export const answerValue = (value: unknown): string | null => (typeof value === 
 function readableBase(value: unknown): Record<string, string | null> | undefined {
   if (!value || typeof value !== 'object' || Array.isArray(value)) return undefined;
   const base: Record<string, string | null> = {};
-  for (const [id, answer] of Object.entries(value)) if (typeof answer === 'string' || answer === null) base[id] = answer;
+  for (const [id, answer] of Object.entries(value))
+    if (typeof answer === 'string' || answer === null) base[id] = answer;
   return base;
 }
 
