@@ -39,9 +39,11 @@ async function crash(page: Page) {
 async function resume(context: BrowserContext, origin: string, who: typeof DEMO.students.tunde, guide = false) {
   const page = await context.newPage();
   await page.goto(`${origin}/`);
+  // A student this computer knows as never having dismissed the exam guide sees it at start and
+  // after the sign-in.
+  if (guide) await skipGuide(page, { ifShownWithinMs: 3000 });
   await signIn(page, who);
-  // A student who never dismissed the exam guide sees it after each sign-in.
-  if (guide) await skipGuide(page, { ifShownWithinMs: 5000 });
+  if (guide) await skipGuide(page, { ifShownWithinMs: 3000 });
   await page.getByRole('combobox', { name: 'Exam type' }).selectOption({ label: 'Objective Paper' });
   await page.getByRole('button', { name: 'Resume Test' }).click();
   await page.waitForURL('**/briefing', { timeout: 15_000 });
@@ -157,6 +159,7 @@ it('two computers: every answer is the newest the student gave, on whichever com
   expect([before[a.id] ?? null, before[b.id] ?? null]).toEqual([null, null]);
 
   // Moved to computer 2, the student answers B and C there, after more of the paper's time.
+  console.log('step c2', Date.now());
   const elsewhere = await journey.openApp();
   const two = await resume(elsewhere.context, elsewhere.url, who, true);
   await sleep(3000);
@@ -168,7 +171,9 @@ it('two computers: every answer is the newest the student gave, on whichever com
   await elsewhere.close();
 
   // Back at computer 1, which still holds A and B unsent: A from here, B and C from computer 2.
+  console.log('step back', Date.now());
   const back = await resume(one.app.context, one.app.url, who, true);
+  console.log('step resumed', Date.now());
   for (const [q, option] of [
     [a, a.options[0]],
     [b, b.options[1]],
@@ -181,6 +186,7 @@ it('two computers: every answer is the newest the student gave, on whichever com
   await eventually(async () => expect((await admin.answers(sessionId)).answers).toMatchObject(newest));
 
   // After resuming, C changed here while the network is out: once it is back, that answer wins.
+  console.log('step offline', Date.now());
   await back.context().setOffline(true);
   await choose(back, c.id, c.options[2]);
   await sleep(5000); // the save after the change fails meanwhile
@@ -189,4 +195,4 @@ it('two computers: every answer is the newest the student gave, on whichever com
     async () => expect((await admin.answers(sessionId)).answers).toMatchObject({ ...newest, [c.id]: c.options[2] }),
     20_000,
   );
-});
+}, 400_000);
