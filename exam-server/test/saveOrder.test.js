@@ -147,7 +147,7 @@ describe('answers that come too late', () => {
   });
 });
 
-describe('a hand-in from a computer the student was moved away from', () => {
+describe('a computer the student was moved away from, at the hand-in and after the time', () => {
   const savedAnswers = (sessionId) =>
     Object.fromEntries(
       JSON.parse(
@@ -178,6 +178,14 @@ describe('a hand-in from a computer the student was moved away from', () => {
     expect(reply.errors).toBeUndefined();
     expect(savedAnswers(sessionId)).toMatchObject({ 'q-om-1': 'a', 'q-om-2': 'c', 'q-om-3': 'd', 'q-om-4': 'e' });
     expect(lateAnswers(sessionId)).toEqual([]);
+  });
+
+  it('past the closing time, a save from computer 1 names and records only what it changed as late', async () => {
+    const { one, sessionId } = await movedAway();
+    server.app.clock.advance(3600 + 31);
+    const reply = await one.save(sessionId, ONE_HANDS_IN, 200);
+    expect(reply.errors[0].extensions).toMatchObject({ reason: 'TIME_UP', lateQuestionIds: ['q-om-4'] });
+    expect(lateAnswers(sessionId)).toEqual([{ id: 'q-om-4', answer: 'e' }]);
   });
 
   it('after the invigilator handed the paper in, records only what computer 1 changed as late', async () => {
