@@ -159,7 +159,6 @@ it('two computers: every answer is the newest the student gave, on whichever com
   expect([before[a.id] ?? null, before[b.id] ?? null]).toEqual([null, null]);
 
   // Moved to computer 2, the student answers B and C there, after more of the paper's time.
-  console.log('step c2', Date.now());
   const elsewhere = await journey.openApp();
   const two = await resume(elsewhere.context, elsewhere.url, who, true);
   await sleep(3000);
@@ -171,9 +170,7 @@ it('two computers: every answer is the newest the student gave, on whichever com
   await elsewhere.close();
 
   // Back at computer 1, which still holds A and B unsent: A from here, B and C from computer 2.
-  console.log('step back', Date.now());
   const back = await resume(one.app.context, one.app.url, who, true);
-  console.log('step resumed', Date.now());
   for (const [q, option] of [
     [a, a.options[0]],
     [b, b.options[1]],
@@ -185,12 +182,12 @@ it('two computers: every answer is the newest the student gave, on whichever com
   const newest = { [a.id]: a.options[0], [b.id]: b.options[1], [c.id]: c.options[1] };
   await eventually(async () => expect((await admin.answers(sessionId)).answers).toMatchObject(newest));
 
-  // After resuming, C changed here while the network is out: once it is back, that answer wins.
-  console.log('step offline', Date.now());
-  await back.context().setOffline(true);
+  // After resuming, C changed here while the server is out of reach: once it is back, that answer wins.
+  await admin.failNext('saveExamSession', 1000, 'drop');
   await choose(back, c.id, c.options[2]);
-  await sleep(5000); // the save after the change fails meanwhile
-  await back.context().setOffline(false);
+  await sleep(6000); // the save after the change fails meanwhile
+  expect((await admin.answers(sessionId)).answers[c.id]).toBe(c.options[1]);
+  await admin.clearFaults();
   await eventually(
     async () => expect((await admin.answers(sessionId)).answers).toMatchObject({ ...newest, [c.id]: c.options[2] }),
     20_000,
