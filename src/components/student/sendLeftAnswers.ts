@@ -43,6 +43,10 @@ export async function sendLeftAnswers(
     return 'failed';
   }
   if (!session || String(session.sessionId) !== String(exam.sessionId)) return 'none';
+  // The answers are marked sent only while the same paper is still the one held here.
+  const settled = () => {
+    if (getState().exam.exam?.sessionId === exam.sessionId) dispatch(setDirty(false));
+  };
   if (OPEN.has(String(session.status))) return 'open';
 
   const server = {
@@ -52,7 +56,7 @@ export async function sendLeftAnswers(
   };
   const local = { responses, mark: responsesMark };
   if (newerHere(server, local).size === 0) {
-    dispatch(setDirty(false));
+    settled();
     return 'stale';
   }
   // The server's answers with this computer's newer ones on top, in the paper's order.
@@ -67,7 +71,7 @@ export async function sendLeftAnswers(
     const late = new Set(refusalQuestionIds(error, 'lateQuestionIds'));
     const numbers = payload.responses.flatMap((r, i) => (late.has(String(r.id)) ? [i + 1] : []));
     if (numbers.length > 0) dispatch(setNotification(newNotification('error', lateAnswersNotice(numbers))));
-    dispatch(setDirty(false));
+    settled();
     return 'late';
   }
   // Taken: the paper is marked again from the answers it now holds.
@@ -76,7 +80,7 @@ export async function sendLeftAnswers(
   } catch {
     return 'failed';
   }
-  dispatch(setDirty(false));
+  settled();
   dispatch(setNotification(newNotification('success', LEFT_ANSWERS_COUNTED)));
   return 'counted';
 }
