@@ -197,3 +197,23 @@ describe('a computer the student was moved away from, at the hand-in and after t
     expect(lateAnswers(sessionId)).toEqual([{ id: 'q-om-4', answer: 'e' }]);
   });
 });
+
+describe('answers a page still held when the invigilator handed the paper in', () => {
+  const percentage = (result) => result.grades.find((g) => g.id === DEMO.papers.objectiveMaths).percentage;
+
+  it('are taken by a save, and the student hand-in that follows marks the paper with them', async () => {
+    const pc = await computer();
+    const { sessionId } = await pc.resume();
+    await pc.save(sessionId, { 'q-om-1': '2' }, 10);
+    invigilate(server.app, sessionId, 'submit');
+    const byInvigilator = JSON.parse(
+      server.db.prepare('SELECT result_json FROM sessions WHERE id = ?').get(sessionId).result_json,
+    );
+    expect(percentage(byInvigilator)).toBe(0);
+
+    expect((await pc.save(sessionId, { 'q-om-1': '4' }, 20)).errors).toBeUndefined();
+    const reply = await pc.handIn(sessionId, { 'q-om-1': '4' });
+    expect(reply.errors).toBeUndefined();
+    expect(percentage(reply.data.submitResponse)).toBeGreaterThan(0);
+  });
+});
