@@ -5,7 +5,7 @@
 // the profile's local storage stays, as after a power cut (e2e/host plays the real one).
 import type { BrowserContext, Page } from 'playwright-core';
 import { expect, it } from 'vitest';
-import { DEMO, eventually, openExamScreen, prepareExam, setUpJourney, signIn } from '../harness';
+import { DEMO, eventually, openExamScreen, prepareExam, setUpJourney, signIn, skipGuide } from '../harness';
 
 const journey = setUpJourney({ server: { internalExamSettings: { timing: { minBriefingWaitSecs: 0 } } } });
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
@@ -36,10 +36,14 @@ async function crash(page: Page) {
 }
 
 /** A fresh window of the same profile: sign in, resume the objective paper, begin. */
-async function resume(context: BrowserContext, origin: string, who: typeof DEMO.students.tunde) {
+async function resume(context: BrowserContext, origin: string, who: typeof DEMO.students.tunde, guide = false) {
   const page = await context.newPage();
   await page.goto(`${origin}/`);
+  // A student this computer knows as never having dismissed the exam guide sees it at start and
+  // after the sign-in.
+  if (guide) await skipGuide(page, { ifShownWithinMs: 3000 });
   await signIn(page, who);
+  if (guide) await skipGuide(page, { ifShownWithinMs: 3000 });
   await page.getByRole('combobox', { name: 'Exam type' }).selectOption({ label: 'Objective Paper' });
   await page.getByRole('button', { name: 'Resume Test' }).click();
   await page.waitForURL('**/briefing', { timeout: 15_000 });
@@ -114,3 +118,78 @@ it("an answer given here, then changed at another computer later on: the other c
   await sleep(2000);
   expect((await journey.server.admin.answers(sessionId)).answers[here.questionId]).toBe(here.options[2]);
 });
+
+/** The question on screen, going forward, then back (the paper is shuffled on each computer). */
+async function goTo(page: Page, questionId: string) {
+  const question = page.locator(`input[name="answer-${questionId}"]`).first();
+  for (const way of ['Next', 'Previous']) {
+    for (let i = 0; i < 30 && !(await question.isVisible()); i++) {
+      const button = page.getByRole('button', { name: way, exact: true });
+      if (!(await button.isVisible()) || !(await button.isEnabled())) break;
+      await button.click();
+    }
+  }
+  await question.waitFor();
+}
+
+/** Chooses the option by its text (options are shuffled too). */
+async function choose(page: Page, questionId: string, option: string) {
+  await goTo(page, questionId);
+  await page.locator(`input[name="answer-${questionId}"][value="${option}"]`).check();
+}
+
+it('two computers: every answer is the newest the student gave, on whichever computer', async () => {
+  const who = DEMO.students.ada;
+  const admin = journey.server.admin;
+  const one = await startPaper(who);
+  const { sessionId } = one.prepared;
+  const [a, b, c] = one.prepared.questions
+    .flatMap((paper) => paper.sections.flatMap((section) => section.questions))
+    .slice(0, 3)
+    .map((q) => ({ id: q.id, options: (q.options ?? []) as string[] }));
+
+  // Computer 1 cannot reach the server; the student answers A and B there, and the window goes.
+  await admin.failNext('saveExamSession', 1000, 'drop');
+  await choose(one.app.page, a.id, a.options[0]);
+  await choose(one.app.page, b.id, b.options[0]);
+  await sleep(1000);
+  await crash(one.app.page);
+  await admin.clearFaults();
+  const before = (await admin.answers(sessionId)).answers;
+  expect([before[a.id] ?? null, before[b.id] ?? null]).toEqual([null, null]);
+
+  // Moved to computer 2, the student answers B and C there, after more of the paper's time.
+  const elsewhere = await journey.openApp();
+  const two = await resume(elsewhere.context, elsewhere.url, who, true);
+  await sleep(3000);
+  await choose(two, b.id, b.options[1]);
+  await choose(two, c.id, c.options[1]);
+  await eventually(async () =>
+    expect((await admin.answers(sessionId)).answers).toMatchObject({ [b.id]: b.options[1], [c.id]: c.options[1] }),
+  );
+  await elsewhere.close();
+
+  // Back at computer 1, which still holds A and B unsent: A from here, B and C from computer 2.
+  const back = await resume(one.app.context, one.app.url, who, true);
+  for (const [q, option] of [
+    [a, a.options[0]],
+    [b, b.options[1]],
+    [c, c.options[1]],
+  ] as const) {
+    await goTo(back, q.id);
+    expect(await chosen(back, q.id)).toBe(option);
+  }
+  const newest = { [a.id]: a.options[0], [b.id]: b.options[1], [c.id]: c.options[1] };
+  await eventually(async () => expect((await admin.answers(sessionId)).answers).toMatchObject(newest));
+
+  // After resuming, C changed here while the server is out of reach: once it is back, that answer wins.
+  await admin.failNext('saveExamSession', 1000, 'drop');
+  await choose(back, c.id, c.options[2]);
+  await sleep(6000); // the save after the change fails meanwhile
+  expect((await admin.answers(sessionId)).answers[c.id]).toBe(c.options[1]);
+  await admin.clearFaults();
+  await eventually(
+    async () => expect((await admin.answers(sessionId)).answers).toMatchObject({ ...newest, [c.id]: c.options[2] }),
+    20_000,
+  );
+}, 400_000);

@@ -105,6 +105,12 @@ export class AdminApi {
     this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/extend`, { secs });
   submit = (sessionId: string) => this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/submit`);
   flag = (sessionId: string) => this.request<LiveSessionRow>('POST', `/sessions/${sessionId}/flag`);
+  /** Answers that reached the server after the session closed to them, kept for the invigilator. */
+  lateAnswers = (sessionId: string) =>
+    this.request<{ questionId: string; answer: string; reason: string }[]>(
+      'GET',
+      `/sessions/${sessionId}/late-answers`,
+    );
 
   addFault = (rule: FaultRule) => this.request('POST', '/faults', rule);
   /** The next `count` calls of the operation fail as a passing problem: HTTP 503 or a dropped connection. */

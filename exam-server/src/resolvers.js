@@ -219,7 +219,7 @@ export function rootValue() {
     },
     beginExamSession: ({ input }, ctx) => beginSession(ctx.app, ctx.me(), input.sessionId),
     saveExamSession: ({ input }, ctx) => saveSession(ctx.app, ctx.me(), input, ctx.seat()),
-    submitResponse: ({ input }, ctx) => submitSession(ctx.app, ctx.me(), input),
+    submitResponse: ({ input }, ctx) => submitSession(ctx.app, ctx.me(), input, ctx.seat()),
     scorePracticeExam: ({ input }, ctx) => scorePracticeExam(ctx.app, ctx.me(), input),
     reportViolation: ({ input }, ctx) => reportViolation(ctx.app, ctx.me(), input),
     flagQuestion,

@@ -2,7 +2,13 @@
 // nothing, a computer's whole list never puts back answers another computer changed since, and
 // a question the paper no longer has is reported without holding back the other answers.
 import { afterEach, beforeEach, describe, expect, it } from 'vitest';
-import { BEGIN_EXAM_SESSION, SAVE_EXAM_SESSION, START_EXAM_SESSION } from '../../src/components/query/operations.ts';
+import {
+  BEGIN_EXAM_SESSION,
+  SAVE_EXAM_SESSION,
+  START_EXAM_SESSION,
+  SUBMIT_RESPONSE,
+} from '../../src/components/query/operations.ts';
+import { invigilate } from '../src/sessions/invigilation.js';
 import { DEMO, startTestServer, tokenFor } from './helpers.js';
 
 const EXAM = DEMO.exams.internal;
@@ -40,7 +46,18 @@ async function computer() {
       },
     });
   const saved = async () => Object.fromEntries((await start()).responses.map((r) => [r.id, r.answer]));
-  return { resume, save, saved };
+  const handIn = (sessionId, answers) =>
+    call(SUBMIT_RESPONSE, {
+      input: {
+        responses: [
+          { question: DEMO.papers.objectiveMaths, answers: [Object.entries(answers).map(([id, a]) => entry(id, a))] },
+        ],
+        student: ada.id,
+        timeTaken: 120,
+        sessionId,
+      },
+    });
+  return { resume, save, saved, handIn };
 }
 
 describe('saves that cross or come from two computers', () => {
@@ -127,5 +144,76 @@ describe('answers that come too late', () => {
       { question_id: 'q-om-2', answer: 'changed', reason: why },
       { question_id: 'q-om-3', answer: 'new', reason: why },
     ]);
+  });
+});
+
+describe('a computer the student was moved away from, at the hand-in and after the time', () => {
+  const savedAnswers = (sessionId) =>
+    Object.fromEntries(
+      JSON.parse(
+        server.db.prepare('SELECT responses_json FROM sessions WHERE id = ?').get(sessionId).responses_json,
+      ).map((r) => [r.id, r.answer]),
+    );
+  const lateAnswers = (sessionId) =>
+    server.db
+      .prepare('SELECT question_id AS id, answer FROM late_answers WHERE session_id = ? ORDER BY id')
+      .all(sessionId);
+
+  /** Computer 1 saved q-om-1 and q-om-2; computer 2 then changed q-om-2 and answered q-om-3. */
+  async function movedAway() {
+    const one = await computer();
+    const { sessionId } = await one.resume();
+    await one.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'b' }, 20);
+    const two = await computer();
+    await two.resume();
+    expect((await two.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'c', 'q-om-3': 'd' }, 30)).errors).toBeUndefined();
+    return { one, sessionId };
+  }
+  // Computer 1's whole list: its old answers as it last saw them, and one answer changed there since.
+  const ONE_HANDS_IN = { 'q-om-1': 'a', 'q-om-2': 'b', 'q-om-3': null, 'q-om-4': 'e' };
+
+  it("marks the answers saved from the next computer, with computer 1's own change", async () => {
+    const { one, sessionId } = await movedAway();
+    const reply = await one.handIn(sessionId, ONE_HANDS_IN);
+    expect(reply.errors).toBeUndefined();
+    expect(savedAnswers(sessionId)).toMatchObject({ 'q-om-1': 'a', 'q-om-2': 'c', 'q-om-3': 'd', 'q-om-4': 'e' });
+    expect(lateAnswers(sessionId)).toEqual([]);
+  });
+
+  it('past the closing time, a save from computer 1 names and records only what it changed as late', async () => {
+    const { one, sessionId } = await movedAway();
+    server.app.clock.advance(3600 + 31);
+    const reply = await one.save(sessionId, ONE_HANDS_IN, 200);
+    expect(reply.errors[0].extensions).toMatchObject({ reason: 'TIME_UP', lateQuestionIds: ['q-om-4'] });
+    expect(lateAnswers(sessionId)).toEqual([{ id: 'q-om-4', answer: 'e' }]);
+  });
+
+  it('after the invigilator handed the paper in, records only what computer 1 changed as late', async () => {
+    const { one, sessionId } = await movedAway();
+    invigilate(server.app, sessionId, 'submit');
+    expect((await one.handIn(sessionId, ONE_HANDS_IN)).errors).toBeUndefined();
+    expect(savedAnswers(sessionId)).toMatchObject({ 'q-om-1': 'a', 'q-om-2': 'c', 'q-om-3': 'd' });
+    expect(savedAnswers(sessionId)['q-om-4'] ?? null).toBeNull();
+    expect(lateAnswers(sessionId)).toEqual([{ id: 'q-om-4', answer: 'e' }]);
+  });
+});
+
+describe('answers a page still held when the invigilator handed the paper in', () => {
+  const percentage = (result) => result.grades.find((g) => g.id === DEMO.papers.objectiveMaths).percentage;
+
+  it('are taken by a save, and the student hand-in that follows marks the paper with them', async () => {
+    const pc = await computer();
+    const { sessionId } = await pc.resume();
+    await pc.save(sessionId, { 'q-om-1': '2' }, 10);
+    invigilate(server.app, sessionId, 'submit');
+    const byInvigilator = JSON.parse(
+      server.db.prepare('SELECT result_json FROM sessions WHERE id = ?').get(sessionId).result_json,
+    );
+    expect(percentage(byInvigilator)).toBe(0);
+
+    expect((await pc.save(sessionId, { 'q-om-1': '4' }, 20)).errors).toBeUndefined();
+    const reply = await pc.handIn(sessionId, { 'q-om-1': '4' });
+    expect(reply.errors).toBeUndefined();
+    expect(percentage(reply.data.submitResponse)).toBeGreaterThan(0);
   });
 });

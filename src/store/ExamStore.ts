@@ -1,6 +1,6 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
-import { hasUnsavedAnswers, readResponsesMark, sessionTimeUsed } from './responsesMark';
+import { hasUnsavedAnswers, markChange, markSaved, readResponsesMark, sessionTimeUsed } from './responsesMark';
 import { AnswerNotStored } from './answerNotStored';
 import { responsesText } from './responsesText';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
@@ -63,12 +63,13 @@ export interface ExamRecords {
 }
 
 /** The mark of the responses as the slice holds them now, with the ids changed and unsaved. */
-function markNow(state: ExamState, changed: string[]): ResponsesMark {
+function markNow(state: ExamState, changed: string[], base?: ResponsesMark['base']): ResponsesMark {
   const exam = state.exam;
   return {
     sessionId: exam?.sessionId ? String(exam.sessionId) : null,
     timeUsedSecs: sessionTimeUsed(exam, state.time),
     changed,
+    ...(changed.length > 0 && base ? { base } : {}),
   };
 }
 
@@ -79,8 +80,8 @@ const writeResponses = (responses: ResponseList, mark: ResponsesMark) =>
     [STORAGE_KEYS.responsesMark, jsonText(mark)],
   ]);
 
-function storeResponses(state: ExamState, responses: ResponseList, changed: string[]) {
-  const mark = markNow(state, changed);
+function storeResponses(state: ExamState, responses: ResponseList, changed: string[], base?: ResponsesMark['base']) {
+  const mark = markNow(state, changed, base);
   writeResponses(responses, mark);
   state.responses = responses;
   state.responsesMark = mark;
@@ -126,9 +127,15 @@ const examSlice = createSlice({
     setResponses(state, action: PayloadAction<ResponseList>) {
       storeResponses(state, action.payload, []);
     },
-    /** The response list a session resumes with; `changed`: the questions whose answers the server lacks. */
-    restoreResponses(state, action: PayloadAction<{ responses: ResponseList; changed: string[] }>) {
-      storeResponses(state, action.payload.responses, action.payload.changed);
+    /**
+     * The response list a session resumes with; `changed`: the questions whose answers the server
+     * lacks, `base`: the server's answers to them as it sent them.
+     */
+    restoreResponses(
+      state,
+      action: PayloadAction<{ responses: ResponseList; changed: string[]; base?: ResponsesMark['base'] }>,
+    ) {
+      storeResponses(state, action.payload.responses, action.payload.changed, action.payload.base);
     },
     setResponse(state, action: PayloadAction<SetResponsePayload>) {
       const { subject, section, question, response } = action.payload;
@@ -145,13 +152,11 @@ const examSlice = createSlice({
               ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })),
             ),
       );
-      // The ids changed since the last confirmed save, of this session only.
-      const before = state.responsesMark;
-      const sameSession =
-        before !== null && before.sessionId === (state.exam?.sessionId ? String(state.exam.sessionId) : null);
-      const changed = sameSession ? [...before.changed] : [];
-      if (!changed.includes(entry.id)) changed.push(entry.id);
-      const mark = markNow(state, changed);
+      // The ids changed since the last confirmed save, of this session only, with the answer the
+      // server held for each as this computer knew it.
+      const sessionId = state.exam?.sessionId ? String(state.exam.sessionId) : null;
+      const { changed, base } = markChange(state.responsesMark, sessionId, entry.id, entry.answer ?? null);
+      const mark = markNow(state, changed, base);
       // Stored before it is shown. Refused (storage full), the answer is not taken: the slice
       // stays as storage has it, and the store tells the student (see answerNotStored.ts).
       try {
@@ -225,7 +230,8 @@ const examSlice = createSlice({
     setDirty(state, action: PayloadAction<boolean>) {
       const current = state.responsesMark;
       if (!action.payload && current && current.changed.length > 0) {
-        const mark = { ...current, changed: [] };
+        const { base: _saved, ...rest } = current;
+        const mark = { ...rest, changed: [] };
         save(STORAGE_KEYS.responsesMark, mark);
         state.responsesMark = mark;
       }
@@ -248,8 +254,10 @@ const examSlice = createSlice({
         for (const section of subject ?? [])
           for (const e of section ?? []) if (e) now.set(String(e.id), e.answer ?? null);
       const changed = current.changed.filter((id) => !(id in sent) || sent[id] !== (now.get(id) ?? null));
-      if (changed.length !== current.changed.length) {
-        const mark = { ...current, changed };
+      // An answer changed again while the save was on its way: the server holds what was sent.
+      if (changed.length !== current.changed.length || changed.some((id) => id in sent)) {
+        const { base: _before, ...rest } = current;
+        const mark = { ...rest, ...markSaved(current, sent, changed) };
         save(STORAGE_KEYS.responsesMark, mark);
         state.responsesMark = mark;
       }

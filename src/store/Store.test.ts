@@ -297,7 +297,13 @@ describe('the mark beside the stored responses', () => {
     store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
     store.dispatch(setResponse({ subject: 1, section: 0, question: 0, response: 'C' }));
     store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'B' }));
-    expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, changed: ['q1', 'q3'] });
+    // Each changed answer keeps what it was before its first change here: the server's, as known.
+    expect(mark()).toEqual({
+      sessionId: 'sess-1',
+      timeUsedSecs: 620,
+      changed: ['q1', 'q3'],
+      base: { q1: null, q3: null },
+    });
     store.dispatch(setDirty(false));
     expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, changed: [] });
     expect(store.getState().exam.responsesMark).toEqual(mark());

@@ -44,6 +44,7 @@ describe('an answer is stored by the action that records it', () => {
       sessionId: 'sess-1',
       timeUsedSecs: 300,
       changed: ['s1-k0-q1'],
+      base: { 's1-k0-q1': null },
     });
     // A store started now (a reload) shows the answer.
     expect(makeStore().getState().exam.responses[1][0][1].answer).toBe('C');

@@ -62,7 +62,7 @@ describe('unsent answers when other records take their place', () => {
     const store = sitting();
     between(store);
     expect(readUnsentAnswers('stu-1', 'sess-1')).toEqual([
-      { subjectId: 'p1', sectionId: 's1', id: 'q1', answer: 'A', countedSecs: expect.any(Number) },
+      { subjectId: 'p1', sectionId: 's1', id: 'q1', answer: 'A', base: null, countedSecs: expect.any(Number) },
     ]);
     expect(readUnsentAnswers('stu-2', 'sess-1')).toEqual([]);
 

@@ -26,10 +26,66 @@ function isMark(value: unknown): value is ResponsesMark {
   );
 }
 
+/** An answer as both copies hold it: a text, or null for none. */
+export const answerValue = (value: unknown): string | null => (typeof value === 'string' ? value : null);
+
+/** The mark's bases that can be read (a text or null per question id), or none. */
+function readableBase(value: unknown): Record<string, string | null> | undefined {
+  if (!value || typeof value !== 'object' || Array.isArray(value)) return undefined;
+  const base: Record<string, string | null> = {};
+  for (const [id, answer] of Object.entries(value))
+    if (typeof answer === 'string' || answer === null) base[id] = answer;
+  return base;
+}
+
 /** The stored mark, or null when there is none or it is not one. */
 export function readResponsesMark(): ResponsesMark | null {
   const stored = safeParseLocalStorage<unknown>(STORAGE_KEYS.responsesMark, null);
-  return isMark(stored) ? stored : null;
+  if (!isMark(stored)) return null;
+  const { base, ...mark } = stored;
+  const readable = readableBase(base);
+  return readable ? { ...mark, base: readable } : mark;
+}
+
+/** The server's answer to `id` as the mark knows it (see ResponsesMark.base); undefined: not known. */
+export function baseOf(mark: ResponsesMark | null | undefined, id: string): string | null | undefined {
+  const base = mark?.base;
+  return base && Object.prototype.hasOwnProperty.call(base, id) ? base[id] : undefined;
+}
+
+/**
+ * The changed list and bases once the answer to `id` changes: a question not changed before
+ * takes as its base the answer it had until now (the server's, as far as this computer knows).
+ * A mark of another session starts afresh.
+ */
+export function markChange(
+  before: ResponsesMark | null,
+  sessionId: string | null,
+  id: string,
+  answerBefore: string | null,
+): Pick<ResponsesMark, 'changed' | 'base'> {
+  const same = before !== null && before.sessionId === sessionId;
+  if (same && before.changed.includes(id)) return { changed: before.changed, base: before.base };
+  const changed = same ? [...before.changed, id] : [id];
+  return { changed, base: { ...(same ? before.base : undefined), [id]: answerBefore } };
+}
+
+/**
+ * The changed list and bases after a save the server took: what it carried (`sent`) is the
+ * server's answer now; a question changed again meanwhile (`stillChanged`) keeps that as its base.
+ */
+export function markSaved(
+  mark: ResponsesMark,
+  sent: Record<string, string | null>,
+  stillChanged: string[],
+): Pick<ResponsesMark, 'changed' | 'base'> {
+  if (stillChanged.length === 0) return { changed: [] };
+  const base: Record<string, string | null> = {};
+  for (const id of stillChanged) {
+    const known = id in sent ? answerValue(sent[id]) : baseOf(mark, id);
+    if (known !== undefined) base[id] = known;
+  }
+  return { changed: stillChanged, base };
 }
 
 /** True when the mark says some stored answers of this exam's session may not be on the server. */

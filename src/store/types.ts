@@ -123,6 +123,13 @@ export interface ResponsesMark {
   sessionId: string | null;
   timeUsedSecs: number;
   changed: string[];
+  /**
+   * For each changed question: the answer the server held for it as this computer last knew
+   * (from the resume's copy or the last save it took). Still the server's answer at resume, the
+   * change here is the newer one; another, and another computer answered it since. Marks stored
+   * before this was kept have none, and a question without one is decided by time used.
+   */
+  base?: Record<string, string | null>;
 }
 
 /** One subject's line of a hand-in's grades. */

@@ -4,7 +4,7 @@
 // next opens that session, and are sent from there.
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import type { ExamState } from './ExamStore';
-import { hasUnsavedAnswers } from './responsesMark';
+import { baseOf, hasUnsavedAnswers } from './responsesMark';
 import { setItemMakingRoom } from './storageRoom';
 import type { ResponseEntry } from './types';
 
@@ -27,11 +27,12 @@ export function unsentEntries(slice: Pick<ExamState, 'exam' | 'responses' | 'res
 }
 
 /**
- * A kept answer, with the session's time used (on the server's scale) when this computer last
- * changed an answer before it was kept: a copy the server saved later, from another computer,
- * is the newer one.
+ * A kept answer, with the server's answer to that question as this computer knew it when the
+ * student changed it (`base`: while the server still holds that, nobody answered it elsewhere
+ * since), and the session's time used (on the server's scale) at this computer's last change,
+ * which is all an answer kept by an earlier build carries.
  */
-export type KeptAnswer = ResponseEntry & { countedSecs?: number };
+export type KeptAnswer = ResponseEntry & { base?: string | null; countedSecs?: number };
 
 /** The answers kept for this student and session, or none. */
 export function readUnsentAnswers(studentId: string, sessionId: string): KeptAnswer[] {
@@ -50,8 +51,16 @@ export function keepUnsentAnswers(slice: ExamState, studentId: string | null | u
   if (!studentId || entries.length === 0) return false;
   const sessionId = String(slice.exam!.sessionId);
   const byId = new Map<string, KeptAnswer>(readUnsentAnswers(studentId, sessionId).map((e) => [e.id, e]));
-  const countedSecs = slice.responsesMark?.timeUsedSecs;
-  for (const e of entries) byId.set(String(e.id), typeof countedSecs === 'number' ? { ...e, countedSecs } : e);
+  const mark = slice.responsesMark;
+  const countedSecs = mark?.timeUsedSecs;
+  for (const e of entries) {
+    const base = baseOf(mark, String(e.id));
+    byId.set(String(e.id), {
+      ...e,
+      ...(base !== undefined ? { base } : {}),
+      ...(typeof countedSecs === 'number' ? { countedSecs } : {}),
+    });
+  }
   setItemMakingRoom(unsentAnswersKey(studentId, sessionId), JSON.stringify([...byId.values()]));
   return true;
 }

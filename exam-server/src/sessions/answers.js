@@ -96,10 +96,12 @@ export function saveSession(app, student, input, seat = null) {
   const row = ownSession(app, student, input.sessionId);
   const known = questionIdsOf(db, row.exam_type_id);
   const unknown = [...new Set(input.responses.filter((r) => !known.has(r.id)).map((r) => String(r.id)))];
+  // Only what this computer changed since it last saw the answers can come too late.
+  const seen = readSeat(db, row.id, seat);
   refuseLate(
     app,
     getSession(db, row.id),
-    input.responses.filter((r) => known.has(r.id)),
+    input.responses.filter((r) => known.has(r.id) && !unchangedHere(seen, r)),
   );
   changeSession(app, row.id, () => {
     const current = getSession(db, row.id);

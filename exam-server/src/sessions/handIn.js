@@ -9,6 +9,7 @@ import { SAVE_REFUSAL, saveRefusal } from './clock.js';
 import { LATE_REASON, recordLateAnswers } from './lateAnswers.js';
 import { markSession, presentSessionResult } from './marking.js';
 import { STATUS, getSession } from './rows.js';
+import { readSeat, unchangedHere } from './seats.js';
 import { changeSession } from './views.js';
 
 const MAX_PAPERS = 200;
@@ -62,8 +63,11 @@ function closedTo(db, row, now) {
  * was lost still reaches the result screen. After the session's time, or after the
  * invigilator or the closing sweep handed it in, the paper is marked from the answers saved
  * in time; the hand-in's other answers are recorded for the invigilator, not marked.
+ * Like a save, a hand-in changes only the answers its computer (`seat`) changed since it last
+ * saw them: a computer the student has moved away from cannot put back its old answers over
+ * those saved from the next one.
  */
-export function submitSession(app, student, input) {
+export function submitSession(app, student, input, seat = null) {
   const { db, clock } = app;
   if (input.student !== student.id) throw forbidden('You can only hand in your own paper.');
   if (!input.sessionId) throw badInput('This hand-in does not name an exam session. Please reload and try again.');
@@ -77,9 +81,11 @@ export function submitSession(app, student, input) {
     const late = closedTo(db, current, now);
     const known = questionIdsOf(db, current.exam_type_id);
     const saved = parseJson(current.responses_json, []);
+    const here = readSeat(db, row.id, seat);
+    const changedHere = nested.filter((r) => !unchangedHere(here, r));
     // Answers to questions outside the paper are dropped rather than refused: a hand-in is never lost to them.
-    const answers = late ? mergeAnswers(saved, [], known) : mergeAnswers(saved, nested, known);
-    if (late) recordLateAnswers(db, { sessionId: row.id, responses: nested, reason: late, now });
+    const answers = late ? mergeAnswers(saved, [], known) : mergeAnswers(saved, changedHere, known, nested);
+    if (late) recordLateAnswers(db, { sessionId: row.id, responses: changedHere, reason: late, now });
     const used = late
       ? current.time_used_secs
       : Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken));

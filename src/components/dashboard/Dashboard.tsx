@@ -10,6 +10,7 @@ import { NameCase } from '../helpers/NameCase';
 import Portal from '../portal/Portal';
 import DateComponent from '../ui/DateComponent';
 import StudentDetails from '../student/StudentDetails';
+import { useLeftAnswers } from '../student/useLeftAnswers';
 import WelcomeBanner from './WelcomeBanner';
 import ExamSummary from './ExamSummary';
 import ExamActionRow from './ExamActionRow';
@@ -40,6 +41,8 @@ export function Dashboard({ api = dashboardApi }: DashboardProps) {
   const navigate = useNavigate();
   const student = useAppSelector(selectStudent);
   const { exam, fetching, hasExam } = useExamInfo(student, api);
+  // Answers left unsent on this computer for a paper handed in since go out first.
+  useLeftAnswers();
 
   const [type, setType] = useState<string | null>(null);
   const [existingSession, setExistingSession] = useState<ExistingSession | null>(null);

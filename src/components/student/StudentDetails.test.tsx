@@ -199,7 +199,7 @@ describe('sign-out', () => {
       await waitFor(() => expect(screen.getByTestId('where')).toHaveTextContent(/^\/$/));
       expect(Object.keys({ ...localStorage })).toEqual(['unsentAnswers:st1:s1']);
       expect(JSON.parse(localStorage.getItem('unsentAnswers:st1:s1')!)).toEqual([
-        { subjectId: 'p', sectionId: 's', id: 'q1', answer: 'A', countedSecs: expect.any(Number) },
+        { subjectId: 'p', sectionId: 's', id: 'q1', answer: 'A', base: null, countedSecs: expect.any(Number) },
       ]);
     });
   });

@@ -234,7 +234,9 @@ describe('ExamBriefing', () => {
       // mark says so in storage too, for another crash before that.
       const changed = expected === merged ? ['q1', 'q4'] : [];
       expect(isDirty).toBe(changed.length > 0);
-      expect(responsesMark).toEqual({ sessionId: 'sess1', timeUsedSecs: 120, changed });
+      // Each with the server's answer as this copy gave it, for the next resume to decide by.
+      const base = changed.length > 0 ? { base: { q1: null, q4: 'y' } } : {};
+      expect(responsesMark).toEqual({ sessionId: 'sess1', timeUsedSecs: 120, changed, ...base });
       expect(JSON.parse(localStorage.getItem('responsesMark')!)).toEqual(responsesMark);
     });
   });

@@ -128,6 +128,7 @@ export function useBriefingSetup(
               sessionId: String(session.sessionId),
               timeUsedSecs: sessionTimeUsed(record, remaining),
               changed: resumed.changed,
+              ...(resumed.changed.length > 0 ? { base: resumed.base } : {}),
             },
           }),
         );
