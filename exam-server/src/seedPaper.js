@@ -1,6 +1,7 @@
 // A long objective paper for measuring the client: the demo's objective paper type with its
 // three subject papers holding `count` generated multiple-choice questions between them, in
 // sections of up to 50.
+import { forgetPapers } from './model.js';
 import { DEMO } from './seed.js';
 
 export const SECTION_SIZE = 50;
@@ -50,4 +51,5 @@ export function seedLongPaper(db, count) {
       update.run(JSON.stringify(generatedSections(paperId, share)), paperId);
     });
   })();
+  forgetPapers(db);
 }
