@@ -119,19 +119,21 @@ const MIGRATIONS = [
    );`,
   // 9: each paper type's sessions counted by status, kept by triggers in the transaction that
   // changes them, so the live channel reads the counts at every change instead of counting.
-  `CREATE TABLE session_counts (
+  // Counted afresh whatever a table of that name held.
+  `CREATE TABLE IF NOT EXISTS session_counts (
      exam_type_id TEXT NOT NULL, status TEXT NOT NULL, n INTEGER NOT NULL, PRIMARY KEY (exam_type_id, status)
    ) WITHOUT ROWID;
+   DELETE FROM session_counts;
    INSERT INTO session_counts (exam_type_id, status, n)
      SELECT exam_type_id, status, COUNT(*) FROM sessions GROUP BY exam_type_id, status;
-   CREATE TRIGGER sessions_counted_in AFTER INSERT ON sessions BEGIN
+   CREATE TRIGGER IF NOT EXISTS sessions_counted_in AFTER INSERT ON sessions BEGIN
      INSERT INTO session_counts (exam_type_id, status, n) VALUES (NEW.exam_type_id, NEW.status, 1)
        ON CONFLICT (exam_type_id, status) DO UPDATE SET n = n + 1;
    END;
-   CREATE TRIGGER sessions_counted_out AFTER DELETE ON sessions BEGIN
+   CREATE TRIGGER IF NOT EXISTS sessions_counted_out AFTER DELETE ON sessions BEGIN
      UPDATE session_counts SET n = n - 1 WHERE exam_type_id = OLD.exam_type_id AND status = OLD.status;
    END;
-   CREATE TRIGGER sessions_counted_moved AFTER UPDATE OF status, exam_type_id ON sessions
+   CREATE TRIGGER IF NOT EXISTS sessions_counted_moved AFTER UPDATE OF status, exam_type_id ON sessions
      WHEN OLD.status IS NOT NEW.status OR OLD.exam_type_id IS NOT NEW.exam_type_id BEGIN
      UPDATE session_counts SET n = n - 1 WHERE exam_type_id = OLD.exam_type_id AND status = OLD.status;
      INSERT INTO session_counts (exam_type_id, status, n) VALUES (NEW.exam_type_id, NEW.status, 1)

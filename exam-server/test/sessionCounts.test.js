@@ -67,18 +67,23 @@ describe('sessions counted by paper type and status', () => {
     );
   });
 
-  it('start from the sessions already stored when the schema gains them', () => {
+  it.each([
+    ['not there', 'DROP TABLE session_counts;'],
+    ['left with wrong counts', 'UPDATE session_counts SET n = 99;'],
+  ])('start from the sessions already stored when the schema gains them (a table of counts %s)', (_, before) => {
     const old = openDatabase(':memory:');
     seedDemo(old);
     copySession(old, 's-old', 'PAUSED', types.objective);
     old.exec(`DROP TRIGGER sessions_counted_in; DROP TRIGGER sessions_counted_out; DROP TRIGGER sessions_counted_moved;
-      DROP TABLE session_counts;`);
+      ${before}`);
     const version = old.pragma('user_version', { simple: true });
     old.pragma(`user_version = ${version - 1}`);
     // Sessions stored under the old schema, then the migration.
     copySession(old, 's-older', 'ACTIVE', types.objective);
     migrate(old);
     expect(counted(old).length).toBeGreaterThan(0);
+    expect(counted(old)).toEqual(counting(old));
+    copySession(old, 's-newer', 'ACTIVE', types.objective);
     expect(counted(old)).toEqual(counting(old));
   });
 });
