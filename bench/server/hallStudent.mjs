@@ -144,7 +144,7 @@ async function beginAfterBriefing(call, sessionId) {
  * could close it under a request.
  */
 const agent = new http.Agent({ keepAlive: true, scheduling: 'lifo', timeout: 30_000 });
-const REPLY_TIMEOUT_MS = 30_000;
+const REPLY_TIMEOUT_MS = 300_000;
 
 /** POSTs a JSON body to /graphql as the page does; throws Unanswered for no reply or a 5xx. */
 function post(url, body, token) {
