@@ -14,7 +14,7 @@ if [ "${1:-}" = hall ]; then
   hall
   exit 0
 fi
-cmake --build "$dir" -j"$(nproc)" --target zama_bench_serve_assets
+cmake --build "$dir" -j"$(nproc)" --target zama_bench_serve_assets zama_bench_least_webkit
 echo "== host: serving the asset table"
 "$dir/zama_bench_serve_assets"
 if [ -f e2e/foundation/page-weight.mjs ]; then

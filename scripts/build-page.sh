@@ -15,7 +15,7 @@ if [ -f "$out/index.html" ] && [ -f "$stamp" ] && [ "$(cat "$stamp")" = "$want" 
   exit 0
 fi
 rm -f "$stamp"
-npx tsc --noEmit -p .
+scripts/page-types.sh
 npx vite build --outDir "$out" --emptyOutDir --logLevel warn
 mkdir -p "$(dirname "$stamp")"
 echo "$want" >"$stamp"

@@ -7,7 +7,7 @@ cd "$(dirname "$0")/.."
 
 checks=(
   "eslint|npx eslint --max-warnings 0 ."
-  "types (page)|npx tsc --noEmit -p ."
+  "types (page)|scripts/page-types.sh"
   "types (journeys)|npx tsc --noEmit -p e2e"
   "prettier|npx prettier --check --log-level warn ."
   "clang-format|git ls-files -co --exclude-standard 'host/*.cpp' 'host/*.hpp' 'bench/*.cpp' | xargs clang-format --dry-run --Werror"

@@ -50,38 +50,60 @@ HOST_BUILD_DIR=$dir HOST_BUILD_TYPE=Debug HOST_DIST_DIR=dist-e2e-host HOST_CMAKE
 # The same program without a key, as `make run` builds it: it must never ask the feed.
 cmake --build "$dir" --target zama-cbt-keyless -- --no-print-directory
 
-work=$(mktemp -d)
-pids=()
+# Every file of e2e/host, or the test files given, in lanes side by side: one per core
+# (HOST_E2E_LANES overrides), each with its own X server and driver and, where `unshare` can give
+# it one, a network of its own (without one, the lanes' exam servers would meet on the test
+# page's port: one lane then). A lane after the first takes files only while the machine has room
+# (scripts/host-e2e-lane.sh). Other vitest arguments run as they are, in one lane.
+queue=$(mktemp -d)
+lane_pids=()
 cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
+  for p in "${lane_pids[@]}"; do kill "$p" 2>/dev/null || true; done
+  rm -rf "$queue"
 }
 trap cleanup EXIT
+mkdir "$queue/todo"
+export HOST_E2E_BINARY="$PWD/$dir/zama-cbt" HOST_E2E_SERVER_PORT="$server_port" HOST_E2E_RELEASE_DIR="$PWD/$release_dir" \
+  HOST_E2E_FEED_PORT="$feed_port" HOST_E2E_KEYLESS_BINARY="$PWD/$dir/zama-cbt-keyless"
+all_files=1
+for a in "$@"; do [ -f "$a" ] || all_files=0; done
+if [ $all_files = 0 ]; then
+  printf '%s\n' "$*" >"$queue/todo/0"
+  lanes=1
+else
+  # Longest first, so that no long file is left to run alone at the end: by each file's time in
+  # this checkout's last run where there was one, by its size where not.
+  times=build/host-e2e-times
+  { if [ $# -gt 0 ]; then printf '%s\n' "$@"; else find e2e/host -name '*.test.ts'; fi; } | while read -r f; do
+    t=$([ -f "$times" ] && awk -v f="$f" '$2 == f { print $1 }' "$times" | tail -n1 || true)
+    echo "${t:-$(($(wc -c <"$f") / 1000))} $f"
+  done | sort -rn | awk '{ print $2 }' | nl -w6 -nrz | while read -r n f; do echo "$f" >"$queue/todo/$n"; done
+  lanes=${HOST_E2E_LANES:-$(nproc)}
+  files=$(find "$queue/todo" -type f | wc -l)
+  [ "$lanes" -le "$files" ] || lanes=$files
+fi
+own_network=()
+if [ "$lanes" -gt 1 ]; then
+  if unshare -n true 2>/dev/null; then
+    own_network=(unshare -n env HOST_E2E_OWN_NETWORK=1)
+  else
+    echo "host-e2e: no network namespace to be had (unshare -n): one lane"
+    lanes=1
+  fi
+fi
 
-# A private X server on a free display number, with a window manager so full screen is real.
-Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || { echo "Xvfb did not start" >&2; cat "$work/xvfb.log" >&2; exit 1; }
-export DISPLAY=":$(head -n1 "$work/display")"
-openbox --sm-disable >"$work/openbox.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
-
-# The host keeps its local storage under XDG_DATA_HOME; the driver passes its environment on.
-port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')
-XDG_DATA_HOME="$work/data" XDG_CACHE_HOME="$work/cache" WebKitWebDriver --port="$port" >"$work/driver.log" 2>&1 &
-pids+=($!)
-for _ in $(seq 100); do curl -sf "http://127.0.0.1:$port/status" >/dev/null && break; sleep 0.1; done
-
-echo "host-e2e: display $DISPLAY, driver on port $port"
+echo "host-e2e: $(find "$queue/todo" -type f | wc -l) file(s) in $lanes lane(s)"
+for lane in $(seq "$lanes"); do
+  "${own_network[@]}" scripts/host-e2e-lane.sh "$lane" "$queue" &
+  lane_pids+=($!)
+done
 status=0
-HOST_E2E_DRIVER_URL="http://127.0.0.1:$port" HOST_E2E_BINARY="$PWD/$dir/zama-cbt" HOST_E2E_SERVER_PORT="$server_port" \
-  HOST_E2E_RELEASE_DIR="$PWD/$release_dir" HOST_E2E_FEED_PORT="$feed_port" HOST_E2E_KEYLESS_BINARY="$PWD/$dir/zama-cbt-keyless" \
-  npx vitest run -c e2e/host/vitest.config.ts "$@" || status=$?
-if [ $status -ne 0 ]; then
-  echo "--- driver and host log" >&2
-  tail -n 40 "$work/driver.log" >&2
+for p in "${lane_pids[@]}"; do wait "$p" || status=$?; done
+lane_pids=()
+if [ $all_files = 1 ] && [ -s "$queue/times" ]; then mkdir -p build && cat "$queue/times" >>build/host-e2e-times; fi
+if [ -s "$queue/failed" ]; then
+  echo "host-e2e: failed:" >&2
+  sed 's/^/  /' "$queue/failed" >&2
+  status=1
 fi
 exit $status

@@ -17,6 +17,8 @@ const HOST = path.resolve(process.argv[2] ?? 'host/build/zama-cbt');
 const RUNS = Number(process.argv[3] ?? 5);
 const PAGE_DIR = path.resolve(process.argv[4] ?? 'dist');
 const JSON_OUT = process.argv[5] ?? null;
+// The least WebKitGTK program (least_webkit.c), built beside the host.
+const LEAST = path.join(path.dirname(HOST), 'zama_bench_least_webkit');
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const CHROMIUM = '/usr/bin/chromium';
 const SCREEN = '1366x768x24';
@@ -171,6 +173,7 @@ const SUBJECTS = [
     env: {},
   },
   { name: 'stock WebKitGTK browser, one-line page', command: MINIBROWSER, args: () => [`${oneLine.url}/`], env: {} },
+  { name: 'least WebKitGTK program, one line', command: LEAST, args: () => [], env: {} },
 ];
 
 const figures = SUBJECTS.map(() => []);
@@ -200,4 +203,11 @@ for (const row of rows) {
   );
 }
 console.log('  (ratios against the stock WebKitGTK browser showing the same build)');
+const least = rows[5];
+for (const row of rows.slice(0, 2)) {
+  console.log(
+    `  ${row.name.padEnd(42)} x${(row.settledMs / least.settledMs).toFixed(2)} start, ` +
+      `x${(row.pssMb / least.pssMb).toFixed(2)} memory of the least WebKitGTK program`,
+  );
+}
 if (JSON_OUT) fs.writeFileSync(JSON_OUT, JSON.stringify({ startAndMemory: rows }, null, 2));

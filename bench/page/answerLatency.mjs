@@ -1,11 +1,13 @@
 // Prints how fast an answer shows and is stored on a long objective paper, in Chromium against the
 // reference exam server: the paper of 50 questions and the one of 2,000, each reached by the
-// student's own road (sign-in, dashboard, briefing). For each: briefing set-up, the longest task
+// student's own road (sign-in, dashboard, briefing), and the paper of 2,000 in a few long sections
+// (one of 667 questions to each subject) instead of sections of 50. For each: briefing set-up, the longest task
 // while the exam screen opens and reloads, and for a run of answers the click to the next frame
 // painted and to `responses` in local storage (p50/p95/max), plus the save's size. Figures only;
 // nothing fails on a time. Writes the figures as JSON too.
 //   node bench/page/answerLatency.mjs [answers=40] [built page dir] [json out]
-//   (BENCH_PAPER_SIZES=50,2000 chooses the papers)
+//   (BENCH_PAPER_SIZES=50,2000,2000:700 chooses the papers: questions, and after a colon the
+//   longest section, 50 when left out)
 // The functions handed to page.evaluate run in the page.
 /* global document, MutationObserver, requestAnimationFrame, window */
 import fs from 'node:fs';
@@ -22,7 +24,12 @@ import { createExamServer } from '../../exam-server/src/server.js';
 
 const ANSWERS = Number(process.argv[2] ?? 40);
 const FRAME_MS = 1000 / 60;
-const SIZES = (process.env.BENCH_PAPER_SIZES ?? '50,2000').split(',').map(Number);
+const SECTION_SIZE = 50;
+/** The papers: `questions` or `questions:longest section`. */
+const PAPERS = (process.env.BENCH_PAPER_SIZES ?? '50,2000,2000:700').split(',').map((shape) => {
+  const [size, sectionSize = SECTION_SIZE] = shape.split(':').map(Number);
+  return { size, sectionSize };
+});
 
 const sorted = (list) => [...list].sort((a, b) => a - b);
 const pick = (list, q) => sorted(list)[Math.min(list.length - 1, Math.floor(list.length * q))];
@@ -155,7 +162,7 @@ async function openBriefing(browser, siteUrl) {
 
 const BRIEFING_RUNS = 5;
 
-async function measurePaper(browser, siteUrl, serverUrl, size) {
+async function measurePaper(browser, siteUrl, serverUrl, { size, sectionSize }) {
   const briefings = [];
   let page = null;
   for (let i = 0; i < BRIEFING_RUNS; i += 1) {
@@ -209,6 +216,7 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
   await page.context().close();
   return {
     size,
+    sectionSize,
     briefingMs: stats(briefings),
     openLongestTaskMs: open,
     reloadLongestTaskMs: Math.max(...reloads),
@@ -229,11 +237,11 @@ async function measurePaper(browser, siteUrl, serverUrl, size) {
 const results = [];
 const browser = await launchChromium();
 try {
-  for (const size of SIZES) {
-    const dbPath = path.join(work, `exam-${size}.sqlite`);
+  for (const paper of PAPERS) {
+    const dbPath = path.join(work, `exam-${paper.size}-${paper.sectionSize}.sqlite`);
     const db = openDatabase(dbPath);
     seedDemo(db);
-    seedLongPaper(db, size);
+    seedLongPaper(db, paper.size, { sectionSize: paper.sectionSize });
     // No briefing wait: the bench times the set-up, not the rule.
     const exam = db.prepare('SELECT settings_json FROM exams WHERE id = ?').get(DEMO.exams.internal.id);
     const settings = JSON.parse(exam.settings_json);
@@ -248,7 +256,7 @@ try {
       readBuild(pageDir, (text) => placeholders.reduce((out, p) => out.split(p).join(serverUrl), text)),
     );
     try {
-      results.push(await measurePaper(browser, site.url, serverUrl, size));
+      results.push(await measurePaper(browser, site.url, serverUrl, paper));
     } finally {
       await site.close();
       await server.close();
@@ -262,7 +270,7 @@ try {
 
 console.log(`answering an objective paper: Chromium headless at 1366x768, ${ANSWERS} answers a paper`);
 for (const r of results) {
-  console.log(`  ${r.size} questions:`);
+  console.log(`  ${r.size} questions, sections of up to ${r.sectionSize}:`);
   console.log(`    briefing set-up (Start Test to Begin shown, ${BRIEFING_RUNS} runs)  ${line(r.briefingMs)}`);
   console.log(
     `    longest task: opening ${ms(r.openLongestTaskMs)}, reloading ${ms(r.reloadLongestTaskMs)} (0: none over 50 ms)`,
@@ -275,9 +283,9 @@ for (const r of results) {
   console.log(`    one responses write           ${line(r.storageWrite)}, ${(r.responsesBytes / 1024).toFixed(1)} KB`);
   console.log(`    save request body             ${(r.saveBytes / 1024).toFixed(1)} KB`);
 }
-if (results.length === 2) {
+if (results.length >= 2) {
   const [small, large] = results;
-  // Named for the default sizes; the ratio is of the second paper to the first.
+  // Named for the default papers; the ratio is of the second paper to the first.
   console.log(
     `  ratio 2,000 / 50: click to the frame drawing it p95 ${(large.clickToFrame.p95 / small.clickToFrame.p95).toFixed(2)}, ` +
       `to that frame painted p50 ${(large.clickToPaint.p50 / small.clickToPaint.p50).toFixed(2)}, ` +

@@ -31,6 +31,34 @@ describe('saves on a slow network', () => {
     expect(saves).toHaveLength(2);
     expect(saves[1].at - saves[0].at).toBeGreaterThanOrEqual(2_500); // only after the first came back
   });
+  it('a keep-alive sent while a save is on its way is kept though that older save lands after it', async () => {
+    const prepared = await prepareExam(journey.server, { ...DEMO.students.tunde, ...OBJECTIVE });
+    const app = await journey.openApp();
+    const { page } = app;
+    const admin = journey.server.admin;
+    const savedAnswer = async () => (await admin.answers(prepared.sessionId)).answers['q-om-1'];
+    // The clock stands still, so every request of the page counts the same time used.
+    await page.clock.install();
+    await openExamScreen(page, app.url, prepared);
+    await admin.delay(3_000, 'saveExamSession', 1);
+
+    const firstSave = page.waitForRequest((request) => (request.postData() ?? '').includes('saveExamSession'));
+    await page.getByRole('radio', { name: '4', exact: true }).check();
+    await page.clock.runFor(4_000); // the save of "4" leaves and hangs for 3 s
+    const slow = await firstSave;
+    await page.getByRole('radio', { name: '8', exact: true }).check();
+    // The window is hidden: the keep-alive carries "8" and lands first.
+    await page.evaluate(() => window.dispatchEvent(new Event('pagehide')));
+    await eventually(async () => expect(await savedAnswer()).toBe('8'));
+
+    // The save of "4" lands last and puts nothing back.
+    await slow.response();
+    expect(await savedAnswer()).toBe('8');
+    // The page goes on: its next answer is newer than the keep-alive and is kept.
+    await page.getByRole('radio', { name: '4', exact: true }).check();
+    await page.clock.runFor(4_000);
+    await eventually(async () => expect(await savedAnswer()).toBe('4'));
+  });
 });
 
 describe('two computers', () => {

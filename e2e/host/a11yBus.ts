@@ -15,6 +15,10 @@ export interface A11yNode {
   'container-live'?: string;
   level?: string;
   'xml-roles'?: string;
+  /** What the object says of itself besides its name (aria-describedby's text, say). */
+  description?: string;
+  /** The object's own text, where it has some (a paragraph's words, say). */
+  text?: string;
   children?: A11yNode[];
 }
 

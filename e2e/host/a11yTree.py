@@ -1,7 +1,7 @@
 #!/usr/bin/python3
 """Prints, as JSON, the accessibility tree that the application named on the command line
 shows a screen reader over AT-SPI: for every object its role, name, states, live-region
-setting and children."""
+setting, description, text (where it has some) and children."""
 import json
 import sys
 
@@ -18,9 +18,18 @@ def node(acc, depth=0):
     except Exception:
         attrs = {}
     out = {'role': acc.getRoleName(), 'name': acc.name or '', 'states': states}
+    if acc.description:
+        out['description'] = acc.description
     for key in ('live', 'container-live', 'level', 'xml-roles'):
         if key in attrs:
             out[key] = attrs[key]
+    try:
+        text = acc.queryText()
+        words = text.getText(0, min(text.characterCount, 1000))
+        if words.strip():
+            out['text'] = words
+    except Exception:
+        pass
     if depth < 80:
         kids = []
         for i in range(acc.childCount):

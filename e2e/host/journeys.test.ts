@@ -1,9 +1,10 @@
-// Student journeys in the real host window (WebKitGTK under Xvfb and openbox), on the roads the
-// Chromium journeys take (e2e/journey/roads.ts, the same steps), against the reference exam
-// server: a first-time student from the sign-in form through the guide, the briefing's wait,
-// every tool and the invigilator to the result, with a reload mid-paper; the theory paper with
-// the rich editor and the maths dialog until its time runs out, then the results history; and
-// a walk-up candidate with an exam code. Run by scripts/test-host-e2e.sh; skipped without it.
+// Student journeys in the real host window (WebKitGTK under Xvfb and openbox), on the roads of
+// e2e/journey/roads.ts (the journey kit's steps, as the Chromium journeys take), against the
+// reference exam server: a first-time student from the sign-in form through the guide, the
+// briefing's wait, every tool and the invigilator to the result, with a reload mid-paper; the
+// theory paper with the rich editor and the maths dialog until its time runs out, then the
+// results history; and a walk-up candidate with an exam code. Run by scripts/test-host-e2e.sh;
+// skipped without it.
 import { describe, expect, it } from 'vitest';
 import {
   chooseOption,

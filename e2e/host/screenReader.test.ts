@@ -8,10 +8,12 @@ import { afterAll, beforeAll, expect, it } from 'vitest';
 import {
   DEMO,
   handIn,
+  prepareExam,
   RESULT_SAYS,
   signInWithId,
   startPaper,
   STORAGE_KEYS,
+  storageEntries,
   stored,
   until,
   waitFor,
@@ -21,6 +23,9 @@ import {
 } from '../harness';
 import { pageOf, startA11yBus, unnamedControls, walk, type A11yBus, type A11yNode } from './a11yBus';
 import { canOpenWindow, setUpWindowJourney } from './windowApp';
+
+/** What the time's-up cover says once the server has every answer. */
+const SAVED = /^Your answers have been saved\. .*Press Submit to hand them in\.$/;
 
 const journey = setUpWindowJourney({ internalExamSettings: { timing: { minBriefingWaitSecs: 0 } } });
 let bus: A11yBus | undefined;
@@ -114,5 +119,44 @@ it.skipIf(!canOpenWindow)('names every control and says what each part of the ex
   await until(s, 'return document.body.textContent.includes(arguments[0])', 20_000, RESULT_SAYS);
   page = await pageTree(s, (p) => has(p, 'push button', 'Logout'));
   expect(has(page, 'push button', 'Logout')).toBe(true);
+  expect(unnamedControls(page)).toEqual([]);
+});
+
+it.skipIf(!canOpenWindow)("says time's up: a modal alert holding the focus, its words said with it", async () => {
+  // The theory paper with 20 seconds and no hand-in of its own when they run out.
+  const prepared = await prepareExam(journey.server, {
+    ...DEMO.students.grace,
+    examId: DEMO.exams.internal.id,
+    examTypeId: DEMO.exams.internal.types.theory,
+    timeAllowed: 20,
+    typeSettings: { submission: { autoSubmitOnTimeUp: false } },
+  });
+  const { student: s } = await journey.open();
+  await s.run(
+    `localStorage.clear();
+    for (const [key, value] of Object.entries(arguments[0])) localStorage.setItem(key, value);
+    setTimeout(() => location.assign('/exam'));`,
+    storageEntries(prepared),
+  );
+  await waitFor(s, '.exam', 30_000);
+  await waitFor(s, '.exam-covers .time-up-overlay-card', 40_000);
+
+  // While the modal cover is up the engine leaves everything outside it out of the tree (the
+  // notice bar, the screen's own live regions): what the student hears is the cover itself, an
+  // assertive alert whose words describe it and are said again when they change.
+  const isCover = (n: A11yNode) => n.name === "Time's up" && /dialog|alert/.test(n.role);
+  const page = await pageTree(s, (p) =>
+    [...walk([p])].some((n) => isCover(n) && focusInside(n) && SAVED.test(n.description ?? '')),
+  );
+  const cover = [...walk([page])].find(isCover);
+  expect(cover, JSON.stringify(page).slice(0, 4000)).toBeDefined();
+  expect(cover?.role).toMatch(/alert|dialog/);
+  expect(cover?.states).toContain('modal');
+  expect(focusInside(cover!)).toBe(true);
+  expect(nodes(cover!, 'push button', 'Submit')).toHaveLength(1);
+  expect(cover?.live).toBe('assertive');
+  expect(cover?.description).toMatch(SAVED);
+  const words = [...walk([cover!])].find((n) => SAVED.test(n.text ?? ''));
+  expect(words?.['container-live']).toBe('assertive');
   expect(unnamedControls(page)).toEqual([]);
 });

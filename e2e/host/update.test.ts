@@ -78,6 +78,11 @@ const RECORD = `const first = !window.__rec;
     }).observe(document.body, { subtree: true, childList: true, characterData: true });
   }`;
 
+// Where the notice's box lies: inside the page's viewport, and the viewport inside the screen.
+const NOTICE_BOX = `const r = document.querySelector('.update-notification').getBoundingClientRect();
+  return { left: r.left, top: r.top, right: r.right, bottom: r.bottom, width: innerWidth, height: innerHeight,
+    screenWidth: screen.width, screenHeight: screen.height };`;
+
 // The click is made just after the script returns: "Restart Now" replaces the process, which
 // must not happen before the driver has the script's answer.
 const CLICK = `const b = [...document.querySelectorAll('.update-notification button')].find((b) => b.textContent.trim() === arguments[0]);
@@ -109,6 +114,16 @@ describe.skipIf(!BINARY || !RELEASE_DIR || !FEED_PORT)('self-update of the host'
   }
   const notice = () => driver.run<Notice>(session!, READ_NOTICE);
   const click = async (label: string) => expect(await driver.run(session!, CLICK, label)).toBe(true);
+  /** The notice is whole on the screen: not a pixel of its box outside the window's viewport. */
+  async function expectNoticeWhole() {
+    const box = await driver.run<Record<string, number>>(session!, NOTICE_BOX);
+    expect(box.left, JSON.stringify(box)).toBeGreaterThanOrEqual(0);
+    expect(box.top, JSON.stringify(box)).toBeGreaterThanOrEqual(0);
+    expect(box.right, JSON.stringify(box)).toBeLessThanOrEqual(box.width);
+    expect(box.bottom, JSON.stringify(box)).toBeLessThanOrEqual(box.height);
+    expect(box.width).toBeLessThanOrEqual(box.screenWidth);
+    expect(box.height).toBeLessThanOrEqual(box.screenHeight);
+  }
   const recorded = () => driver.run<{ errors: string[]; events: any[]; percents: string[] }>(session!, 'return window.__rec');
 
   beforeAll(async () => {
@@ -167,6 +182,7 @@ describe.skipIf(!BINARY || !RELEASE_DIR || !FEED_PORT)('self-update of the host'
     expect(await driver.run(session!, `return document.querySelector('.update-notification-notes').textContent`)).toBe(
       released.notes,
     );
+    await expectNoticeWhole();
     await driver.run(session!, RECORD);
     await click('Update Now');
     const errors = await driver.until<string[]>(session!, `return window.__rec.errors.length && window.__rec.errors`, 30_000);
@@ -231,6 +247,7 @@ describe.skipIf(!BINARY || !RELEASE_DIR || !FEED_PORT)('self-update of the host'
     expect(sha256(app)).toBe(sha256(next));
     expect(statSync(app).mode & 0o777).toBe(0o755);
     expect(readdirSync(appDir)).toEqual(['zama-cbt']);
+    await expectNoticeWhole();
     grabScreen('update-ready');
 
     // The running process still runs the replaced file; "Restart Now" starts the new one.

@@ -1,5 +1,5 @@
-// Whole roads a student walks, written once in the journey kit's steps, so the same road runs in
-// Chromium (sameRoads.test.ts) and in the real host window (e2e/host/journeys.test.ts).
+// Whole roads a student walks, written once in the journey kit's steps (which either browser can
+// take), walked in the real host window (e2e/host/journeys.test.ts).
 import { expect } from 'vitest';
 import {
   button,

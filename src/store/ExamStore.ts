@@ -1,10 +1,11 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import { hasUnsavedAnswers, readResponsesMark, sessionTimeUsed } from './responsesMark';
-import { flushResponsesWrite } from './pendingResponses';
+import { AnswerNotStored } from './answerNotStored';
+import { responsesText } from './responsesText';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
+import { applyWrites, jsonText } from './storageWrites';
 import type { ExamRecord, ResponseList, ResponsesMark, ResultRecord, StoredResult, SubjectBlock } from './types';
-import { jsonText, writeTogether } from './writeTogether';
 
 export interface ExamState {
   exam: ExamRecord | null;
@@ -20,7 +21,6 @@ export interface ExamState {
 }
 
 export function loadExamState(): ExamState {
-  flushResponsesWrite();
   const exam = safeParseLocalStorage<ExamRecord | null>(STORAGE_KEYS.exam, {});
   const responsesMark = readResponsesMark();
   return {
@@ -39,8 +39,8 @@ export function loadExamState(): ExamState {
 
 // Each action writes its keys before it changes the slice, all of them or none: a refused
 // write fails the action, the reducer's draft is thrown away, and slice and storage agree.
-// The paper's records come before the student's notes when storage is full (see writeTogether).
-const save = (key: string, value: unknown) => writeTogether([[key, jsonText(value)]]);
+// The paper's records come before the student's notes when storage is full (see storageRoom).
+const save = (key: string, value: unknown) => applyWrites([[key, jsonText(value)]]);
 
 /** A whole paper's records, put in place together (practice in, the real exam back). */
 export interface ExamRecords {
@@ -67,12 +67,16 @@ function markNow(state: ExamState, changed: string[]): ResponsesMark {
   };
 }
 
-function storeResponses(state: ExamState, responses: ResponseList, changed: string[]) {
-  const mark = markNow(state, changed);
-  writeTogether([
-    [STORAGE_KEYS.responses, jsonText(responses)],
+/** The answer list and its mark, written together (the list's text from its parts' kept texts). */
+const writeResponses = (responses: ResponseList, mark: ResponsesMark) =>
+  applyWrites([
+    [STORAGE_KEYS.responses, responsesText(responses)],
     [STORAGE_KEYS.responsesMark, jsonText(mark)],
   ]);
+
+function storeResponses(state: ExamState, responses: ResponseList, changed: string[]) {
+  const mark = markNow(state, changed);
+  writeResponses(responses, mark);
   state.responses = responses;
   state.responsesMark = mark;
   state.isDirty = changed.length > 0;
@@ -90,7 +94,7 @@ const examSlice = createSlice({
   initialState: loadExamState,
   reducers: {
     setExam(state, action: PayloadAction<ExamRecord>) {
-      writeTogether([
+      applyWrites([
         [STORAGE_KEYS.exam, jsonText(action.payload)],
         [STORAGE_KEYS.time, jsonText(action.payload?.time)],
       ]);
@@ -130,18 +134,17 @@ const examSlice = createSlice({
         before !== null && before.sessionId === (state.exam?.sessionId ? String(state.exam.sessionId) : null);
       const changed = sameSession ? [...before.changed] : [];
       if (!changed.includes(entry.id)) changed.push(entry.id);
-      // Stored right after the frame that shows it is painted (see responsesWrite.ts).
+      const mark = markNow(state, changed);
+      // Stored before it is shown. Refused (storage full), the answer is not taken: the slice
+      // stays as storage has it, and the store tells the student (see answerNotStored.ts).
+      try {
+        writeResponses(next, mark);
+      } catch (error) {
+        throw new AnswerNotStored(error);
+      }
       state.responses = next;
-      state.responsesMark = markNow(state, changed);
+      state.responsesMark = mark;
       state.isDirty = true;
-    },
-    /**
-     * The deferred write of answers was refused (storage full): the answers go back to what
-     * storage holds, so what the student sees is what a reload would show.
-     */
-    responsesWriteRefused(state) {
-      state.responses = safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []);
-      state.responsesMark = readResponsesMark();
     },
     setTimeLeft(state, action: PayloadAction<number>) {
       save(STORAGE_KEYS.time, action.payload);
@@ -166,7 +169,7 @@ const examSlice = createSlice({
         time: 'time' in records ? records.time : records.exam?.time,
         ...(records.result !== undefined ? { result: records.result } : {}),
       };
-      writeTogether(
+      applyWrites(
         (Object.keys(fields) as ExamKey[]).map((key) => [
           STORAGE_KEYS[key],
           absentKeys.includes(key) || (key === 'responsesMark' && !fields.responsesMark) ? null : jsonText(fields[key]),
@@ -250,7 +253,6 @@ export const {
   setResponses,
   restoreResponses,
   setResponse,
-  responsesWriteRefused,
   setTimeLeft,
   setResult,
   replaceExamRecords,

@@ -11,8 +11,6 @@ import {
   setResult,
   setTimeLeft,
 } from './ExamStore';
-import { flushResponsesWrite, hasPendingResponsesWrite } from './pendingResponses';
-import { ANSWER_NOT_STORED } from './responsesWrite';
 import { logout, setStudent } from './StudentStore';
 import { resetStatus, setStatus } from './PortalStore';
 import { resetNotification, setNotification } from './NotificationStore';
@@ -103,11 +101,8 @@ describe('store creation from local storage', () => {
   });
 });
 
-/** What storage holds for a key once any answer still waiting has been written. */
-const storedJson = (key: string) => {
-  flushResponsesWrite();
-  return JSON.parse(localStorage.getItem(key)!);
-};
+/** What storage holds for a key, parsed. */
+const storedJson = (key: string) => JSON.parse(localStorage.getItem(key)!);
 
 describe('exam actions write storage in the same step', () => {
   it('setExam stores the record and its time; time 0 is stored as "0"', () => {
@@ -167,88 +162,6 @@ describe('exam actions write storage in the same step', () => {
     expect(store.getState().exam).toBe(before);
     expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.exam)!)).toEqual({ name: 'Old', time: 100 });
     expect(localStorage.getItem(STORAGE_KEYS.time)).toBe('100');
-  });
-});
-
-describe("an answer's storage write, made right after the frame that shows it", () => {
-  const answerQ1 = () => setResponse({ subject: 0, section: 0, question: 0, response: 'A' });
-  const storedAnswer = () => JSON.parse(localStorage.getItem(STORAGE_KEYS.responses)!)[0][0][0].answer;
-
-  function answered() {
-    const store = makeStore();
-    store.dispatch(setResponses(responses()));
-    store.dispatch(answerQ1());
-    // Shown at once, stored later: the frame does not wait for the list's serialisation.
-    expect(store.getState().exam.responses[0][0][0].answer).toBe('A');
-    expect(storedAnswer()).toBeNull();
-    return store;
-  }
-
-  it('is made in a task after the next frame, several answers in one write', async () => {
-    const store = answered();
-    store.dispatch(setResponse({ subject: 1, section: 0, question: 0, response: 'C' }));
-    const write = vi.spyOn(Storage.prototype, 'setItem');
-    await vi.waitFor(() => expect(hasPendingResponsesWrite()).toBe(false));
-    expect(write.mock.calls.map(([key]) => key)).toEqual([STORAGE_KEYS.responses, STORAGE_KEYS.responsesMark]);
-    write.mockRestore();
-    expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.responses)!)).toEqual(store.getState().exam.responses);
-  });
-
-  it.each([
-    ['any other action of the store', (store: ReturnType<typeof makeStore>) => store.dispatch(setTimeLeft(5))],
-    ['another store writing', () => makeStore().dispatch(setResult({ grades: [] }))],
-    ['a store starting from storage', () => makeStore()],
-    ['the page being hidden', () => window.dispatchEvent(new Event('pagehide'))],
-    [
-      'the page being hidden (visibility)',
-      () => {
-        const hidden = vi.spyOn(document, 'visibilityState', 'get').mockReturnValue('hidden');
-        document.dispatchEvent(new Event('visibilitychange'));
-        hidden.mockRestore();
-      },
-    ],
-  ])('is made at once before %s', (_label, before) => {
-    const store = answered();
-    before(store);
-    expect(storedAnswer()).toBe('A');
-    expect(hasPendingResponsesWrite()).toBe(false);
-  });
-
-  it.each([
-    ['the list', 1],
-    ['its mark', 2],
-  ])('refused at %s: the answer is undone in the store, storage unchanged, the student told', (_label, n) => {
-    const store = makeStore();
-    store.dispatch(setExam({ name: 'Maths', sessionId: 'sess-1', time: 900, initialTime: 1200 }));
-    store.dispatch(setResponses(responses()));
-    store.dispatch(setResponse({ subject: 0, section: 0, question: 1, response: 'C' }));
-    flushResponsesWrite();
-    const stored = { list: localStorage.getItem('responses'), mark: localStorage.getItem('responsesMark') };
-    const saved = store.getState().exam.responses;
-    store.dispatch(answerQ1());
-
-    const write = Storage.prototype.setItem;
-    let count = 0;
-    const spy = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
-      count += 1;
-      if (count === n) throw new DOMException('full', 'QuotaExceededError');
-      write.call(this, key, value);
-    });
-    try {
-      flushResponsesWrite();
-    } finally {
-      spy.mockRestore();
-    }
-    expect({ list: localStorage.getItem('responses'), mark: localStorage.getItem('responsesMark') }).toEqual(stored);
-    const { responses: now, responsesMark } = store.getState().exam;
-    expect(now).toEqual(saved);
-    expect(now[0][0][0].answer).toBeNull();
-    expect(now[0][0][1].answer).toBe('C');
-    expect(responsesMark).toEqual(JSON.parse(stored.mark!));
-    expect(store.getState().notification).toEqual({ result: 'error', message: ANSWER_NOT_STORED, notify: true });
-    // The store goes on: the next answer is kept.
-    store.dispatch(answerQ1());
-    expect(storedJson(STORAGE_KEYS.responses)[0][0][0].answer).toBe('A');
   });
 });
 

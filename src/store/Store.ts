@@ -4,7 +4,7 @@ import student from './StudentStore';
 import status from './PortalStore';
 import notification from './NotificationStore';
 import { keepUnsent } from './keepUnsent';
-import { responsesWrite } from './responsesWrite';
+import { answerNotStored } from './answerNotStored';
 
 const rootReducer = combineReducers({ exam, student, status, notification });
 
@@ -17,7 +17,7 @@ export function makeStore(preloadedState?: Partial<RootState>) {
     preloadedState,
     // Records are plain JSON; the default checks only slow down every answer.
     middleware: (getDefault) =>
-      getDefault({ serializableCheck: false, immutableCheck: false }).concat(keepUnsent, responsesWrite),
+      getDefault({ serializableCheck: false, immutableCheck: false }).concat(answerNotStored, keepUnsent),
   });
 }
 

@@ -6,6 +6,8 @@ import type { AppDispatch, AppStore, RootState } from './Store';
 export const useAppDispatch = useDispatch.withTypes<AppDispatch>();
 export const useAppSelector = useSelector.withTypes<RootState>();
 export const useAppStore = useStore.withTypes<AppStore>();
+/** For a selector that returns a new object of the same fields each time. */
+export { shallowEqual } from 'react-redux';
 
 /** Applies a selector of store/selectors.ts to the store as it is now. */
 export type StoreReader = <T>(selector: (state: RootState) => T) => T;

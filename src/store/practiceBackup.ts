@@ -1,7 +1,6 @@
 // The only owner of the practice backup: a copy of a real exam in progress, kept while practice
 // data fill the exam records, so that leaving practice puts the exam back exactly.
 import type { ExamRecords, ExamState } from './ExamStore';
-import { flushResponsesWrite } from './pendingResponses';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
 import type { ExamRecord } from './types';
 
@@ -24,8 +23,7 @@ export const needsPracticeBackup = (slice: ExamState) =>
  */
 export function snapshotBeforePractice(slice: ExamState): boolean {
   if (!needsPracticeBackup(slice)) return false;
-  // Which keys storage holds is asked of storage: an answer list still waiting is written first.
-  flushResponsesWrite();
+  // Which keys storage holds is asked of storage.
   const absentKeys = EXAM_KEYS.filter((key) => localStorage.getItem(STORAGE_KEYS[key]) === null);
   const backup: PracticeBackup = { ...slice, absentKeys };
   localStorage.setItem(STORAGE_KEYS.examBackupBeforePractice, JSON.stringify(backup));

@@ -29,13 +29,6 @@ export const selectExamSlice = (state: RootState) => state.exam;
 /** The exam records hold a practice run (the tutorial or a generated paper). */
 export const selectIsPractice = (state: RootState) => state.exam.exam?.practiceMode === true;
 
-/**
- * The paper cannot be changed now: the invigilator paused it, the status dialog covers it, or
- * its time has run out. (The exam screen adds its own hand-in in progress.)
- */
-export const selectPaperLocked = (state: RootState): boolean =>
-  state.exam.paused || state.status.notify || selectTimeIsUp(state);
-
 /** The exam record's session id as text, or null (practice attempts have none). */
 export const selectSessionId = (state: RootState): string | null => {
   const id = state.exam.exam?.sessionId;

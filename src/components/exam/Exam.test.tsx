@@ -2,7 +2,7 @@ import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setExam, setPaused } from '../../store/ExamStore';
 import { resetStatus, setStatus } from '../../store/PortalStore';
-import { ANSWER_NOT_STORED } from '../../store/responsesWrite';
+import { ANSWER_NOT_STORED } from '../../store/answerNotStored';
 import { paper } from '../../test/fixtures';
 import { fillStorage, freeStorage } from '../../test/fillStorage';
 import { HANDED_IN_NOT_STORED } from './logic/handInTexts';
@@ -422,9 +422,16 @@ describe("an answer's storage write", () => {
     expect(store.getState().exam.responses[0][0][0].answer).toBeNull();
     expect(storedAnswer()).toBeNull();
     expect(store.getState().notification).toMatchObject({ result: 'error', message: ANSWER_NOT_STORED });
-    expect(sent.save.length).toBeGreaterThan(0);
+    // Never taken, so nothing is unsaved and no save carries it.
+    expect(store.getState().exam.isDirty).toBe(false);
     expect(sent.save.every((payload: any) => payload.questionsAnswered === 0)).toBe(true);
     expect(screen.getAllByRole('radio')[0]).not.toBeChecked();
+    // Once storage takes answers again, the next one is stored and saved.
+    vi.mocked(Storage.prototype.setItem).mockRestore();
+    choose('A', 0);
+    await wait(4000);
+    expect(storedAnswer()).toBe('<p>A</p>');
+    expect(sent.save.at(-1)).toMatchObject({ questionsAnswered: 1 });
   });
 });
 

@@ -13,8 +13,10 @@ import ExamAnnouncer from './ExamAnnouncer';
 import { ExamTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
-import { useAppSelector, useStoreReader } from '../../store/hooks';
-import { selectPaperLocked, selectQuestions } from '../../store/selectors';
+import { useAppSelector, useAppStore } from '../../store/hooks';
+import { selectQuestions } from '../../store/selectors';
+import { paperClosedNow } from './logic/paperClosed';
+import { usePaperClosed } from './hooks/usePaperClosed';
 import { useExamCore } from './hooks/useExamCore';
 import { useNavigation } from './hooks/useNavigation';
 import { useAnswerRecorder } from './hooks/useAnswerRecorder';
@@ -46,7 +48,7 @@ interface ExamProps {
 /** The exam screen: reading and answering the paper, the saves, the hand-in and the countdown. */
 export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, preferencesApi }: ExamProps) {
   const questions = useAppSelector(selectQuestions);
-  const read = useStoreReader();
+  const store = useAppStore();
   const paperRef = useRef<HTMLDivElement>(null);
   const ownCoversRef = useRef<HTMLDivElement>(null);
   // Asked at the moment an answer arrives, so a late event behind a cover is refused too.
@@ -56,16 +58,23 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
   const answers = useAnswerRecorder(core, paperLocked);
   const sync = useAnswerSync(core, api);
   const submission = useSubmission(api, sync.doSave, scorePractice);
-  paperLocked.current = () => read(selectPaperLocked) || submission.submittingRef.current;
+  // One rule for when the paper is closed: as drawn, and as it stands when an event arrives.
+  const closed = usePaperClosed({ handingIn: submission.submitting, refusedForTime: sync.refusedForTime });
+  paperLocked.current = () =>
+    paperClosedNow(store.getState(), {
+      handingIn: submission.submittingRef.current,
+      refusedForTime: sync.wasRefusedForTime(),
+    }).locked;
   const flag = useFlagPanel(core, api);
-  const { timeUpWaiting } = useTimeUp({
+  useTimeUp({
     submitting: submission.submitting,
     autoSubmitAtEnd: core.settings.autoSubmitAtEnd,
     doSave: sync.doSave,
     wasRefusedForTime: sync.wasRefusedForTime,
     submitExam: submission.submitExam,
   });
-  const { locked } = useCovers({ submitting: submission.submitting, timeUpWaiting }, paperRef, ownCoversRef);
+  const { locked, timeUpWaiting } = closed;
+  useCovers(closed, paperRef, ownCoversRef);
   useArrowKeys(core.settings.oneAtATime && !locked, nav.navigateQuestion);
   const preferences = useExamPreferences(preferencesApi);
   const autoAdvance = useAutoAdvance({
@@ -78,7 +87,7 @@ export function Exam({ api = examApi, scorePractice = scoreTutorialPractice, pre
   });
   useBackGuard();
 
-  const screen: ExamScreen = { core, nav, answers, sync, submission, flag, timeUpWaiting, locked, isAnswered };
+  const screen: ExamScreen = { core, nav, answers, sync, submission, flag, closed, isAnswered };
   const { handleAnswerChange, handleClearAnswer, handleTextEditorAnswerChange } = answers;
   const { flagOpen, toggleFlag } = flag;
   const questionTools = useMemo<QuestionTools>(

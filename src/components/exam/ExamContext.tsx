@@ -6,6 +6,7 @@ import type { AnswerSync } from './hooks/useAnswerSync';
 import type { Submission } from './hooks/useSubmission';
 import type { FlagPanelState } from './hooks/useFlagPanel';
 import type { isAnswered } from './logic/isAnswered';
+import type { PaperClosed } from './logic/paperClosed';
 
 /**
  * What the exam screen's pieces share besides the store. Store values (exam record, questions,
@@ -23,9 +24,9 @@ import type { isAnswered } from './logic/isAnswered';
  * - `submission`: `submitExam`, `forceSubmit`, `cancel`, `submitting` and `submittingRef`
  *   (the only guard against a second hand-in).
  * - `flag`: the broken-question report panel.
- * - `timeUpWaiting`: the time's-up overlay is shown.
- * - `locked`: a cover is up (pause, status dialog, time's-up overlay, hand-in) or the time has
- *   run out: the paper is inert and no answer may change.
+ * - `closed`: whether the paper is closed, as drawn (see logic/paperClosed.ts): the cover on
+ *   top, the time's-up wait, `locked` (the paper is inert and no answer may change) and
+ *   `savesHeld`.
  */
 export interface ExamScreen {
   core: ExamCore;
@@ -34,8 +35,7 @@ export interface ExamScreen {
   sync: AnswerSync;
   submission: Submission;
   flag: FlagPanelState;
-  timeUpWaiting: boolean;
-  locked: boolean;
+  closed: PaperClosed;
   isAnswered: typeof isAnswered;
 }
 

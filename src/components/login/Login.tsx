@@ -9,7 +9,6 @@ import { newNotification } from '../helpers/newNotification';
 import { useRunningVersion } from '../hooks/useRunningVersion';
 import Portal from '../portal/Portal';
 import logo from '../../assets/logo.png';
-import background from '../../assets/signin-background.jpg';
 import StudentLoginForm from './StudentLoginForm';
 import ExamCodeForm from './ExamCodeForm';
 import { CODE_FIELDS, STUDENT_FIELDS, useLoginFields } from './loginFields';
@@ -123,7 +122,7 @@ export function Login({ api = loginApi }: LoginProps) {
           </div>
         </div>
       </section>
-      <section className="login-side" style={{ backgroundImage: `url(${background})` }}>
+      <section className="login-side">
         <div className="login-cover">
           {mode === 'student' ? (
             <StudentLoginForm fields={fields} onSubmit={submitStudent} onSwitch={() => setMode('code')} />

@@ -1,7 +1,7 @@
 import { useCallback, useRef, type MutableRefObject } from 'react';
 import { useAppDispatch, useStoreReader } from '../../../store/hooks';
 import { setResponse } from '../../../store/ExamStore';
-import { selectAnswer } from '../../../store/selectors';
+import { selectAnswer, selectResponses } from '../../../store/selectors';
 import type { Target } from '../../../store/types';
 import { isAnswered } from '../logic/isAnswered';
 import { samePosition } from '../logic/navigation';
@@ -22,15 +22,17 @@ export function useAnswerRecorder(core: ExamCore, isLocked: MutableRefObject<() 
   const { targetRef, setTarget } = core;
   const afterObjectiveAnswerRef = useRef<AfterObjectiveAnswer | null>(null);
 
-  /** True when the answer was recorded. */
+  /** True when the answer was recorded (false too when storage refused it and the store undid it). */
   const answerAt = useCallback(
     (position: Target, answer: string): boolean => {
       if (isLocked.current()) return false;
+      const before = read(selectResponses);
       dispatch(setResponse({ ...position, response: answer }));
+      if (read(selectResponses) === before) return false;
       if (!samePosition(position, targetRef.current)) setTarget(position);
       return true;
     },
-    [dispatch, isLocked, setTarget, targetRef],
+    [dispatch, isLocked, read, setTarget, targetRef],
   );
 
   /** Choosing an option: its text exactly as stored, markup included. */

@@ -1,12 +1,12 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useAppDispatch, useAppStore, useStoreReader } from '../../../store/hooks';
+import { savesHeld, storeFacts } from '../logic/paperClosed';
+import { secondsToOvertake, type SentSave } from '../logic/crossingSaves';
 import { answersSaved, setLastSyncedAt, setPaused, setTimeLeft } from '../../../store/ExamStore';
-import { flushResponsesWrite } from '../../../store/pendingResponses';
 import { setNotification } from '../../../store/NotificationStore';
 import {
   selectExam,
   selectIsDirty,
-  selectPaused,
   selectQuestions,
   selectResponses,
   selectSessionId,
@@ -43,19 +43,35 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     retryTimerRef.current = null;
   };
 
-  // The payload from the freshest values: the store itself, and the position's mirror. An answer
-  // still waiting for its storage write is written first: if storage refuses it, it is undone
-  // and must not be sent either.
-  const currentPayload = useCallback(() => {
-    flushResponsesWrite();
-    return buildSavePayload({
-      exam: read(selectExam),
-      questions: read(selectQuestions),
-      responses: read(selectResponses),
-      time: read(selectTimeLeft),
-      target: targetRef.current,
-    });
-  }, [read, targetRef]);
+  // The payload from the freshest values: the store itself (which holds only answers storage
+  // took), and the position's mirror.
+  const currentPayload = useCallback(
+    () =>
+      buildSavePayload({
+        exam: read(selectExam),
+        questions: read(selectQuestions),
+        responses: read(selectResponses),
+        time: read(selectTimeLeft),
+        target: targetRef.current,
+      }),
+    [read, targetRef],
+  );
+
+  // Requests whose landing this page does not know: the save on its way (or one that failed
+  // without a reply, which may still land) and the last keep-alive.
+  const unsettledSaveRef = useRef<SentSave | null>(null);
+  const lastKeepAliveRef = useRef<SentSave | null>(null);
+  // The payload of a request about to go: counted later than any of those carrying other answers
+  // (see crossingSaves.ts). The second added is stored as used, so every later save and the
+  // figure after a reload count it too; never the last second, which would end the time.
+  const orderedPayload = useCallback(() => {
+    const payload = currentPayload();
+    const ahead = secondsToOvertake(payload, [unsettledSaveRef.current, lastKeepAliveRef.current]);
+    const left = Number(read(selectTimeLeft)) || 0;
+    if (ahead === 0 || left <= ahead) return payload;
+    dispatch(setTimeLeft(left - ahead));
+    return currentPayload();
+  }, [currentPayload, dispatch, read]);
 
   const canSave = useCallback(
     () => Boolean(read(selectSessionId)) && read(selectResponses).length > 0 && read(selectIsDirty),
@@ -66,10 +82,10 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
   const timeUpRefusedRef = useRef(false);
   // The same, drawn: the time's-up cover then says the last answers came too late.
   const [refusedForTime, setRefusedForTime] = useState(false);
+  // While paused the server refuses saves; the answers wait, unsaved, for the resume.
   const closedForSaves = useCallback(
-    // While paused the server refuses saves; the answers wait, unsaved, for the resume.
-    () => read(selectPaused) || (timeUpRefusedRef.current && !((Number(read(selectTimeLeft)) || 0) > 0)),
-    [read],
+    () => savesHeld({ ...storeFacts(store.getState()), refusedForTime: timeUpRefusedRef.current }),
+    [store],
   );
 
   const stopSaveTicker = useCallback(() => {
@@ -88,7 +104,8 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
 
   /** One save of the current values; never throws. */
   const sendSave = useCallback(async (): Promise<void> => {
-    const payload = currentPayload();
+    const payload = orderedPayload();
+    unsettledSaveRef.current = payload;
     const sent: Record<string, string | null> = {};
     for (const r of payload.responses) sent[String(r.id)] = r.answer ?? null;
     const taken = () => {
@@ -100,9 +117,12 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     };
     try {
       await apiRef.current.saveExamSession(payload);
+      unsettledSaveRef.current = null;
       taken();
     } catch (error) {
       const reason = refusalReason(error);
+      // The server answered: this save has landed. With no answer it may still land later.
+      if (reason !== null || isPermanentGraphQLError(error)) unsettledSaveRef.current = null;
       console.warn('saveExamSession error:', serverMessage(error));
       if (reason === SAVE_REFUSED.unknownQuestions) {
         // Every other answer was saved; sending the unknown one again cannot help, nor can a reload.
@@ -159,7 +179,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
         if (read(selectIsDirty)) void doSaveRef.current();
       }, delay);
     }
-  }, [currentPayload, dispatch, read, stopSaveTicker]);
+  }, [orderedPayload, dispatch, read, stopSaveTicker]);
 
   // The save on its way, if any. Saves go one at a time: one asked for meanwhile waits for it,
   // then sends the values newest at that moment (so a slow save can never overtake a newer one).
@@ -186,7 +206,9 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     if (read(selectIsDirty)) void doSaveRef.current();
     const keepAlive = () => {
       if (!canSave()) return;
-      apiRef.current.sendKeepAliveSave(currentPayload());
+      const payload = orderedPayload();
+      lastKeepAliveRef.current = payload;
+      apiRef.current.sendKeepAliveSave(payload);
     };
     const onVisibility = () => {
       if (document.visibilityState === 'hidden') keepAlive();
@@ -195,8 +217,6 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
     window.addEventListener('pagehide', keepAlive);
     document.addEventListener('visibilitychange', onVisibility);
     return () => {
-      // Leaving the screen: its last answer is stored before the next screen starts.
-      flushResponsesWrite();
       activeRef.current = false;
       stopSaveTicker();
       clearRetry();
@@ -206,7 +226,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
       window.removeEventListener('pagehide', keepAlive);
       document.removeEventListener('visibilitychange', onVisibility);
     };
-  }, [canSave, currentPayload, read, startSaveTicker, stopSaveTicker]);
+  }, [canSave, orderedPayload, read, startSaveTicker, stopSaveTicker]);
 
   // Four seconds after the last change, while anything is unsaved; every change restarts the wait.
   // Watched on the store, not drawn: an answer must not redraw the whole screen.

@@ -1,6 +1,6 @@
 import { useCallback, useEffect, useRef, useState } from 'react';
 import { useStoreReader } from '../../../store/hooks';
-import { selectExam, selectPaperLocked, selectQuestions, selectSessionId } from '../../../store/selectors';
+import { selectExam, selectQuestions, selectSessionId } from '../../../store/selectors';
 import { autoAdvanceAskedKey } from '../../../store/storageKeys';
 import type { Target } from '../../../store/types';
 import type { ExamPreferencesState } from '../../preferences/useExamPreferences';
@@ -67,7 +67,7 @@ export function useAutoAdvance(args: {
     (answered: Target, startedAt: Target) => {
       pending.current = null;
       const { targetRef, setTarget } = core;
-      if (isLockedRef.current() || read(selectPaperLocked) || targetRef.current !== startedAt) return;
+      if (isLockedRef.current() || targetRef.current !== startedAt) return;
       const rules = deriveExamSettings(read(selectExam));
       const destination = moveOnTarget(read(selectQuestions), answered, targetRef.current, rules);
       if (!destination) return;

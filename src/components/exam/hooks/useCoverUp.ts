@@ -1,5 +1,3 @@
-import { useAppSelector } from '../../../store/hooks';
-import { selectPaused, selectStatus } from '../../../store/selectors';
 import { useExamScreen } from '../ExamContext';
 
 /**
@@ -7,8 +5,5 @@ import { useExamScreen } from '../ExamContext';
  * the status dialog. The floating tools step aside meanwhile, so nothing behind a cover can be used.
  */
 export function useCoverUp(): boolean {
-  const { timeUpWaiting, submission } = useExamScreen();
-  const paused = useAppSelector(selectPaused);
-  const dialogShown = useAppSelector(selectStatus).notify;
-  return paused || timeUpWaiting || submission.submitting || dialogShown;
+  return useExamScreen().closed.cover !== null;
 }

@@ -1,25 +1,7 @@
 import { useEffect, useRef, type RefObject } from 'react';
-import { useAppSelector } from '../../../store/hooks';
-import { selectPaperLocked, selectPaused, selectStatus } from '../../../store/selectors';
 import { focusInto, makeOthersInert } from '../../portal/modalLayer';
 import { layerRoot } from '../../portal/layerRoot';
-
-/** The layers that cover the paper, named by what shows. */
-export type CoverKind = 'pause' | 'status' | 'timeUp' | 'handIn';
-
-/** The cover on top, in the page's layer order: pause overlay, status dialog, time's-up overlay, hand-in. */
-export function topCover(up: {
-  paused: boolean;
-  statusUp: boolean;
-  timeUpWaiting: boolean;
-  submitting: boolean;
-}): CoverKind | null {
-  if (up.paused) return 'pause';
-  if (up.statusUp) return 'status';
-  if (up.timeUpWaiting) return 'timeUp';
-  if (up.submitting) return 'handIn';
-  return null;
-}
+import type { CoverKind, PaperClosed } from '../logic/paperClosed';
 
 // The element of each cover that takes the focus. The hand-in's cover is the notice layer's
 // "working" card, which the layer group draws outside the screen.
@@ -36,20 +18,16 @@ function coverCard(kind: CoverKind, ownCovers: HTMLElement | null): HTMLElement 
 }
 
 /**
- * The covers of the exam screen. While one is up, or the paper's time has run out, the paper is
- * locked: the screen draws it inert and refuses answer changes. The cover on top is modal:
- * everything outside it is inert and it takes the focus; when the last cover lifts, the focus
- * goes back to where it last was in the paper.
+ * The covers of the exam screen (which is up, and whether the paper is locked, is decided by
+ * paperClosed). The cover on top is modal: everything outside it is inert and it takes the
+ * focus; when the paper is no longer locked, the focus goes back to where it last was in it.
  */
 export function useCovers(
-  args: { submitting: boolean; timeUpWaiting: boolean },
+  closed: Pick<PaperClosed, 'cover' | 'locked'>,
   paperRef: RefObject<HTMLElement>,
   ownCoversRef: RefObject<HTMLElement>,
 ) {
-  const paused = useAppSelector(selectPaused);
-  const statusUp = useAppSelector(selectStatus).notify;
-  const locked = useAppSelector(selectPaperLocked) || args.submitting;
-  const top = topCover({ paused, statusUp, timeUpWaiting: args.timeUpWaiting, submitting: args.submitting });
+  const { cover: top, locked } = closed;
   const lastPaperFocus = useRef<HTMLElement | null>(null);
 
   // Where the student was in the paper, for the return.
@@ -88,6 +66,4 @@ export function useCovers(
     const back = lastPaperFocus.current;
     if (back?.isConnected && paperRef.current?.contains(back) && document.activeElement !== back) back.focus();
   }, [locked, paperRef]);
-
-  return { top, locked };
 }

@@ -51,5 +51,5 @@ export function useTimeUp(args: {
     if (!timeUp && !autoSubmitAtEnd) timeUpSubmittedRef.current = false;
   }, [timeUp, submitting, autoSubmitAtEnd, dispatch, read]);
 
-  return { timeUpWaiting: timeUp && !autoSubmitAtEnd, timeUpSubmittedRef };
+  return { timeUpSubmittedRef };
 }
