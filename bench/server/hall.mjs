@@ -33,22 +33,34 @@ const fileMiB = (file) => (fs.existsSync(file) ? fs.statSync(file).size / 2 ** 2
 /** Every second: the server's CPU share over the last second and its resident memory. */
 function watchServer(pid) {
   const samples = [];
-  let last = { at: performance.now(), cpu: cpuSecs(pid) };
-  const timer = setInterval(() => {
-    try {
-      const now = { at: performance.now(), cpu: cpuSecs(pid) };
-      samples.push({ cpu: (now.cpu - last.cpu) / ((now.at - last.at) / 1000), rss: rssMiB(pid) });
-      last = now;
-    } catch {
-      /* the process is gone */
-    }
-  }, 1000);
-  return { samples, stop: () => clearInterval(timer) };
+  const watch = watchCpu(
+    () => [pid],
+    (cpu) => samples.push({ cpu, rss: rssMiB(pid) }),
+  );
+  return { samples, stop: watch };
 }
 
-function runWorker(job) {
+/** Every second: the CPU (in cores) that the processes `pids()` used together over the last second. */
+function watchCpu(pids, onSample) {
+  const total = () => pids().reduce((sum, pid) => sum + cpuSecs(pid), 0);
+  let last = { at: performance.now(), cpu: 0, pids: '' };
+  const timer = setInterval(() => {
+    try {
+      const now = { at: performance.now(), cpu: total(), pids: pids().join() };
+      // A process that joined since the last sample counts from the next one on.
+      if (now.pids === last.pids) onSample((now.cpu - last.cpu) / ((now.at - last.at) / 1000));
+      last = now;
+    } catch {
+      /* a process is gone */
+    }
+  }, 1000);
+  return () => clearInterval(timer);
+}
+
+function runWorker(job, pids) {
   return new Promise((resolve, reject) => {
     const child = fork(WORKER, { stdio: ['ignore', 'inherit', 'inherit', 'ipc'] });
+    pids.push(child.pid);
     child.once('message', resolve);
     child.once('exit', (code) => code !== 0 && reject(new Error(`a hall worker ended with ${code}`)));
     child.send(job);
@@ -69,6 +81,12 @@ async function hall(n, docs) {
     { nodeArgs: (process.env.HALL_SERVER_NODE_ARGS ?? '').split(' ').filter(Boolean) },
   );
   const watch = watchServer(server.pid);
+  const driverPids = [];
+  const driverSamples = [];
+  const stopDriverWatch = watchCpu(
+    () => driverPids,
+    (cpu) => driverSamples.push(cpu),
+  );
   const cpuBefore = cpuSecs(server.pid);
   const began = performance.now();
   const t0 = Date.now() + 500;
@@ -81,20 +99,24 @@ async function hall(n, docs) {
   const paper = { examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.objective };
   const results = await Promise.all(
     shares.map((share) =>
-      runWorker({
-        url: server.url,
-        docs,
-        password: HALL_PASSWORD,
-        paper,
-        saveEveryMs: SAVE_MS,
-        saves: SAVES,
-        students: share,
-      }),
+      runWorker(
+        {
+          url: server.url,
+          docs,
+          password: HALL_PASSWORD,
+          paper,
+          saveEveryMs: SAVE_MS,
+          saves: SAVES,
+          students: share,
+        },
+        driverPids,
+      ),
     ),
   );
   const wallSecs = (performance.now() - began) / 1000;
   const cpuUsed = cpuSecs(server.pid) - cpuBefore;
   watch.stop();
+  stopDriverWatch();
   const dbMiB = fileMiB(dbFile) + fileMiB(`${dbFile}-wal`);
   await server.stop();
   fs.rmSync(dir, { recursive: true, force: true });
@@ -127,6 +149,11 @@ async function hall(n, docs) {
     serverRssMiB: Math.max(0, ...watch.samples.map((s) => s.rss)),
     dbMiB,
     driverLagP99Ms: Math.max(...results.map((r) => r.lagP99Ms)),
+    // The drivers share the machine with the server: their CPU is what the server did not get.
+    driverCpu: {
+      avg: results.reduce((sum, r) => sum + r.cpuSecs, 0) / wallSecs,
+      peak: Math.max(0, ...driverSamples),
+    },
     wallSecs,
     machineCpuPressure: cpuPressure(),
   };
@@ -151,7 +178,7 @@ console.log(
       .join(' ')}`,
 );
 console.log(
-  'students | saves | save p50/p95/p99 ms | errors | live p50/p95 ms | server CPU avg/peak, ms per request | RSS MiB | DB MiB | driver lag p99 ms | machine CPU pressure',
+  'students | saves | save p50/p95/p99 ms | errors | live p50/p95 ms | server CPU avg/peak, ms per request | RSS MiB | DB MiB | drivers CPU avg/peak, lag p99 ms | machine CPU pressure',
 );
 const rows = [];
 for (const n of SIZES) {
@@ -161,7 +188,8 @@ for (const n of SIZES) {
     `${r.students} | ${r.saves} | ${f(r.saveMs.p50)}/${f(r.saveMs.p95)}/${f(r.saveMs.p99)} | ${r.errors} | ` +
       `${f(r.liveDelayMs.p50)}/${f(r.liveDelayMs.p95)} | ` +
       `${f(r.serverCpu.avg * 100, 0)}%/${f(r.serverCpu.peak * 100, 0)}%, ${f(r.serverCpu.msPerRequest, 2)} | ` +
-      `${f(r.serverRssMiB, 0)} | ${f(r.dbMiB)} | ${f(r.driverLagP99Ms)} | ${f(r.machineCpuPressure, 0)}%`,
+      `${f(r.serverRssMiB, 0)} | ${f(r.dbMiB)} | ` +
+      `${f(r.driverCpu.avg * 100, 0)}%/${f(r.driverCpu.peak * 100, 0)}%, ${f(r.driverLagP99Ms)} | ${f(r.machineCpuPressure, 0)}%`,
   );
   if (r.errors) console.log(`  errors: ${JSON.stringify(r.errorKinds)} ${r.failures.join('; ')}`);
 }

@@ -5,6 +5,7 @@
 // (no reply, a 5xx) until it is answered, so a server restart costs it time, not answers.
 // What it was told is kept in `ledger`: every save, violation and hand-in the server
 // acknowledged, to be checked against the database afterwards.
+import http from 'node:http';
 import { io } from 'socket.io-client';
 
 const sleep = (ms) => new Promise((resolve) => setTimeout(resolve, ms));
@@ -34,18 +35,18 @@ export async function sitPaper(o) {
   let token = null;
 
   /** One operation, sent again while it goes unanswered; a GraphQL error is thrown as it is. */
-  async function call(kind, name, variables) {
+  async function call(kind, name, variables, body = JSON.stringify({ query: o.docs[name], variables })) {
     for (;;) {
       const started = performance.now();
       try {
-        const body = await post(o.url, o.docs[name], variables, token);
+        const reply = await post(o.url, body, token);
         o.onLatency?.(kind, performance.now() - started);
-        if (body.errors?.length) {
-          const e = new Error(body.errors[0].message);
-          e.extensions = body.errors[0].extensions ?? {};
+        if (reply.errors?.length) {
+          const e = new Error(reply.errors[0].message);
+          e.extensions = reply.errors[0].extensions ?? {};
           throw e;
         }
-        return body.data;
+        return reply.data;
       } catch (e) {
         if (!(e instanceof Unanswered)) throw e;
         o.onError?.(`${kind}: ${e.message}`);
@@ -76,6 +77,8 @@ export async function sitPaper(o) {
       s.questions.map((q, i) => ({ subjectId: p.id, sectionId: s.id, id: q.id, answer: q.options[i % 4] ?? 'x' })),
     ),
   );
+  // The answer lists saved, by length: the same arrays for every save of every student.
+  const growing = answersByLength(entries);
   const violationsAt = new Set(o.violationsAt ?? []);
   try {
     for (let n = 0; n < o.saves; n += 1) {
@@ -85,16 +88,15 @@ export async function sitPaper(o) {
         });
         ledger.violations = Math.max(ledger.violations, reply.reportViolation.violations);
       }
-      const answered = entries.slice(0, Math.ceil(((n + 1) * entries.length) / o.saves));
+      const answered = growing[Math.ceil(((n + 1) * entries.length) / o.saves)];
       const saveInput = {
         sessionId: started.sessionId,
-        responses: answered,
         timeUsedSecs: Math.floor((performance.now() - began) / 1000),
         questionsAnswered: answered.length,
         totalQuestions: entries.length,
         lastTarget: { subject: 0, section: 0, question: answered.length - 1 },
       };
-      await call('save', 'SAVE_EXAM_SESSION', { input: saveInput });
+      await call('save', 'SAVE_EXAM_SESSION', null, saveBody(o.docs.SAVE_EXAM_SESSION, answered, saveInput));
       ledger.savedAnswers = answered;
       if (n < o.saves - 1) await sleep(o.saveEveryMs);
     }
@@ -116,6 +118,15 @@ export async function sitPaper(o) {
   return ledger;
 }
 
+/** The first n entries, for every n; one array per paper shared by the students of a process. */
+const prefixes = new Map();
+function answersByLength(entries) {
+  const key = JSON.stringify(entries);
+  let lists = prefixes.get(key);
+  if (!lists) prefixes.set(key, (lists = entries.map((_, n) => entries.slice(0, n)).concat([entries])));
+  return lists;
+}
+
 async function beginAfterBriefing(call, sessionId) {
   for (;;) {
     try {
@@ -127,29 +138,59 @@ async function beginAfterBriefing(call, sessionId) {
   }
 }
 
-/** POSTs one operation as the page does; throws Unanswered for no reply or a 5xx. */
-async function post(url, query, variables, token) {
-  let res;
-  try {
-    res = await fetch(`${url}/graphql`, {
+/**
+ * Kept-alive connections shared by the students of a process. The most recently used goes
+ * first, so that few stay warm; one idle for 30 s is closed here, before the server's 65 s
+ * could close it under a request.
+ */
+const agent = new http.Agent({ keepAlive: true, scheduling: 'lifo', timeout: 30_000 });
+const REPLY_TIMEOUT_MS = 300_000;
+
+/** POSTs a JSON body to /graphql as the page does; throws Unanswered for no reply or a 5xx. */
+function post(url, body, token) {
+  return new Promise((resolve, reject) => {
+    const req = http.request(`${url}/graphql`, {
       method: 'POST',
+      agent,
       headers: {
         accept: '*/*',
         'content-type': 'application/json',
+        'content-length': Buffer.byteLength(body),
         ...(token ? { authorization: `Bearer ${token}` } : {}),
       },
-      body: JSON.stringify({ query, variables }),
     });
-  } catch (e) {
-    throw new Unanswered(e.cause?.code ?? e.message);
-  }
-  const text = await res.text().catch(() => null);
-  if (res.status >= 500 || text === null) throw new Unanswered(`HTTP ${res.status}`);
-  try {
-    return JSON.parse(text);
-  } catch {
-    throw new Unanswered(`HTTP ${res.status}, not JSON`);
-  }
+    req.setTimeout(REPLY_TIMEOUT_MS, () => req.destroy(new Error('no reply in time')));
+    req.on('error', (e) => reject(new Unanswered(e.code ?? e.message)));
+    req.on('response', (res) => {
+      const chunks = [];
+      res.on('data', (c) => chunks.push(c));
+      res.on('error', (e) => reject(new Unanswered(e.code ?? e.message)));
+      res.on('end', () => {
+        if (res.statusCode >= 500) return reject(new Unanswered(`HTTP ${res.statusCode}`));
+        try {
+          resolve(JSON.parse(Buffer.concat(chunks).toString('utf8')));
+        } catch {
+          reject(new Unanswered(`HTTP ${res.statusCode}, not JSON`));
+        }
+      });
+    });
+    req.end(body);
+  });
+}
+
+/**
+ * The body of a save, built from pieces shared by every student and save: the operation's text
+ * and each length of the growing answer list (every student gives the same answers), each put
+ * into JSON once.
+ */
+const pieces = new Map();
+function saveBody(query, answered, input) {
+  let piece = pieces.get(answered);
+  if (!piece) pieces.set(answered, (piece = JSON.stringify(answered)));
+  let head = pieces.get(query);
+  if (!head) pieces.set(query, (head = `{"query":${JSON.stringify(query)},"variables":{"input":{"responses":`));
+  const rest = JSON.stringify(input).slice(1);
+  return `${head}${piece},${rest}}}`;
 }
 
 /** The live channel as the exam screen holds it: joined at every connection, with the sign-in token. */

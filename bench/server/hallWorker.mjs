@@ -36,5 +36,16 @@ process.once('message', async (job) => {
     }),
   );
   lag.disable();
-  process.send({ latency, liveDelays, errors, failures, lagP99Ms: lag.percentile(99) / 1e6 }, () => process.exit(0));
+  const cpu = process.cpuUsage();
+  process.send(
+    {
+      latency,
+      liveDelays,
+      errors,
+      failures,
+      lagP99Ms: lag.percentile(99) / 1e6,
+      cpuSecs: (cpu.user + cpu.system) / 1e6,
+    },
+    () => process.exit(0),
+  );
 });

@@ -117,7 +117,32 @@ const MIGRATIONS = [
      session_id TEXT NOT NULL REFERENCES sessions(id), seat TEXT NOT NULL, base_json TEXT NOT NULL,
      baseline_at INTEGER, last_used_secs REAL, PRIMARY KEY (session_id, seat)
    );`,
+  // 9: each paper type's sessions counted by status, kept by triggers in the transaction that
+  // changes them, so the live channel reads the counts at every change instead of counting.
+  // Counted afresh whatever a table of that name held.
+  `CREATE TABLE IF NOT EXISTS session_counts (
+     exam_type_id TEXT NOT NULL, status TEXT NOT NULL, n INTEGER NOT NULL, PRIMARY KEY (exam_type_id, status)
+   ) WITHOUT ROWID;
+   DELETE FROM session_counts;
+   INSERT INTO session_counts (exam_type_id, status, n)
+     SELECT exam_type_id, status, COUNT(*) FROM sessions GROUP BY exam_type_id, status;
+   CREATE TRIGGER IF NOT EXISTS sessions_counted_in AFTER INSERT ON sessions BEGIN
+     INSERT INTO session_counts (exam_type_id, status, n) VALUES (NEW.exam_type_id, NEW.status, 1)
+       ON CONFLICT (exam_type_id, status) DO UPDATE SET n = n + 1;
+   END;
+   CREATE TRIGGER IF NOT EXISTS sessions_counted_out AFTER DELETE ON sessions BEGIN
+     UPDATE session_counts SET n = n - 1 WHERE exam_type_id = OLD.exam_type_id AND status = OLD.status;
+   END;
+   CREATE TRIGGER IF NOT EXISTS sessions_counted_moved AFTER UPDATE OF status, exam_type_id ON sessions
+     WHEN OLD.status IS NOT NEW.status OR OLD.exam_type_id IS NOT NEW.exam_type_id BEGIN
+     UPDATE session_counts SET n = n - 1 WHERE exam_type_id = OLD.exam_type_id AND status = OLD.status;
+     INSERT INTO session_counts (exam_type_id, status, n) VALUES (NEW.exam_type_id, NEW.status, 1)
+       ON CONFLICT (exam_type_id, status) DO UPDATE SET n = n + 1;
+   END;`,
 ];
+
+/** Pages kept in memory per connection, in KiB. */
+const CACHE_KIB = 64 * 1024;
 
 /** Statements kept prepared, at most this many (the server's SQL texts number about a hundred). */
 const MAX_CACHED_STATEMENTS = 500;
@@ -152,6 +177,9 @@ export function openDatabase(file) {
   db.pragma('synchronous = FULL');
   db.pragma('foreign_keys = ON');
   db.pragma('busy_timeout = 5000');
+  // A hall's sessions, answers and seats stay in memory (SQLite's default keeps 2 MiB, and a
+  // hall of a thousand saving reads and writes several times that every few seconds).
+  db.pragma(`cache_size = -${CACHE_KIB}`);
   migrate(db);
   cacheStatements(db);
   return db;

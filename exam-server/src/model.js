@@ -74,6 +74,27 @@ export function papersForType(db, typeId) {
     .map(paperFromRow);
 }
 
+/** Each paper type's question ids, by database: read and parsed once, not at every save. */
+const questionIdCache = new WeakMap();
+
+/**
+ * The ids of every question of a paper type, as a set not to be changed. Papers do not change
+ * while the server runs: only the seed writes them, and it calls `forgetPapers` when it does.
+ */
+export function questionIdsOfType(db, typeId) {
+  let byType = questionIdCache.get(db);
+  if (!byType) questionIdCache.set(db, (byType = new Map()));
+  let ids = byType.get(typeId);
+  if (!ids) {
+    ids = new Set(papersForType(db, typeId).flatMap((p) => p.sections.flatMap((s) => s.questions.map((q) => q.id))));
+    byType.set(typeId, ids);
+  }
+  return ids;
+}
+
+/** Drops what was kept of a database's papers; for whatever writes them. */
+export const forgetPapers = (db) => questionIdCache.delete(db);
+
 export function paperFromRow(row) {
   return {
     id: row.id,

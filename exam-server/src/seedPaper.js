@@ -1,6 +1,7 @@
 // A long objective paper for measuring the client: the demo's objective paper type with its
 // three subject papers holding `count` generated multiple-choice questions between them, in
 // sections of up to 50 (or of a size chosen, for a paper of a few long sections).
+import { forgetPapers } from './model.js';
 import { DEMO } from './seed.js';
 
 export const SECTION_SIZE = 50;
@@ -54,4 +55,5 @@ export function seedLongPaper(db, count, { sectionSize = SECTION_SIZE } = {}) {
       update.run(JSON.stringify(generatedSections(paperId, share, sectionSize)), paperId);
     });
   })();
+  forgetPapers(db);
 }

@@ -4,6 +4,7 @@ import http from 'node:http';
 import { createAdminGuard } from './adminGuard.js';
 import { createAdminHttp, isAdminPath } from './adminHttp.js';
 import { createConsoleHttp, isConsolePath } from './consoleHttp.js';
+import { startCheckpoints } from './checkpoints.js';
 import { createClock } from './clock.js';
 import { createDurability } from './durability.js';
 import { isOriginAllowed } from './config.js';
@@ -20,6 +21,7 @@ import { startSweeper } from './sweeper.js';
 export function createExamServer({ db, config, clock = createClock(), log = console.error }) {
   const faults = createFaults();
   const durability = createDurability(db);
+  const checkpoints = startCheckpoints(db, { log });
   const app = {
     db,
     config,
@@ -142,6 +144,7 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
       httpServer.closeAllConnections?.();
       await app.live.close();
       await app.durability.close();
+      await checkpoints.close();
     },
   };
 }

@@ -1,7 +1,7 @@
 // Saving answers: checking them, merging them into what is saved, and counting time used.
 import { parseJson } from '../db.js';
 import { badInput, conflict, fail } from '../errors.js';
-import { getExamType, papersForType } from '../model.js';
+import { getExamType, questionIdsOfType } from '../model.js';
 import { ownSession } from './access.js';
 import { SAVE_REFUSAL, saveRefusal } from './clock.js';
 import { recordLateAnswers } from './lateAnswers.js';
@@ -22,9 +22,7 @@ export function checkResponses(responses, tooLong = 'One of your answers is too 
 }
 
 /** The ids of every question of a paper type: the only answers a session of it keeps. */
-export function questionIdsOf(db, typeId) {
-  return new Set(papersForType(db, typeId).flatMap((p) => p.sections.flatMap((s) => s.questions.map((q) => q.id))));
-}
+export const questionIdsOf = (db, typeId) => questionIdsOfType(db, typeId);
 
 /**
  * Saved answers merged with newer ones; a null never wipes an answer already saved. Only
@@ -96,11 +94,12 @@ export function saveSession(app, student, input, seat = null) {
   const row = ownSession(app, student, input.sessionId);
   const known = questionIdsOf(db, row.exam_type_id);
   const unknown = [...new Set(input.responses.filter((r) => !known.has(r.id)).map((r) => String(r.id)))];
-  // Only what this computer changed since it last saw the answers can come too late.
+  // Only what this computer changed since it last saw the answers can come too late. `row` was
+  // read just now, with nothing awaited since: it is the stored session.
   const seen = readSeat(db, row.id, seat);
   refuseLate(
     app,
-    getSession(db, row.id),
+    row,
     input.responses.filter((r) => known.has(r.id) && !unchangedHere(seen, r)),
   );
   changeSession(app, row.id, () => {

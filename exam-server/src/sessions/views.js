@@ -66,7 +66,7 @@ export function liveRow(db, row) {
 export function liveStats(db, typeId) {
   const counts = Object.fromEntries(
     db
-      .prepare('SELECT status, COUNT(*) AS n FROM sessions WHERE exam_type_id = ? GROUP BY status')
+      .prepare('SELECT status, n FROM session_counts WHERE exam_type_id = ?')
       .all(typeId)
       .map((r) => [r.status, r.n]),
   );

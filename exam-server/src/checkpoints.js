@@ -1,0 +1,64 @@
+// WAL checkpoints on a thread of their own. SQLite copies the WAL back into the database file
+// (a checkpoint) from the connection that commits, once the WAL passes 1,000 pages: on the
+// event loop, with a sync of the WAL and one of the database file, every second or two for a
+// hall of a thousand. Here a second connection, on a worker thread, checkpoints a few times a
+// second without blocking the server's connection (a passive checkpoint takes no lock a writer
+// waits for), and the server's own checkpoint is left as a backstop for a WAL the thread could
+// not keep short. Once a checkpoint has copied every page, the next commit starts the WAL over
+// from its beginning.
+import { createRequire } from 'node:module';
+import { Worker } from 'node:worker_threads';
+
+const CHECKPOINTER = `
+const { parentPort, workerData } = require('node:worker_threads');
+const Database = require(workerData.driver);
+const db = new Database(workerData.file, { fileMustExist: true });
+// A checkpoint syncs the WAL before it copies from it, and the database file before the WAL may
+// be written over.
+db.pragma('synchronous = NORMAL');
+function checkpoint() {
+  let before = -1;
+  // Again while commits came in during the last one (each copies only what is new), so that one
+  // copies everything and the WAL can start over.
+  for (let i = 0; i < workerData.rounds; i += 1) {
+    const [r] = db.pragma('wal_checkpoint(PASSIVE)');
+    if (r.busy || r.log === before) break;
+    before = r.log;
+  }
+}
+const timer = setInterval(() => {
+  try {
+    checkpoint();
+  } catch (e) {
+    parentPort.postMessage({ error: e.message });
+  }
+}, workerData.everyMs);
+parentPort.on('message', () => {
+  clearInterval(timer);
+  db.close();
+  process.exit(0);
+});`;
+
+/** The server's own checkpoint, in pages of WAL: only when the thread has fallen far behind. */
+export const BACKSTOP_PAGES = 10_000;
+
+/**
+ * Checkpoints the WAL of `db` (opened from a file in WAL mode) on a thread of its own.
+ * @returns {{ close: () => Promise<void> }}
+ */
+export function startCheckpoints(db, { everyMs = 250, rounds = 10, log = console.error } = {}) {
+  if (db.memory) return { close: async () => {} };
+  db.pragma(`wal_autocheckpoint = ${BACKSTOP_PAGES}`);
+  const driver = createRequire(import.meta.url).resolve('better-sqlite3');
+  const worker = new Worker(CHECKPOINTER, { eval: true, workerData: { file: db.name, driver, everyMs, rounds } });
+  worker.unref();
+  worker.on('message', ({ error }) => log('WAL checkpoint failed:', error));
+  worker.on('error', (e) => log('the checkpoint thread failed:', e));
+  const exited = new Promise((resolve) => worker.once('exit', resolve));
+  return {
+    async close() {
+      worker.postMessage('stop');
+      await exited;
+    },
+  };
+}
