@@ -16,9 +16,12 @@ describe('useNotes', () => {
     expect(result.current).toMatchObject({ notes: '<p>x = 5</p>', kept: true });
   });
 
-  it('writes the empty notes when nothing is stored', () => {
-    renderHook(() => useNotes());
-    expect(localStorage.getItem(STORAGE_KEYS.studentNotes)).toBe('');
+  it('leaves storage alone when there are no notes and none are stored', () => {
+    const setItem = vi.spyOn(Storage.prototype, 'setItem');
+    const { result } = renderHook(() => useNotes());
+    expect(localStorage.getItem(STORAGE_KEYS.studentNotes)).toBeNull();
+    expect(setItem).not.toHaveBeenCalled();
+    expect(result.current).toMatchObject({ notes: '', kept: true });
   });
 
   it('says the notes were not kept when storage refuses them, and keeps them in the pad', () => {

@@ -14,7 +14,11 @@ export function useNotes() {
   const latest = useRef(notes);
 
   useEffect(() => {
-    setKept(writeToolValue(STORAGE_KEYS.studentNotes, latest.current));
+    // Notes read back are stored again, to learn whether they are kept; no notes and none
+    // stored leave storage as it is (a practice paper or a tutorial changes nothing there).
+    if (latest.current || readToolValue(STORAGE_KEYS.studentNotes) !== null) {
+      setKept(writeToolValue(STORAGE_KEYS.studentNotes, latest.current));
+    }
     return onSpareDropped((key) => {
       if (key === STORAGE_KEYS.studentNotes) setKept(false);
     });
