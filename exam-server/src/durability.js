@@ -44,13 +44,35 @@ function startSyncer() {
   };
 }
 
+/** How long the disk syncs took: their number, p50/p95/max ms, and the requests that waited for them. */
+function syncTimes() {
+  const KEPT = 10_000;
+  const times = [];
+  let syncs = 0;
+  let waits = 0;
+  return {
+    add(ms, waiters) {
+      // The latest ones once there are many.
+      times[syncs % KEPT] = ms;
+      syncs += 1;
+      waits += waiters;
+    },
+    summary() {
+      const sorted = [...times].sort((a, b) => a - b);
+      const pick = (q) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))] : 0);
+      return { syncs, waits, p50Ms: pick(0.5), p95Ms: pick(0.95), maxMs: sorted.at(-1) ?? 0 };
+    },
+  };
+}
+
 /**
  * The durability barrier of a database opened in WAL mode from `file` (none for ':memory:').
  * `fdatasync` stands in for the sync thread in tests.
- * @returns {{ sync: () => Promise<void>, close: () => Promise<void> }}
+ * @returns {{ sync: () => Promise<void>, close: () => Promise<void>, stats: () => object }}
  */
 export function createDurability(db, file = db.name, { fdatasync } = {}) {
-  if (file === ':memory:' || db.memory) return { sync: async () => {}, close: async () => {} };
+  const times = syncTimes();
+  if (file === ':memory:' || db.memory) return { sync: async () => {}, close: async () => {}, stats: times.summary };
   // From here on the barrier does the syncing that each commit did by itself (synchronous FULL).
   db.pragma('synchronous = NORMAL');
   const changes = db.prepare('SELECT total_changes() AS n');
@@ -82,7 +104,9 @@ export function createDurability(db, file = db.name, { fdatasync } = {}) {
       const upTo = written();
       try {
         if (walFd === null) openWal();
+        const began = performance.now();
         await syncer.fdatasync(walFd);
+        times.add(performance.now() - began, batch.length);
         durable = Math.max(durable, upTo);
         for (const w of batch) w.resolve();
       } catch (e) {
@@ -101,6 +125,8 @@ export function createDurability(db, file = db.name, { fdatasync } = {}) {
         if (!flushing) flush();
       });
     },
+    /** The disk syncs so far: how many, how long they took, how many requests they let through. */
+    stats: times.summary,
     async close() {
       await syncer.close();
       if (walFd !== null) fs.closeSync(walFd);
