@@ -43,6 +43,8 @@ function startHasher(nice) {
   const ready = new Promise((resolve, reject) => {
     started = { resolve, reject };
   });
+  // Only `threads()` waits for it; a thread stopped before it started is no failure of its own.
+  ready.catch(() => {});
   worker.on('message', (m) => {
     if (m.ready) return started.resolve({ tid: m.tid, niced: m.niced });
     const p = pending.get(m.id);

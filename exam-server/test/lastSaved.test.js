@@ -79,7 +79,8 @@ describe("a session's last save", () => {
     const reply = await change();
     expect(reply?.body?.errors).toBeUndefined();
     const after = row();
-    expect(after.updated_at).toBe(server.app.clock.now());
+    // The change happened after the clock moved on (the test clock keeps running too).
+    expect(after.updated_at).toBeGreaterThanOrEqual(before.updated_at + 7000);
     expect(after.last_saved_at).toBe(writesAnswers ? after.updated_at : before.last_saved_at);
   });
 });
