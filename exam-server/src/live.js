@@ -27,11 +27,9 @@ const sameOrigin = (req) => {
 
 /**
  * `staffView(session)`, when given, adds `hall` (the console's row of the session) to what the
- * staff room hears; it runs only while someone is in that room. `afterDurable(send)` runs `send`
- * once every change made so far is on disk: nobody hears of a change a crash could still undo.
- * Events are sent in the order they were given.
+ * staff room hears; it runs only while someone is in that room.
  */
-export function attachLive(httpServer, { allowedOrigins, access, staffView = null, afterDurable = (send) => send() }) {
+export function attachLive(httpServer, { allowedOrigins, access, staffView = null }) {
   let blockedUntil = 0;
   const io = new Server(httpServer, {
     path: '/socket-io',
@@ -78,28 +76,22 @@ export function attachLive(httpServer, { allowedOrigins, access, staffView = nul
 
   return {
     io,
-    /**
-     * Sends a session change to the invigilators of its paper type and to its own student, once
-     * it is on disk. The console's row is taken now, as the change left the session.
-     */
+    /** Sends a session change to the invigilators of its paper type and to its own student. */
     broadcast(examTypeId, payload) {
+      const studentId = payload.session?.studentId;
+      if (studentId) leaveIfSignedOut(studentRoom(examTypeId, studentId));
       const staff = staffRoom(examTypeId);
-      const hall = staffView && io.of('/').adapter.rooms.get(staff)?.size ? staffView(payload.session) : undefined;
-      afterDurable(() => {
-        const studentId = payload.session?.studentId;
-        if (studentId) leaveIfSignedOut(studentRoom(examTypeId, studentId));
-        if (hall !== undefined) {
-          io.to(staff).emit('studentExamSession', { ...payload, hall });
-          if (studentId) io.to(studentRoom(examTypeId, studentId)).emit('studentExamSession', payload);
-          return;
-        }
-        const to = io.to(staff);
-        (studentId ? to.to(studentRoom(examTypeId, studentId)) : to).emit('studentExamSession', payload);
-      });
+      if (staffView && io.of('/').adapter.rooms.get(staff)?.size) {
+        io.to(staff).emit('studentExamSession', { ...payload, hall: staffView(payload.session) });
+        if (studentId) io.to(studentRoom(examTypeId, studentId)).emit('studentExamSession', payload);
+        return;
+      }
+      const to = io.to(staff);
+      (studentId ? to.to(studentRoom(examTypeId, studentId)) : to).emit('studentExamSession', payload);
     },
-    /** Sends the invigilators of a paper type a hall row that no session change carries, once it is on disk. */
+    /** Sends the invigilators of a paper type a hall row that no session change carries. */
     broadcastHallRow(examTypeId, hall) {
-      afterDurable(() => io.to(staffRoom(examTypeId)).emit('hallRow', { hall }));
+      io.to(staffRoom(examTypeId)).emit('hallRow', { hall });
     },
     /** Cuts every live connection. Not permanent: clients reconnect by themselves. */
     dropAll({ permanent = false } = {}) {

@@ -124,18 +124,6 @@ export function createExamServer({ db, config, clock = createClock(), log = cons
     allowedOrigins: config.allowedOrigins,
     access: createLiveAccess(app),
     staffView: createStaffView(app),
-    // A change is told on the live channel only once it is on disk, like a reply.
-    afterDurable: (send) =>
-      app.durability.sync().then(
-        () => {
-          try {
-            send();
-          } catch (e) {
-            log('a live event could not be sent:', e);
-          }
-        },
-        (e) => log('a live event was held back: the database could not be synced:', e),
-      ),
   });
   const stopSweeper = startSweeper(app, log);
 

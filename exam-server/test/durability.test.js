@@ -1,13 +1,12 @@
 import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
-import { io as connect } from 'socket.io-client';
 import { afterEach, describe, expect, it } from 'vitest';
 import { openDatabase } from '../src/db.js';
 import { createDurability } from '../src/durability.js';
 import { getSession } from '../src/sessions/rows.js';
 import { BEGIN_EXAM_SESSION, SAVE_EXAM_SESSION, START_EXAM_SESSION } from '../../src/components/query/operations.ts';
-import { ADMIN_TOKEN, DEMO, startTestServer, tokenFor } from './helpers.js';
+import { DEMO, startTestServer, tokenFor } from './helpers.js';
 
 const tick = () => new Promise((r) => setImmediate(r));
 
@@ -115,63 +114,6 @@ describe('the server', () => {
       open();
       expect((await saved).body.data.saveExamSession.id).toBe(sessionId);
     } finally {
-      await server.close();
-    }
-  });
-
-  it.each([
-    [
-      "a student's save",
-      (server, { token, sessionId, answer }) =>
-        server.gql(SAVE_EXAM_SESSION, { input: { sessionId, responses: [answer], timeUsedSecs: 5 } }, token),
-      (row) => expect(JSON.parse(row.responses_json)).toHaveLength(1),
-    ],
-    [
-      "the invigilator's pause",
-      (server, { sessionId }) => server.admin('POST', `/sessions/${sessionId}/pause`),
-      (row) => expect(row.status).toBe('PAUSED'),
-    ],
-  ])('tells the live channel of %s only once it is on disk, as it answers', async (_, change, committed) => {
-    const server = await startTestServer();
-    const sockets = [];
-    try {
-      const token = await tokenFor(server, DEMO.students.tunde);
-      const exam = DEMO.exams.internal;
-      const input = { exam: exam.id, examType: exam.types.objective, student: DEMO.students.tunde.id };
-      const { sessionId } = (await server.gql(START_EXAM_SESSION, { input }, token)).body.data.startExamSession;
-      server.app.clock.advance(11);
-      await server.gql(BEGIN_EXAM_SESSION, { input: { sessionId } }, token);
-
-      // The student's own screen and the invigilator's tools, each on the live channel.
-      const heard = [];
-      for (const auth of [{ token }, { token: ADMIN_TOKEN }]) {
-        const socket = connect(server.url, { path: '/socket-io', transports: ['websocket'], reconnection: false, auth });
-        sockets.push(socket);
-        await new Promise((resolve) => socket.once('connect', resolve));
-        socket.on('studentExamSession', (e) => heard.push({ who: auth.token === token ? 'student' : 'staff', e }));
-        const ack = await socket.timeout(3000).emitWithAck('joinExamRoom', { examTypeId: exam.types.objective });
-        expect(ack).toEqual({ ok: true });
-      }
-
-      let open;
-      const gate = new Promise((resolve) => (open = resolve));
-      const real = server.app.durability;
-      server.app.durability = { sync: () => gate, close: () => real.close(), stats: () => real.stats() };
-      const answer = { subjectId: DEMO.papers.objectiveMaths, sectionId: 'sec-om-a', id: 'q-om-1', answer: '144' };
-      let answered = false;
-      const replied = change(server, { token, sessionId, answer }).then((r) => ((answered = true), r));
-      await new Promise((r) => setTimeout(r, 300));
-      committed(getSession(server.db, sessionId));
-      expect(heard).toEqual([]);
-      expect(answered).toBe(false);
-
-      open();
-      expect((await replied).status).toBe(200);
-      await new Promise((r) => setTimeout(r, 100));
-      expect(heard.map((h) => h.who).sort()).toEqual(['staff', 'student']);
-      expect(heard.every((h) => h.e.session.id === sessionId)).toBe(true);
-    } finally {
-      for (const socket of sockets) socket.close();
       await server.close();
     }
   });
