@@ -155,7 +155,11 @@ describe('an answer computer 1 sends when its network returns', () => {
     const error = await save(pcs.one);
     expect(savedAnswers()['q-om-1']).toBe(saved);
     if (refused) {
-      expect(error.extensions).toMatchObject({ code: 'CONFLICT', reason: 'CHANGED_ELSEWHERE', questionIds: ['q-om-1'] });
+      expect(error.extensions).toMatchObject({
+        code: 'CONFLICT',
+        reason: 'CHANGED_ELSEWHERE',
+        questionIds: ['q-om-1'],
+      });
     } else {
       expect(error).toBeNull();
     }
