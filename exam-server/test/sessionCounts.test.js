@@ -76,7 +76,7 @@ describe('sessions counted by paper type and status', () => {
     copySession(old, 's-old', 'PAUSED', types.objective);
     old.exec(`DROP TRIGGER sessions_counted_in; DROP TRIGGER sessions_counted_out; DROP TRIGGER sessions_counted_moved;
       ${before}`);
-    // The schema as it was before the counts (the ninth step); the steps after it run again too.
+    // Back to the schema before the counts (the ninth migration); the later ones run again too.
     old.pragma('user_version = 8');
     // Sessions stored under the old schema, then the migration.
     copySession(old, 's-older', 'ACTIVE', types.objective);
