@@ -11,7 +11,7 @@ import {
 import { DEMO, startTestServer, tokenFor } from './helpers.js';
 
 const EXAM = DEMO.exams.internal;
-const answer = (a) => ({ subjectId: DEMO.papers.objectiveMaths, sectionId: 'sec-om-a', id: 'q-om-1', answer: a });
+const answer = (a, id = 'q-om-1') => ({ subjectId: DEMO.papers.objectiveMaths, sectionId: 'sec-om-a', id, answer: a });
 let server;
 let token;
 let sessionId;
@@ -52,7 +52,11 @@ describe("a session's last save", () => {
     [
       'a second save',
       true,
-      () => server.gql(SAVE_EXAM_SESSION, { input: { sessionId, responses: [answer('12')], timeUsedSecs: 30 } }, token),
+      () => server.gql(
+          SAVE_EXAM_SESSION,
+          { input: { sessionId, responses: [answer('144'), answer('12', 'q-om-2')], timeUsedSecs: 30 } },
+          token,
+        ),
     ],
     ["the invigilator's pause", false, () => server.admin('POST', `/sessions/${sessionId}/pause`)],
     ["the invigilator's resume", false, () => server.admin('POST', `/sessions/${sessionId}/resume`)],
