@@ -237,5 +237,8 @@ for (const n of SIZES) {
 }
 if (jsonOut) {
   fs.mkdirSync(path.dirname(jsonOut), { recursive: true });
-  fs.writeFileSync(jsonOut, JSON.stringify({ settings: { SPREAD_MS, SAVE_MS, SAVES, WORKERS, WINDOW_MS }, load: os.loadavg(), rows }, null, 2));
+  fs.writeFileSync(
+    jsonOut,
+    JSON.stringify({ settings: { SPREAD_MS, SAVE_MS, SAVES, WORKERS, WINDOW_MS }, load: os.loadavg(), rows }, null, 2),
+  );
 }

@@ -51,7 +51,9 @@ export function hallTimeline({ windowMs, drivers, server, driverCpu }) {
  * violations and hand-ins, are few and counted in).
  */
 export function steadyCpuPerSave(windows, windowMs) {
-  const steady = windows.filter((w) => w.signIns === 0 && w.begins === 0 && w.saves > 0 && Number.isFinite(w.serverCpu));
+  const steady = windows.filter(
+    (w) => w.signIns === 0 && w.begins === 0 && w.saves > 0 && Number.isFinite(w.serverCpu),
+  );
   const saves = steady.reduce((n, w) => n + w.saves, 0);
   const cpuMs = steady.reduce((n, w) => n + w.serverCpu * windowMs, 0);
   return { windows: steady.length, saves, msPerSave: saves ? cpuMs / saves : NaN };

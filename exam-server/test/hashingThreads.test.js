@@ -27,7 +27,9 @@ describe('the password hashing threads', () => {
   it('hash several passwords at once, each with its own result', async () => {
     const salts = Array.from({ length: 6 }, () => crypto.randomBytes(16));
     const keys = await Promise.all(salts.map((salt, i) => pool.scrypt(`pw-${i}`, salt, 32, { N: 1024, r: 8, p: 1 })));
-    keys.forEach((key, i) => expect(key.equals(crypto.scryptSync(`pw-${i}`, salts[i], 32, { N: 1024, r: 8, p: 1 }))).toBe(true));
+    keys.forEach((key, i) =>
+      expect(key.equals(crypto.scryptSync(`pw-${i}`, salts[i], 32, { N: 1024, r: 8, p: 1 }))).toBe(true),
+    );
   });
 
   it('refuse parameters scrypt refuses, and go on hashing afterwards', async () => {

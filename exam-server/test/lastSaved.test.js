@@ -36,11 +36,7 @@ describe("a session's last save", () => {
       true,
       () => server.gql(SAVE_EXAM_SESSION, { input: { sessionId, responses: [answer('144')], timeUsedSecs: 5 } }, token),
     ],
-    [
-      'a violation',
-      false,
-      () => server.gql(REPORT_VIOLATION, { input: { sessionId, type: 'focus_loss' } }, token),
-    ],
+    ['a violation', false, () => server.gql(REPORT_VIOLATION, { input: { sessionId, type: 'focus_loss' } }, token)],
     [
       'a write of the answers that does not say when',
       true,
@@ -52,7 +48,8 @@ describe("a session's last save", () => {
     [
       'a second save',
       true,
-      () => server.gql(
+      () =>
+        server.gql(
           SAVE_EXAM_SESSION,
           { input: { sessionId, responses: [answer('144'), answer('12', 'q-om-2')], timeUsedSecs: 30 } },
           token,

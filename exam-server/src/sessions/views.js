@@ -1,6 +1,6 @@
 // What a session looks like to its student and to the live channel, and the broadcast of each change.
 import { parseJson } from '../db.js';
-import { examSettings, getExam, getExamType, getStudent, isoDate } from '../model.js';
+import { examSettings, getExam, getExamType, isoDate } from '../model.js';
 import { briefingWait, waitRemaining } from './briefing.js';
 import { STATUS, getOverride } from './rows.js';
 
