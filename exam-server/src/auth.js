@@ -1,17 +1,19 @@
 // Password hashing (scrypt with a per-password salt) and bearer tokens.
 // Tokens are random; only their SHA-256 digest is stored.
 import crypto from 'node:crypto';
+import os from 'node:os';
 import { promisify } from 'node:util';
-import { createHashingThreads } from './hashingThreads.js';
+import { concurrencyLimit } from './concurrencyLimit.js';
 
 const SCRYPT = { N: 16384, r: 8, p: 1, keylen: 32 };
 const scrypt = promisify(crypto.scrypt);
 /**
- * Sign-ins hash on threads of a lower priority (each hash some 65 ms of CPU): a hall signing in
- * together would otherwise take the cores from the event loop, and every save would wait behind
- * the hashes.
+ * Sign-ins hash on all but one of the machine's cores at once: a hall signing in together
+ * would otherwise take every core from the event loop, and every save would wait behind the
+ * hashes (each some 65 ms of CPU). Sign-ins wait their turn instead.
  */
-const hashing = createHashingThreads();
+const HASHING_AT_ONCE = Math.max(1, os.availableParallelism() - 1);
+const hashing = concurrencyLimit(HASHING_AT_ONCE);
 
 const OPTIONS = { N: SCRYPT.N, r: SCRYPT.r, p: SCRYPT.p };
 const formatHash = (salt, key) =>
@@ -23,7 +25,7 @@ export function hashPassword(password) {
   return formatHash(salt, crypto.scryptSync(password, salt, SCRYPT.keylen, OPTIONS));
 }
 
-/** Whether a password matches a stored hash. The hashing runs on the hashing threads, off the event loop. */
+/** Whether a password matches a stored hash. The hashing runs on the thread pool, off the event loop. */
 export async function verifyPassword(password, stored) {
   if (typeof stored !== 'string') return false;
   const parts = stored.split('$');
@@ -31,7 +33,7 @@ export async function verifyPassword(password, stored) {
   const [, n, r, p, saltB64, keyB64] = parts;
   const expected = Buffer.from(keyB64, 'base64');
   const options = { N: Number(n), r: Number(r), p: Number(p) };
-  const key = await hashing.scrypt(password, Buffer.from(saltB64, 'base64'), expected.length, options);
+  const key = await hashing(() => scrypt(password, Buffer.from(saltB64, 'base64'), expected.length, options));
   return crypto.timingSafeEqual(key, expected);
 }
 
