@@ -2,7 +2,9 @@
  * measures it beside the host as the engine's own floor, so it chooses its renderer as the host
  * does (no render node under /dev/dri: the DMA-BUF renderer off), keeps the host's memory cache
  * model and otherwise WebKit's defaults, as the host does (settings, process model, sandbox).
- *   cmake --build host/build --target zama_bench_least_webkit && host/build/zama_bench_least_webkit
+ * Given an address, it shows that page instead of the line (the sign-in cost bench loads parts
+ * of the sign-in screen in it).
+ *   cmake --build host/build --target zama_bench_least_webkit && host/build/zama_bench_least_webkit [address]
  */
 #include <dirent.h>
 #include <stdlib.h>
@@ -37,7 +39,10 @@ int main(int argc, char** argv) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     GtkWidget* view = webkit_web_view_new();
     gtk_container_add(GTK_CONTAINER(window), view);
-    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><p>ZAMA CBT</p>", NULL);
+    if (argc > 1)
+        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+    else
+        webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><p>ZAMA CBT</p>", NULL);
     gtk_widget_show_all(window);
     gtk_main();
     return 0;
