@@ -3,7 +3,8 @@
  * does (no render node under /dev/dri: the DMA-BUF renderer off), keeps the host's memory cache
  * model and otherwise WebKit's defaults, as the host does (settings, process model, sandbox).
  * Given an address, it shows that page instead of the line (the sign-in cost bench loads parts
- * of the sign-in screen in it).
+ * of the sign-in screen in it). With LEAST_WEBKIT_WORLD set it also runs a one-line script in a
+ * script world of its own with a message handler there, as the host's bridge does.
  *   cmake --build host/build --target zama_bench_least_webkit && host/build/zama_bench_least_webkit [address]
  */
 #include <dirent.h>
@@ -38,6 +39,15 @@ int main(int argc, char** argv) {
     gtk_window_fullscreen(GTK_WINDOW(window));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     GtkWidget* view = webkit_web_view_new();
+    if (getenv("LEAST_WEBKIT_WORLD")) {
+        WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
+        webkit_user_content_manager_register_script_message_handler_with_reply(content, "least", "least-world");
+        WebKitUserScript* script = webkit_user_script_new_for_world(
+            "window.leastWorld = true;", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            "least-world", NULL, NULL);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
     gtk_container_add(GTK_CONTAINER(window), view);
     if (argc > 1)
         webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);

@@ -59,6 +59,8 @@ function variant(html, restyle = (css) => css, keep = () => true) {
   return files;
 }
 const noFonts = (css) => css.replace(/@font-face\s*\{[^}]*\}/g, '');
+const noCover = (css) => css.replace('background:#000000a1;', '');
+const pictureUnscaled = (css) => css.replace('background-size:100% 100%', 'background-size:auto');
 const noPicture = (css) => css.replace(/background-image:\s*url\([^)]*\)/g, 'background-image:none');
 
 const copy = await staticCopy();
@@ -70,6 +72,8 @@ const served = {
   ]),
   copy: variant(copy),
   copyNoPicture: variant(copy, noPicture),
+  copyNoCover: variant(copy, noCover),
+  copyUnscaled: variant(copy, pictureUnscaled),
   copyNoFonts: variant(copy, noFonts),
   copyBare: variant(copy, (css) => noPicture(noFonts(css))),
   entryAlone: variant(null, undefined, (name) => !name.endsWith('.chunk.js')),
@@ -85,10 +89,13 @@ const SUBJECTS = [
   least('one line written by a script', 'oneLineScript'),
   least('static copy of the sign-in screen', 'copy'),
   least('  the same, no background picture', 'copyNoPicture'),
+  least('  the same, no dark cover over the picture', 'copyNoCover'),
+  least('  the same, the picture at its own size', 'copyUnscaled'),
   least('  the same, no web fonts', 'copyNoFonts'),
   least('  the same, neither', 'copyBare'),
   least('entry script alone (no screen chunks)', 'entryAlone'),
   least('whole page', 'whole'),
+  { ...least('whole page, a script world beside it', 'whole'), key: 'wholeWorld', env: { LEAST_WEBKIT_WORLD: '1' } },
   ...(otherBuild ? [least('whole page, the other build', 'otherWhole')] : []),
   { key: 'host', name: 'host, its own asset table', command: HOST, args: () => [], env: {} },
   ...(OTHER_HOST ? [{ key: 'otherHost', name: 'host, the other build', command: OTHER_HOST, args: () => [], env: {} }] : []),
@@ -98,7 +105,11 @@ const figures = SUBJECTS.map(() => []);
 const loadBefore = loadAverage();
 try {
   for (let run = 0; run < RUNS; run += 1) {
-    for (const [i, subject] of SUBJECTS.entries()) figures[i].push(await measureOnce(subject));
+    for (const [i, subject] of SUBJECTS.entries()) {
+      const run = await measureOnce(subject);
+      figures[i].push(run);
+      console.error(`${subject.key} ${(run.settledMs / 1000).toFixed(2)} s ${run.pssMb.toFixed(1)} MB`);
+    }
   }
 } finally {
   for (const site of Object.values(sites)) await site.close();

@@ -100,6 +100,18 @@ function treeFigures(root) {
   return byKind;
 }
 
+/** The screen's first picture, once its X server takes connections (slow on a loaded machine). */
+async function firstGrab(display) {
+  for (let tries = 0; ; tries += 1) {
+    try {
+      return grab(display);
+    } catch (error) {
+      if (tries >= 50) throw error;
+      await sleep(200);
+    }
+  }
+}
+
 /**
  * Starts `subject` ({ command, args(home), env }) on its own X screen and waits for its picture to
  * settle. Resolves with the time to the last change (NaN when it never settled) and the tree's
@@ -113,7 +125,7 @@ export async function measureOnce(subject) {
   fs.mkdirSync(path.join(home, '.config/gtk-3.0'), { recursive: true });
   fs.writeFileSync(path.join(home, '.config/gtk-3.0/settings.ini'), '[Settings]\ngtk-cursor-blink=false\n');
   try {
-    const blank = grab(xvfb.display);
+    const blank = await firstGrab(xvfb.display);
     const env = {
       ...process.env,
       ...subject.env,
