@@ -14,6 +14,7 @@ import {
   recordNotices,
   setUpJourney,
   signIn,
+  skipGuide,
   storedKeys,
   type DemoStudent,
 } from '../harness';
@@ -62,6 +63,8 @@ it('kept aside when another student signed in here, then handed in by the invigi
   // Another student signs in on this computer with no sign-out between: Ada's answer is kept for her.
   const between = await app.context.newPage();
   await between.goto(`${app.url}/`);
+  // Ada's record is still stored, and she never dismissed the exam guide: it opens over the sign-in.
+  await skipGuide(between, { ifShownWithinMs: 5000 });
   await signIn(between, DEMO.students.grace);
   expect((await storedKeys(between)).filter((key) => key.startsWith('unsentAnswers:'))).toEqual([
     `unsentAnswers:${DEMO.students.ada.id}:${sessionId}`,
