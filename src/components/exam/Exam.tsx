@@ -36,7 +36,7 @@ import useExamPreferences from '../preferences/useExamPreferences';
 import type { PreferencesApi } from '../preferences/preferencesApi';
 import loginApi, { type LoginApi } from '../login/loginApi';
 import { useSignInAgain, type AfterSignIn } from './signIn/useSignInAgain';
-import SignInAgainPrompt from './signIn/SignInAgainPrompt';
+import SignInAgainPrompt from '../student/signIn/SignInAgainPrompt';
 import '../styles/exam/Exam.css';
 
 interface ExamProps {

@@ -15,18 +15,25 @@ import briefingApi, { type BriefingApi } from './briefingApi';
 import { useBeginExam } from './useBeginExam';
 import { useBriefingSetup } from './useBriefingSetup';
 import { useBriefingWait } from './useBriefingWait';
+import SignInAgainDialog from '../../student/signIn/SignInAgainDialog';
+import { watchSignInAway } from '../../student/signIn/signInLapse';
+import type { LoginApi } from '../../login/loginApi';
 import '../../styles/exam/briefing/ExamBriefing.css';
 
 interface ExamBriefingProps {
   /** The server calls; a stand-in only in tests. */
   api?: BriefingApi;
+  /** Signing in again when the sign-in expires; a stand-in only in tests. */
+  signInApi?: LoginApi;
 }
 
 /**
  * Between choosing a paper and the first question: sets up the session and the paper, shows what
  * the student is about to sit, holds them for the school's briefing wait, and begins the exam.
  */
-export function ExamBriefing({ api = briefingApi }: ExamBriefingProps) {
+export function ExamBriefing({ api: serverApi = briefingApi, signInApi }: ExamBriefingProps) {
+  // A request refused because the sign-in expired asks the student to sign in again.
+  const api = useMemo(() => watchSignInAway(serverApi), [serverApi]);
   const exam = useAppSelector(selectExam) ?? {};
   const questions = useAppSelector(selectQuestions);
   const student = useAppSelector(selectStudent) ?? {};
@@ -56,6 +63,7 @@ export function ExamBriefing({ api = briefingApi }: ExamBriefingProps) {
       <div className="briefing-preparing">
         <Portal />
         <p role="status">Preparing your exam…</p>
+        <SignInAgainDialog api={signInApi} />
       </div>
     );
   }
@@ -85,7 +93,8 @@ export function ExamBriefing({ api = briefingApi }: ExamBriefingProps) {
           />
         </div>
       </main>
-      <StudentDetails />
+      {/* With the prompt to sign in again when a request meets an expired sign-in. */}
+      <StudentDetails signInApi={signInApi} />
       {counting ? <BriefingCountdown /> : null}
     </div>
   );
