@@ -3,6 +3,7 @@ import { useAppSelector } from '../../../store/hooks';
 import { selectStudent } from '../../../store/selectors';
 import { storeToken } from '../../../store/token';
 import { FullName } from '../../helpers/FullName';
+import { CoverLiveRegion } from '../../portal/CoverLiveRegion';
 import type { LoginApi } from '../../login/loginApi';
 import { serverMessage } from '../logic/serverMessage';
 import {
@@ -12,6 +13,7 @@ import {
   TOKEN_NOT_KEPT,
   notThisStudent,
 } from './signInAgainTexts';
+import '../../styles/exam/ExamCover.css';
 import '../../styles/exam/SignInAgainPrompt.css';
 
 interface SignInAgainPromptProps {
@@ -83,9 +85,9 @@ export function SignInAgainPrompt({ api, onSignedIn, onLater }: SignInAgainPromp
   };
 
   return (
-    <div className="sign-in-again">
+    <div className="exam-cover sign-in-again">
       <form
-        className="sign-in-again-card"
+        className="exam-cover-card sign-in-again-card"
         role="alertdialog"
         aria-modal="true"
         aria-labelledby="sign-in-again-title"
@@ -117,6 +119,7 @@ export function SignInAgainPrompt({ api, onSignedIn, onLater }: SignInAgainPromp
             {sending ? 'Signing in…' : 'Sign in'}
           </button>
         </div>
+        <CoverLiveRegion />
       </form>
     </div>
   );
