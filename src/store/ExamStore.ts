@@ -2,19 +2,10 @@ import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/too
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import { hasUnsavedAnswers, markChange, markSaved, readResponsesMark, sessionTimeUsed } from './responsesMark';
 import { AnswerNotStored } from './answerNotStored';
-import { readRecentAnswers, recentAnswersWith, withRecentAnswers } from './recentAnswers';
 import { responsesText } from './responsesText';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
-import { applyWrites, jsonText, type StorageWrite } from './storageWrites';
-import type {
-  ExamRecord,
-  ExamRecords,
-  ResponseList,
-  ResponsesMark,
-  ResultRecord,
-  StoredResult,
-  SubjectBlock,
-} from './types';
+import { applyWrites, jsonText } from './storageWrites';
+import type { ExamRecord, ResponseList, ResponsesMark, ResultRecord, StoredResult, SubjectBlock } from './types';
 
 export interface ExamState {
   exam: ExamRecord | null;
@@ -40,7 +31,7 @@ export function loadExamState(): ExamState {
   return {
     exam,
     questions: safeParseLocalStorage<SubjectBlock[]>(STORAGE_KEYS.questions, []),
-    responses: withRecentAnswers(safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []), readRecentAnswers()),
+    responses: safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []),
     responsesMark,
     time: safeParseLocalStorage<number>(STORAGE_KEYS.time, 0),
     result: safeParseLocalStorage<StoredResult>(STORAGE_KEYS.result, []),
@@ -56,7 +47,20 @@ export function loadExamState(): ExamState {
 // The paper's records come before the student's notes when storage is full (see storageRoom).
 const save = (key: string, value: unknown) => applyWrites([[key, jsonText(value)]]);
 
-export type { ExamRecords } from './types';
+/** A whole paper's records, put in place together (practice in, the real exam back). */
+export interface ExamRecords {
+  exam: ExamRecord | null;
+  questions: SubjectBlock[];
+  responses: ResponseList;
+  /** Left out or null, the responses carry no mark (nothing of theirs is unsaved). */
+  responsesMark?: ResponsesMark | null;
+  /** Seconds remaining; left out, the exam record's own `time`, as `setExam` does. */
+  time?: number;
+  /** Left out, the stored result stays as it is. */
+  result?: StoredResult;
+  /** Keys to leave absent from local storage (their fields still take the values given). */
+  absentKeys?: readonly ExamKey[];
+}
 
 /** The mark of the responses as the slice holds them now, with the ids changed and unsaved. */
 function markNow(state: ExamState, changed: string[], base?: ResponsesMark['base']): ResponsesMark {
@@ -69,11 +73,10 @@ function markNow(state: ExamState, changed: string[], base?: ResponsesMark['base
   };
 }
 
-/** A whole answer list and its mark, written together (the list's text from its parts' kept texts). */
+/** The answer list and its mark, written together (the list's text from its parts' kept texts). */
 const writeResponses = (responses: ResponseList, mark: ResponsesMark) =>
   applyWrites([
     [STORAGE_KEYS.responses, responsesText(responses)],
-    [STORAGE_KEYS.recentAnswers, null],
     [STORAGE_KEYS.responsesMark, jsonText(mark)],
   ]);
 
@@ -142,25 +145,22 @@ const examSlice = createSlice({
       if (!entry || typeof entry !== 'object') {
         throw new RangeError(`setResponse: no answer slot at ${subject}/${section}/${question}`);
       }
-      const answered = { ...entry, answer: response };
       const next = list.map((s, si) =>
         si !== subject
           ? s
-          : s.map((k, ki) => (ki !== section ? k : k.map((e, qi) => (qi !== question ? e : answered)))),
+          : s.map((k, ki) =>
+              ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })),
+            ),
       );
       // The ids changed since the last confirmed save, of this session only, with the answer the
       // server held for each as this computer knew it.
       const sessionId = state.exam?.sessionId ? String(state.exam.sessionId) : null;
       const { changed, base } = markChange(state.responsesMark, sessionId, entry.id, entry.answer ?? null);
       const mark = markNow(state, changed, base);
-      // Stored before it is shown, among the recent answers (the whole list follows the frame:
-      // recentAnswers.ts). Refused (storage full), the answer is not taken: the slice stays as
-      // storage has it, and the store tells the student (see answerNotStored.ts).
+      // Stored before it is shown. Refused (storage full), the answer is not taken: the slice
+      // stays as storage has it, and the store tells the student (see answerNotStored.ts).
       try {
-        applyWrites([
-          [STORAGE_KEYS.recentAnswers, recentAnswersWith([subject, section, question, answered])],
-          [STORAGE_KEYS.responsesMark, jsonText(mark)],
-        ]);
+        writeResponses(next, mark);
       } catch (error) {
         throw new AnswerNotStored(error);
       }
@@ -201,15 +201,12 @@ const examSlice = createSlice({
         time: 'time' in records ? records.time : records.exam?.time,
         ...(records.result !== undefined ? { result: records.result } : {}),
       };
-      // The answer list's text is built from its parts, whose texts are kept for the answers to come.
-      const text = (key: ExamKey) => (key === 'responses' ? responsesText(fields.responses) : jsonText(fields[key]));
-      applyWrites([
-        ...(Object.keys(fields) as ExamKey[]).map((key): StorageWrite => [
+      applyWrites(
+        (Object.keys(fields) as ExamKey[]).map((key) => [
           STORAGE_KEYS[key],
-          absentKeys.includes(key) || (key === 'responsesMark' && !fields.responsesMark) ? null : text(key),
+          absentKeys.includes(key) || (key === 'responsesMark' && !fields.responsesMark) ? null : jsonText(fields[key]),
         ]),
-        [STORAGE_KEYS.recentAnswers, null],
-      ]);
+      );
       // Marks about the records replaced: the new ones start as after a reload.
       Object.assign(state, fields, {
         paused: false,
@@ -270,7 +267,7 @@ const examSlice = createSlice({
       state.lastSyncedAt = action.payload;
     },
     resetExam() {
-      for (const key of [...EXAM_KEYS, STORAGE_KEYS.recentAnswers]) localStorage.removeItem(key);
+      for (const key of EXAM_KEYS) localStorage.removeItem(key);
       return {
         exam: {},
         questions: [],

@@ -5,7 +5,6 @@ import status from './PortalStore';
 import notification from './NotificationStore';
 import { keepUnsent } from './keepUnsent';
 import { answerNotStored } from './answerNotStored';
-import { answerListWrite } from './answerListWrite';
 
 const rootReducer = combineReducers({ exam, student, status, notification });
 
@@ -18,11 +17,7 @@ export function makeStore(preloadedState?: Partial<RootState>) {
     preloadedState,
     // Records are plain JSON; the default checks only slow down every answer.
     middleware: (getDefault) =>
-      getDefault({ serializableCheck: false, immutableCheck: false }).concat(
-        answerNotStored,
-        keepUnsent,
-        answerListWrite,
-      ),
+      getDefault({ serializableCheck: false, immutableCheck: false }).concat(answerNotStored, keepUnsent),
   });
 }
 

@@ -8,8 +8,6 @@ export const STORAGE_KEYS = {
   responses: 'responses',
   /** Beside `responses`: which session they belong to, and whether they are newer than the server's. */
   responsesMark: 'responsesMark',
-  /** Answers given since `responses` was last written whole (see recentAnswers.ts). */
-  recentAnswers: 'recentAnswers',
   result: 'result',
   examBackupBeforePractice: 'examBackupBeforePractice',
   calcExpr: 'calcExpr',
@@ -32,7 +30,7 @@ export const unsentPreferencesKey = (studentId: string | number) => `examPrefere
 /** Session storage: set to "1" once the student was asked about moving on automatically. */
 export const autoAdvanceAskedKey = (sessionId?: string | null) => `autoAdvanceAsked:${sessionId || 'practice'}`;
 
-/** The keys of the exam being taken, one for each field of its slice (`resetExam` removes them, and the recent answers). */
+/** The keys `resetExam` removes, and nothing else. */
 export const EXAM_KEYS = [
   STORAGE_KEYS.exam,
   STORAGE_KEYS.questions,
