@@ -156,9 +156,10 @@ describe('what is said while a cover is up', () => {
       });
       act(() => raise(store));
       const dialog = screen.getByRole('alertdialog');
-      const polite = within(dialog).getByRole('status');
-      const urgent = within(dialog).getByRole('alert');
-      expect(polite).toHaveAttribute('aria-live', 'polite');
+      const polite = dialog.querySelector<HTMLElement>('[aria-live="polite"]')!;
+      const urgent = dialog.querySelector<HTMLElement>('[aria-live="assertive"]')!;
+      expect(polite).not.toBeNull();
+      expect(urgent).not.toBeNull();
       expect(polite.textContent).toBe(first);
       expect(urgent.textContent).toBe('');
 

@@ -8,7 +8,8 @@ const SPOKEN_NOTICES = new Set(['success', 'info', 'error']);
  * dialog alone, so the screen's own live region and the notice bar, outside it, go unheard:
  * placed inside the dialog, these say what the screen announces and the notices that arrive
  * while the cover is up (never what was said before it came). Errors are said at once, the rest
- * politely.
+ * politely. Plain live regions, not status or alert roles: the cover's own alert stays the one
+ * alert in it.
  */
 export function CoverLiveRegion() {
   const { said, notice } = useContext(ScreenAnnouncementContext);
@@ -21,10 +22,10 @@ export function CoverLiveRegion() {
     .join(' ');
   return (
     <div className="visually-hidden">
-      <div role="status" aria-live="polite" data-cover-live="">
+      <div aria-live="polite" aria-atomic="true" data-cover-live="polite">
         {polite}
       </div>
-      <div role="alert" aria-live="assertive" data-cover-live="">
+      <div aria-live="assertive" aria-atomic="true" data-cover-live="assertive">
         {error}
       </div>
     </div>
