@@ -1,4 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { afterNextPaint } from '../../../helpers/afterNextPaint';
+import { loadExamScreen } from '../../loadExamScreen';
 import { Portal } from '../../portal/Portal';
 import { StudentDetails } from '../../student/StudentDetails';
 import { useAppSelector } from '../../../store/hooks';
@@ -54,6 +56,14 @@ export function ExamBriefing({ api: serverApi = briefingApi, signInApi }: ExamBr
   const showCountdown = useCallback(() => setCounting(true), []);
   const { begin, beginning } = useBeginExam(api, onScreen, startWait, showCountdown);
   useBackNavigationLock();
+
+  // The exam screen's code, fetched and compiled while the student reads, not after Begin.
+  useEffect(() => {
+    if (settingUp) return undefined;
+    return afterNextPaint(() => {
+      loadExamScreen().catch(() => undefined);
+    });
+  }, [settingUp]);
 
   const rows = useMemo(() => paperRows(questions), [questions]);
   const settings = briefingDisplaySettings(exam);

@@ -1,5 +1,7 @@
 import { useEffect, useRef, useState, type MutableRefObject } from 'react';
 import { useNavigate } from 'react-router-dom';
+import { afterNextPaint } from '../../../helpers/afterNextPaint';
+import { stepTimes } from '../../../helpers/stepTimes';
 import { newNotification } from '../../helpers/newNotification';
 import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
 import { replaceExamRecords } from '../../../store/ExamStore';
@@ -88,6 +90,7 @@ export function useBriefingSetup(
     };
 
     (async () => {
+      const step = stepTimes('briefing set-up');
       const input = startSessionInput(exam, read(selectStudent) ?? {});
       let session: StartedSession;
       try {
@@ -106,6 +109,7 @@ export function useBriefingSetup(
         return refuse(isSignInExpired(failure) ? NOT_STARTED_SIGNED_OUT : startFailureMessage(failure));
       }
       if (!onScreen.current) return;
+      step('session started');
       // The server's figure is right as of its reply; the download may take a while.
       startWait(briefingWaitSecs(session));
 
@@ -120,6 +124,7 @@ export function useBriefingSetup(
       if (!onScreen.current) return;
       if (lapsed) return refuse(NOT_STARTED_SIGNED_OUT);
       if (!Array.isArray(content) || content.length === 0) return refuse(NOT_REGISTERED_MESSAGE);
+      step('paper downloaded');
 
       const shuffled = shuffleContent(content, shuffleSwitchesFor(exam), shuffleSeedFor(session));
       // This computer's answers, read before they are replaced: a newer copy than the server's
@@ -131,6 +136,7 @@ export function useBriefingSetup(
         // Unsent answers of this session kept aside (a sign-out, another paper or practice came between).
         kept: studentId ? readUnsentAnswers(String(studentId), String(session.sessionId)) : [],
       });
+      step('shuffled, answers resumed');
       const remaining = timeLeftSecs(session);
       const record = {
         ...exam,
@@ -161,7 +167,9 @@ export function useBriefingSetup(
         console.error('Could not store the exam:', error);
         return refuse(SETUP_NOT_STORED_MESSAGE);
       }
+      step('stored');
       setSettingUp(false);
+      afterNextPaint(() => step('drawn'));
     })();
     // Setup runs on entry and again only when the exam's name changes.
     // eslint-disable-next-line react-hooks/exhaustive-deps

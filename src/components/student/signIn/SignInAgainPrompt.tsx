@@ -3,6 +3,7 @@ import { useAppSelector } from '../../../store/hooks';
 import { selectStudent } from '../../../store/selectors';
 import { storeToken } from '../../../store/token';
 import { FullName } from '../../helpers/FullName';
+import { CoverLiveRegion } from '../../portal/CoverLiveRegion';
 import type { LoginApi } from '../../login/loginApi';
 import { serverMessage } from '../../exam/logic/serverMessage';
 import {
@@ -14,6 +15,7 @@ import {
   notThisStudent,
   notThisStudentAway,
 } from './signInAgainTexts';
+import '../../styles/exam/ExamCover.css';
 import '../../styles/portal/SignInAgainPrompt.css';
 
 interface SignInAgainPromptProps {
@@ -87,9 +89,9 @@ export function SignInAgainPrompt({ api, onSignedIn, onLater, away = false }: Si
   };
 
   return (
-    <div className="sign-in-again">
+    <div className="exam-cover sign-in-again">
       <form
-        className="sign-in-again-card"
+        className="exam-cover-card sign-in-again-card"
         role="alertdialog"
         aria-modal="true"
         aria-labelledby="sign-in-again-title"
@@ -121,6 +123,7 @@ export function SignInAgainPrompt({ api, onSignedIn, onLater, away = false }: Si
             {sending ? 'Signing in…' : 'Sign in'}
           </button>
         </div>
+        <CoverLiveRegion />
       </form>
     </div>
   );
