@@ -2,7 +2,15 @@
 // older one, and a computer the student was moved away from never undoes the answers given on
 // the next one, while its own unsent answers still arrive.
 import { describe, expect, it } from 'vitest';
-import { DEMO, eventually, openExamScreen, prepareExam, recordOperations, setUpJourney } from '../harness';
+import {
+  DEMO,
+  eventually,
+  openExamScreen,
+  prepareExam,
+  recordNotices,
+  recordOperations,
+  setUpJourney,
+} from '../harness';
 
 const journey = setUpJourney();
 const OBJECTIVE = { examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.objective };
@@ -111,5 +119,74 @@ describe('two computers', () => {
         'q-om-3': '10 cm',
       }),
     );
+  });
+});
+
+describe("two computers, computer 1's page left open while its network was out", () => {
+  // The first question, changed on both computers since computer 1 last heard from the server:
+  // the later change is kept on the server and shown on computer 1 once its network returns.
+  it.each([
+    {
+      road: 'changed on computer 1, then later on computer 2: computer 2 answer stands',
+      onOneThen: '8',
+      onTwoLater: null,
+      kept: '2',
+      toldItGaveWay: true,
+    },
+    {
+      road: 'changed on computer 2, then later on computer 1 when the student came back: computer 1 answer stands',
+      onOneThen: null,
+      onTwoLater: '7',
+      kept: '7',
+      toldItGaveWay: false,
+    },
+  ])('$road', async ({ onOneThen, onTwoLater, kept, toldItGaveWay }) => {
+    // A fresh server of its own: Ada's session of the paper starts clean.
+    const server = await journey.startServer();
+    const admin = server.admin;
+    const first = await prepareExam(server, { ...DEMO.students.ada, ...OBJECTIVE });
+    const one = await journey.openApp();
+    const notices = await recordNotices(one.page);
+    await one.page.clock.install();
+    await openExamScreen(one.page, one.url, first);
+    const saved = async () => (await admin.answers(first.sessionId)).answers['q-om-1'];
+    await one.page.getByRole('radio', { name: '4', exact: true }).check();
+    await one.page.clock.runFor(4_000);
+    await eventually(async () => expect(await saved()).toBe('4'));
+
+    await one.context.setOffline(true);
+    if (onOneThen) {
+      await one.page.getByRole('radio', { name: onOneThen, exact: true }).check();
+      // Computer 1 stands with its change unsent while the student is moved.
+      await one.page.clock.runFor(300_000);
+    }
+
+    // The student answers the same question on computer 2, which saves it.
+    const second = await prepareExam(server, { ...DEMO.students.ada, ...OBJECTIVE });
+    const two = await journey.openApp();
+    await openExamScreen(two.page, two.url, second);
+    await two.page.getByRole('radio', { name: '2', exact: true }).check();
+    await eventually(async () => expect(await saved()).toBe('2'), 15_000);
+
+    if (onTwoLater) {
+      // Five minutes later the student is back at computer 1 and changes the answer there.
+      await admin.advanceClock(300);
+      await one.page.getByRole('radio', { name: onTwoLater, exact: true }).check();
+      await one.page.clock.runFor(4_000);
+    }
+
+    // Computer 1's network returns; its saves go out again with its whole list.
+    await one.context.setOffline(false);
+    for (let i = 0; i < 4; i += 1) await one.page.clock.runFor(16_000);
+    await eventually(async () => {
+      expect(await saved()).toBe(kept);
+      await expect(one.page.getByRole('radio', { name: kept, exact: true }).isChecked()).resolves.toBe(true);
+    });
+    // Nothing left unsent on computer 1, and nothing more that would change the server's answer.
+    for (let i = 0; i < 2; i += 1) await one.page.clock.runFor(16_000);
+    expect(await saved()).toBe(kept);
+    const told = await notices();
+    expect(told.filter((text) => /answered later on another computer/.test(text))).toHaveLength(toldItGaveWay ? 1 : 0);
+    expect(told.filter((text) => /reload/i.test(text))).toEqual([]);
   });
 });

@@ -139,6 +139,17 @@ const MIGRATIONS = [
      INSERT INTO session_counts (exam_type_id, status, n) VALUES (NEW.exam_type_id, NEW.status, 1)
        ON CONFLICT (exam_type_id, status) DO UPDATE SET n = n + 1;
    END;`,
+  // 10: when and from which computer each answer last changed (a revision per session), and the
+  // revision at which each computer last learnt the session's answers, so a computer cannot
+  // replace an answer changed elsewhere since without knowing its own change is the later one.
+  `CREATE TABLE IF NOT EXISTS answer_changes (
+     session_id TEXT NOT NULL, question_id TEXT NOT NULL, rev INTEGER NOT NULL, seat TEXT,
+     changed_at INTEGER NOT NULL, PRIMARY KEY (session_id, question_id)
+   ) WITHOUT ROWID;
+   CREATE INDEX IF NOT EXISTS answer_changes_by_rev ON answer_changes (session_id, rev);
+   CREATE TABLE IF NOT EXISTS seat_revisions (
+     session_id TEXT NOT NULL, seat TEXT NOT NULL, seen_rev INTEGER NOT NULL, PRIMARY KEY (session_id, seat)
+   ) WITHOUT ROWID;`,
 ];
 
 /** Pages kept in memory per connection, in KiB. */

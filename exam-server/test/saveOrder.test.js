@@ -85,9 +85,11 @@ describe('saves that cross or come from two computers', () => {
     expect(back.errors).toBeUndefined();
     expect(await two.saved()).toMatchObject({ 'q-om-1': 'a', 'q-om-2': 'c', 'q-om-3': 'd', 'q-om-4': 'e' });
 
-    // A change on computer 1 to an answer computer 2 had changed is the student's latest word there.
-    await one.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'f', 'q-om-3': null, 'q-om-4': 'e' }, 100);
-    expect(await two.saved()).toMatchObject({ 'q-om-2': 'f', 'q-om-3': 'd' });
+    // A change on computer 1 to an answer computer 2 changed since computer 1 last learnt it is
+    // not known to be the later one: computer 2's stands until computer 1 has seen it.
+    const both = await one.save(sessionId, { 'q-om-1': 'a', 'q-om-2': 'f', 'q-om-3': null, 'q-om-4': 'e' }, 100);
+    expect(both.errors[0].extensions).toMatchObject({ reason: 'CHANGED_ELSEWHERE', questionIds: ['q-om-2'] });
+    expect(await two.saved()).toMatchObject({ 'q-om-2': 'c', 'q-om-3': 'd' });
   });
 
   it('a computer that resumes sends back the answers it was given without undoing anything', async () => {

@@ -76,8 +76,8 @@ describe('sessions counted by paper type and status', () => {
     copySession(old, 's-old', 'PAUSED', types.objective);
     old.exec(`DROP TRIGGER sessions_counted_in; DROP TRIGGER sessions_counted_out; DROP TRIGGER sessions_counted_moved;
       ${before}`);
-    const version = old.pragma('user_version', { simple: true });
-    old.pragma(`user_version = ${version - 1}`);
+    // Back to the schema before the counts (the ninth migration); the later ones run again too.
+    old.pragma('user_version = 8');
     // Sessions stored under the old schema, then the migration.
     copySession(old, 's-older', 'ACTIVE', types.objective);
     migrate(old);

@@ -52,6 +52,7 @@ export function fakeApi() {
       return { violations: sent.violations.length, autoSubmitted: false };
     }),
     resyncSession: vi.fn(async () => null),
+    resumeSession: vi.fn(async () => null),
     sendKeepAliveSave: vi.fn((input) => void sent.keepAlive.push(structuredClone(input))),
   };
   return { api, sent, outcomes };

@@ -6,7 +6,8 @@ import { ownSession } from './access.js';
 import { SAVE_REFUSAL, saveRefusal } from './clock.js';
 import { recordLateAnswers } from './lateAnswers.js';
 import { getSession } from './rows.js';
-import { olderThanTaken, readSeat, seatSent, unchangedHere } from './seats.js';
+import { recordChanges } from './answerChanges.js';
+import { answeredElsewhere, olderThanTaken, readSeat, seatSent, unchangedHere } from './seats.js';
 import { changeSession } from './views.js';
 
 const MAX_RESPONSES = 5000;
@@ -85,6 +86,28 @@ function refuseLate(app, current, incoming) {
   throw fail(refusal.extensions.code, refusal.message, { ...refusal.extensions, lateQuestionIds });
 }
 
+/** Why a save left answers as another computer gave them: the other answers are kept all the same. */
+export const CHANGED_ELSEWHERE = 'CHANGED_ELSEWHERE';
+
+/**
+ * The refusal of answers another computer changed since this one last learnt them: each named,
+ * with how long ago (seconds on the server's clock, null when not known) the other was taken.
+ * A page that knows its own change is the later one resumes the session and sends it again.
+ */
+function answeredElsewhereRefusal(contested) {
+  const shown = contested.slice(0, 200);
+  return conflict(
+    contested.length === 1
+      ? 'One answer was changed on another computer after this one last received your answers, so the answer given there is kept. Your other answers are saved.'
+      : `${contested.length} answers were changed on another computer after this one last received your answers, so the answers given there are kept. Your other answers are saved.`,
+    {
+      reason: CHANGED_ELSEWHERE,
+      questionIds: shown.map((c) => String(c.id)),
+      changedSecsAgo: shown.map((c) => c.changedSecsAgo),
+    },
+  );
+}
+
 /** Why a save names questions the paper does not have: the other answers are kept all the same. */
 export const UNKNOWN_QUESTIONS = 'UNKNOWN_QUESTIONS';
 
@@ -102,20 +125,34 @@ export function saveSession(app, student, input, seat = null) {
     row,
     input.responses.filter((r) => known.has(r.id) && !unchangedHere(seen, r)),
   );
-  changeSession(app, row.id, () => {
+  const contested = changeSession(app, row.id, () => {
     const current = getSession(db, row.id);
     if (current.finalized === 1) {
       throw conflict('This exam has already been handed in, so your answers can no longer be changed.');
     }
-    const refusal = saveRefusal(current, getExamType(db, current.exam_type_id), clock.now());
+    const now = clock.now();
+    const refusal = saveRefusal(current, getExamType(db, current.exam_type_id), now);
     if (refusal) throw refusal;
     const here = readSeat(db, row.id, seat);
     // Overtaken by a later save of the same page: that one holds everything this one does.
-    if (olderThanTaken(here, current.baseline_at, input.timeUsedSecs)) return;
+    if (olderThanTaken(here, current.baseline_at, input.timeUsedSecs)) return [];
     const incoming = input.responses.filter((r) => known.has(r.id));
-    // Answers this computer did not change since it last saw them never undo another's change.
+    // Answers this computer did not change since it last saw them never undo another's change;
+    // those changed here and elsewhere since wait for this computer to see the other answer.
+    const saved = parseJson(current.responses_json, []);
+    const onServer = new Map(saved.map((r) => [r.id, r.answer ?? null]));
     const changedHere = incoming.filter((r) => !unchangedHere(here, r));
-    const responses = mergeAnswers(parseJson(current.responses_json, []), changedHere, known, incoming);
+    const elsewhere = answeredElsewhere(db, row.id, seat, here, changedHere, onServer, now);
+    const refused = new Set(elsewhere.map((c) => c.id));
+    const taken = changedHere.filter((r) => !refused.has(r.id));
+    const responses = mergeAnswers(saved, taken, known, incoming);
+    recordChanges(
+      db,
+      row.id,
+      seat,
+      taken.filter((r) => typeof r.answer === 'string' && r.answer !== (onServer.get(r.id) ?? null)).map((r) => r.id),
+      now,
+    );
     const used = timeUsedFrom(current, input.timeUsedSecs);
     const target = input.lastTarget ?? parseJson(current.last_target_json, null);
     db.prepare(
@@ -127,11 +164,13 @@ export function saveSession(app, student, input, seat = null) {
       target ? JSON.stringify(target) : null,
       clampInt(input.questionsAnswered ?? current.questions_answered, 0, MAX_RESPONSES),
       clampInt(input.totalQuestions ?? current.total_questions, 0, MAX_RESPONSES),
-      clock.now(),
+      now,
       row.id,
     );
-    seatSent(db, row.id, seat, here, incoming, current.baseline_at, input.timeUsedSecs);
+    seatSent(db, row.id, seat, here, incoming, current.baseline_at, input.timeUsedSecs, refused);
+    return elsewhere;
   });
+  if (contested.length > 0) throw answeredElsewhereRefusal(contested);
   // Every other answer is kept; only the questions the paper no longer has are reported.
   if (unknown.length > 0) {
     throw badInput(

@@ -9,7 +9,7 @@ import { SAVE_REFUSAL, saveRefusal } from './clock.js';
 import { LATE_REASON, recordLateAnswers } from './lateAnswers.js';
 import { markSession, presentSessionResult } from './marking.js';
 import { STATUS, getSession } from './rows.js';
-import { readSeat, unchangedHere } from './seats.js';
+import { answeredElsewhere, readSeat, unchangedHere } from './seats.js';
 import { changeSession } from './views.js';
 
 const MAX_PAPERS = 200;
@@ -65,7 +65,7 @@ function closedTo(db, row, now) {
  * in time; the hand-in's other answers are recorded for the invigilator, not marked.
  * Like a save, a hand-in changes only the answers its computer (`seat`) changed since it last
  * saw them: a computer the student has moved away from cannot put back its old answers over
- * those saved from the next one.
+ * those saved from the next one, nor replace an answer changed there since it last learnt it.
  */
 export function submitSession(app, student, input, seat = null) {
   const { db, clock } = app;
@@ -82,10 +82,15 @@ export function submitSession(app, student, input, seat = null) {
     const known = questionIdsOf(db, current.exam_type_id);
     const saved = parseJson(current.responses_json, []);
     const here = readSeat(db, row.id, seat);
-    const changedHere = nested.filter((r) => !unchangedHere(here, r));
+    // An answer changed here that another computer changed since this one last learnt it stays
+    // as given there: this computer does not know its own change is the later one.
+    const onServer = new Map(saved.map((r) => [r.id, r.answer ?? null]));
+    const changed = nested.filter((r) => !unchangedHere(here, r));
+    const elsewhere = new Set(answeredElsewhere(db, row.id, seat, here, changed, onServer, now).map((c) => c.id));
+    const changedHere = changed.filter((r) => !elsewhere.has(r.id));
     // Answers to questions outside the paper are dropped rather than refused: a hand-in is never lost to them.
     const answers = late ? mergeAnswers(saved, [], known) : mergeAnswers(saved, changedHere, known, nested);
-    if (late) recordLateAnswers(db, { sessionId: row.id, responses: changedHere, reason: late, now });
+    if (late) recordLateAnswers(db, { sessionId: row.id, responses: changed, reason: late, now });
     const used = late
       ? current.time_used_secs
       : Math.max(current.time_used_secs, timeUsedFrom(current, input.timeTaken));

@@ -1,21 +1,34 @@
 // What each signed-in computer (its token, the "seat") last saw of a session's answers: the
 // answers the server gave it when it started or resumed the session, then those it sent in its
-// last save taken. A computer sends its whole list every time; an answer still as it last saw it
-// is one its student did not change there, so it must not put back an answer that another
-// computer has changed since.
+// last save taken; and the session's revision when it last learnt the server's answers (see
+// answerChanges.js). A computer sends its whole list every time; an answer still as it last saw
+// it is one its student did not change there, so it must not put back an answer that another
+// computer has changed since. An answer it did change, that another computer changed too after
+// it last learnt the answers, is the student's word on both: which came later is not known here,
+// so the server keeps its own until that computer has seen it (it resumes the session) and sends
+// its change again.
 import { parseJson } from '../db.js';
+import { currentRevision, lastChange } from './answerChanges.js';
 
 const answerOf = (value) => (value === undefined ? null : value);
 
 /** The seat's record for a session, or null when this computer never started or saved it. */
 export function readSeat(db, sessionId, seat) {
   if (!seat) return null;
-  const row = db.prepare('SELECT * FROM save_seats WHERE session_id = ? AND seat = ?').get(sessionId, seat);
+  const row = db
+    .prepare(
+      `SELECT s.base_json, s.baseline_at, s.last_used_secs, r.seen_rev FROM save_seats s
+       LEFT JOIN seat_revisions r ON r.session_id = s.session_id AND r.seat = s.seat
+       WHERE s.session_id = ? AND s.seat = ?`,
+    )
+    .get(sessionId, seat);
   if (!row) return null;
   return {
     base: new Map(Object.entries(parseJson(row.base_json, {}))),
     baselineAt: row.baseline_at,
     lastUsedSecs: row.last_used_secs,
+    // Null for a seat recorded before revisions were kept: its base alone tells what it saw.
+    seenRev: row.seen_rev ?? null,
   };
 }
 
@@ -27,11 +40,19 @@ function writeSeat(db, sessionId, seat, base, baselineAt, lastUsedSecs) {
   ).run(sessionId, seat, JSON.stringify(Object.fromEntries(base)), baselineAt ?? null, lastUsedSecs ?? null);
 }
 
+function writeSeenRevision(db, sessionId, seat, rev) {
+  db.prepare(
+    `INSERT INTO seat_revisions (session_id, seat, seen_rev) VALUES (?, ?, ?)
+     ON CONFLICT (session_id, seat) DO UPDATE SET seen_rev = excluded.seen_rev`,
+  ).run(sessionId, seat, rev);
+}
+
 /** The seat was given these answers (the session's saved ones, as it starts or resumes). */
 export function seatSaw(db, sessionId, seat, responses) {
   if (!seat) return;
   const base = new Map((responses ?? []).map((r) => [r.id, answerOf(r.answer)]));
   writeSeat(db, sessionId, seat, base, null, null);
+  writeSeenRevision(db, sessionId, seat, currentRevision(db, sessionId));
 }
 
 /**
@@ -41,6 +62,40 @@ export function seatSaw(db, sessionId, seat, responses) {
 export function unchangedHere(seatRecord, entry) {
   if (!seatRecord || !seatRecord.base.has(entry.id)) return false;
   return seatRecord.base.get(entry.id) === answerOf(entry.answer);
+}
+
+/**
+ * True when another computer changed this answer after the seat last learnt the session's
+ * answers: the server's answer is no longer the one the seat last saw, or its last change came
+ * from elsewhere at a later revision. A seat the server has no record of learnt nothing, so any
+ * change from elsewhere counts.
+ */
+function changedElsewhereSince(seatRecord, seat, serverAnswer, id, change) {
+  const fromElsewhere = change !== null && change.seat !== (seat ?? null);
+  if (!seatRecord) return fromElsewhere;
+  if (serverAnswer !== (seatRecord.base.has(id) ? seatRecord.base.get(id) : null)) return true;
+  return fromElsewhere && seatRecord.seenRev !== null && change.rev > seatRecord.seenRev;
+}
+
+/**
+ * The answers of `changedHere` (changed on this seat) that would replace an answer another
+ * computer changed since this seat last learnt them, each with how long ago (seconds, on the
+ * server's clock) that change was taken, or null when that is not recorded. A missing answer
+ * never replaces anything, nor does one equal to the server's.
+ */
+export function answeredElsewhere(db, sessionId, seat, seatRecord, changedHere, onServer, now) {
+  if (!seat) return [];
+  const contested = [];
+  for (const entry of changedHere) {
+    if (typeof entry.answer !== 'string') continue;
+    const serverAnswer = answerOf(onServer.get(entry.id));
+    if (entry.answer === serverAnswer) continue;
+    const change = lastChange(db, sessionId, entry.id);
+    if (!changedElsewhereSince(seatRecord, seat, serverAnswer, entry.id, change)) continue;
+    const changedSecsAgo = change ? Math.max(0, Math.floor((now - change.changedAt) / 1000)) : null;
+    contested.push({ id: entry.id, changedSecsAgo });
+  }
+  return contested;
 }
 
 /**
@@ -54,13 +109,24 @@ export function olderThanTaken(seatRecord, baselineAt, timeUsedSecs) {
   return timeUsedSecs < seatRecord.lastUsedSecs;
 }
 
-/** After a save taken from the seat: what it sent is what it now holds. */
-export function seatSent(db, sessionId, seat, seatRecord, incoming, baselineAt, timeUsedSecs) {
+/**
+ * After a save taken from the seat: what it sent is what it now holds. An answer refused to it
+ * (`contested`, see answeredElsewhere) keeps what the seat last saw, so sending it again is
+ * refused again until the seat has learnt the server's answer.
+ */
+export function seatSent(db, sessionId, seat, seatRecord, incoming, baselineAt, timeUsedSecs, contested = new Set()) {
   if (!seat) return;
   const base = new Map(seatRecord?.base ?? []);
-  for (const r of incoming) base.set(r.id, answerOf(r.answer));
+  for (const r of incoming) {
+    // A missing answer changes nothing on the server: the seat still knows the one it saw.
+    if (contested.has(r.id) || (answerOf(r.answer) === null && base.get(r.id) != null)) continue;
+    base.set(r.id, answerOf(r.answer));
+  }
   const sameBegin = seatRecord && seatRecord.baselineAt === (baselineAt ?? null);
   const last = sameBegin && typeof seatRecord.lastUsedSecs === 'number' ? seatRecord.lastUsedSecs : null;
   const used = typeof timeUsedSecs === 'number' && Number.isFinite(timeUsedSecs) ? timeUsedSecs : null;
   writeSeat(db, sessionId, seat, base, baselineAt, used === null ? last : Math.max(last ?? used, used));
+  // A computer first known by its saves has learnt no answers of the session: every change made
+  // elsewhere is news to it until it resumes.
+  if (!seatRecord) writeSeenRevision(db, sessionId, seat, 0);
 }

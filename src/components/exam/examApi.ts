@@ -10,6 +10,7 @@ import {
   REPORT_VIOLATION,
   SAVE_EXAM_SESSION,
   SCORE_PRACTICE_EXAM,
+  START_EXAM_SESSION,
   SUBMIT_RESPONSE,
 } from '../query/operations';
 import type { SaveExamSessionInput } from '../query/saveInput';
@@ -17,6 +18,7 @@ import type { ResponseEntry, ResultRecord } from '../../store/types';
 import type { SubmitInput } from './logic/payload';
 import type { SessionSnapshot } from './live/applyLiveOverride';
 import type { ViolationReply } from './proctoring/recordViolation';
+import type { StartedSession, StartExamSessionInput } from './briefing/startSession';
 
 export interface ScorePracticeInput {
   responses: ResponseEntry[];
@@ -47,6 +49,11 @@ export interface ExamApi {
   reportViolation(input: ViolationInput): Promise<ViolationReply | null>;
   /** The server's current account of the student's session of one paper type, from the network. */
   resyncSession(examType: string, student: string): Promise<SessionSnapshot | null>;
+  /**
+   * The open session resumed as the briefing resumes it (its saved answers, and the server now
+   * counts this computer as having seen them), or null when the reply carries none.
+   */
+  resumeSession(input: StartExamSessionInput): Promise<StartedSession | null>;
   /** Goes around the client and outlives the page; never reports anything. */
   sendKeepAliveSave(input: SaveExamSessionInput): void;
 }
@@ -80,6 +87,13 @@ export const examApi: ExamApi = {
       ...EXISTING_SESSION_RESYNC_OPTIONS,
     });
     return data?.existingSession ?? null;
+  },
+  async resumeSession(input) {
+    const { data } = await client.mutate<{ startExamSession?: StartedSession | null }>({
+      mutation: START_EXAM_SESSION,
+      variables: { input },
+    });
+    return data?.startExamSession ?? null;
   },
   sendKeepAliveSave,
 };

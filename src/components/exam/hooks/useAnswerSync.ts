@@ -20,6 +20,8 @@ import { SAVE_DEBOUNCE_MS, SAVE_INTERVAL_MS, saveRetryDelay } from '../logic/sav
 import { SAVE_REFUSED, SESSION_INVALID, UNKNOWN_QUESTION_NOT_SAVED, lateAnswersNotice } from '../logic/saveRefusal';
 import { serverMessage } from '../logic/serverMessage';
 import type { ExamCore } from './useExamCore';
+import { useSettleAnswers } from './useSettleAnswers';
+import { answersChangedElsewhere } from '../logic/answeredElsewhere';
 
 /**
  * Brings the server's copy of the session up to date: the periodic and debounced saves,
@@ -101,16 +103,17 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
 
   // Questions the server said the paper no longer has, told once.
   const unknownToldRef = useRef('');
+  const settleAnswers = useSettleAnswers(api);
 
-  /** One save of the current values; never throws. */
-  const sendSave = useCallback(async (): Promise<void> => {
+  /** One save of the current values; never throws. True when it settled answers given elsewhere. */
+  const sendSave = useCallback(async (): Promise<boolean> => {
     const payload = orderedPayload();
     unsettledSaveRef.current = payload;
     const sent: Record<string, string | null> = {};
     for (const r of payload.responses) sent[String(r.id)] = r.answer ?? null;
-    const taken = () => {
+    const taken = (saved = sent) => {
       // An answer recorded while this save was on its way was not in it: it stays unsaved.
-      dispatch(answersSaved({ sessionId: payload.sessionId, sent }));
+      dispatch(answersSaved({ sessionId: payload.sessionId, sent: saved }));
       dispatch(setLastSyncedAt(Date.now()));
       failuresRef.current = 0;
       clearRetry();
@@ -124,6 +127,14 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
       // The server answered: this save has landed. With no answer it may still land later.
       if (reason !== null || isPermanentGraphQLError(error)) unsettledSaveRef.current = null;
       console.warn('saveExamSession error:', serverMessage(error));
+      if (reason === SAVE_REFUSED.changedElsewhere) {
+        // Every other answer was saved. Those named were changed on another computer too: the
+        // page learns the server's answers and keeps the later of each two, then saves again.
+        const saved = { ...sent };
+        for (const id of answersChangedElsewhere(error).keys()) delete saved[id];
+        taken(saved);
+        return settleAnswers(error);
+      }
       if (reason === SAVE_REFUSED.unknownQuestions) {
         // Every other answer was saved; sending the unknown one again cannot help, nor can a reload.
         taken();
@@ -132,7 +143,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
           unknownToldRef.current = ids;
           dispatch(setNotification(newNotification('error', UNKNOWN_QUESTION_NOT_SAVED)));
         }
-        return;
+        return false;
       }
       // Too late to count (after the hand-in or the time): the server kept them for the
       // invigilator; the student is told which, by their numbers in the paper.
@@ -145,7 +156,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
         clearRetry();
         taken();
         dispatch(setNotification(newNotification('error', lateNotice ?? (serverMessage(error) || SESSION_INVALID))));
-        return;
+        return false;
       }
       if (reason === SAVE_REFUSED.paused) {
         // Paused before this page heard of it: the paper is covered now, and the answers wait,
@@ -153,7 +164,7 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
         clearRetry();
         dispatch(setPaused(true));
         stopSaveTicker();
-        return;
+        return false;
       }
       if (reason === SAVE_REFUSED.timeUp) {
         // The server's clock ended the time: the paper closes here too, once, with its word.
@@ -164,13 +175,13 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
         if ((Number(read(selectTimeLeft)) || 0) > 0) dispatch(setTimeLeft(0));
         if (first || lateNotice)
           dispatch(setNotification(newNotification('error', lateNotice ?? (serverMessage(error) || SESSION_INVALID))));
-        return;
+        return false;
       }
       if (isPermanentGraphQLError(error)) {
         dispatch(setNotification(newNotification('error', serverMessage(error) || SESSION_INVALID)));
-        return;
+        return false;
       }
-      if (!activeRef.current) return;
+      if (!activeRef.current) return false;
       clearRetry();
       const delay = saveRetryDelay(failuresRef.current);
       failuresRef.current += 1;
@@ -179,19 +190,30 @@ export function useAnswerSync(core: ExamCore, api: ExamApi) {
         if (read(selectIsDirty)) void doSaveRef.current();
       }, delay);
     }
-  }, [orderedPayload, dispatch, read, stopSaveTicker]);
+    return false;
+  }, [orderedPayload, dispatch, read, stopSaveTicker, settleAnswers]);
 
   // The save on its way, if any. Saves go one at a time: one asked for meanwhile waits for it,
   // then sends the values newest at that moment (so a slow save can never overtake a newer one).
+  // Answers just settled with those given on another computer go once more at once, so a hand-in
+  // that waits for this save sends them saved.
   const flightRef = useRef<Promise<void> | null>(null);
   const doSave = useCallback(async (): Promise<void> => {
-    while (flightRef.current) await flightRef.current;
-    if (!activeRef.current || !canSave() || closedForSaves()) return;
-    const flight: Promise<void> = sendSave().finally(() => {
-      if (flightRef.current === flight) flightRef.current = null;
-    });
-    flightRef.current = flight;
-    await flight;
+    for (let round = 0; round < 2; round += 1) {
+      while (flightRef.current) await flightRef.current;
+      if (!activeRef.current || !canSave() || closedForSaves()) return;
+      let settled = false;
+      const flight: Promise<void> = sendSave()
+        .then((answersSettled) => {
+          settled = answersSettled;
+        })
+        .finally(() => {
+          if (flightRef.current === flight) flightRef.current = null;
+        });
+      flightRef.current = flight;
+      await flight;
+      if (!settled) return;
+    }
   }, [canSave, closedForSaves, sendSave]);
   doSaveRef.current = doSave;
 

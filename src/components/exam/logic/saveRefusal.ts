@@ -6,6 +6,11 @@ export const SAVE_REFUSED = Object.freeze({
   unknownQuestions: 'UNKNOWN_QUESTIONS',
   /** The paper was handed in before the save arrived. */
   handedIn: 'HANDED_IN',
+  /**
+   * Answers changed here were changed on another computer too since this one last learnt them;
+   * the server kept those and saved every other answer (see answeredElsewhere.ts).
+   */
+  changedElsewhere: 'CHANGED_ELSEWHERE',
 });
 
 /** Which answers were refused as late, by their numbers in the paper. */

@@ -67,6 +67,7 @@ export function watchSignIn(api: ExamApi, watch: SignInWatch): ExamApi {
     flagQuestion: guard((input) => api.flagQuestion(input)),
     reportViolation: guard((input) => api.reportViolation(input)),
     resyncSession: guard((examType, student) => api.resyncSession(examType, student)),
+    resumeSession: guard((input) => api.resumeSession(input)),
     // Goes out as the page closes and reports nothing: an expired sign-in only loses that copy.
     sendKeepAliveSave: (input) => api.sendKeepAliveSave(input),
   };
