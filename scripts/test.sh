@@ -55,7 +55,7 @@ run_layer() {
 
 # The page and server layers side by side: both run to the end, then both outputs are printed.
 side_by_side() {
-  local first=$1 second=$2 begun=$SECONDS status=0
+  local first=$1 second=$2 begun=$SECONDS status=0 other
   local -A pid took code
   echo "== test layers: $first and $second, side by side"
   for l in "$first" "$second"; do
@@ -70,9 +70,10 @@ side_by_side() {
   for l in "$first" "$second"; do
     wait "${pid[$l]}" || true
     read -r took[$l] code[$l] <"$work/$l.took"
-    echo "== test layer: $l (beside $([ "$l" = "$first" ] && echo "$second" || echo "$first")), ${took[$l]} s, exit ${code[$l]}"
+    other=$([ "$l" = "$first" ] && echo "$second" || echo "$first")
+    echo "== test layer: $l (beside $other), ${took[$l]} s, exit ${code[$l]}"
     cat "$work/$l.out"
-    timings+=("$l: ${took[$l]} s (beside the other)")
+    timings+=("$l: ${took[$l]} s (beside $other)")
     [ "${code[$l]}" = 0 ] || status=${code[$l]}
   done
   timings+=("$first + $second: $((SECONDS - begun)) s wall")

@@ -2,6 +2,8 @@
 
 namespace zama::testing {
 
-const char* expected_version() { return ZAMA_EXPECTED_VERSION; }
+const char* expected_version() {
+    return ZAMA_EXPECTED_VERSION;
+}
 
 }  // namespace zama::testing
