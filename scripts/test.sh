@@ -7,7 +7,8 @@
 #     the lowest priority while the browser journeys run, and takes only what they leave; the
 #     package layer then finds it built.
 # Each layer's time is printed at the end, whether the run passed or stopped at a failing layer;
-# for layers run beside another, also the wall time they took together.
+# for layers run beside another, also the wall time they took together. TEST_SIDE_BY_SIDE=0 runs
+# every layer and build one after another (to compare, or on a machine busy with other work).
 set -euo pipefail
 cd "$(dirname "$0")/.."
 layers=("$@")
@@ -88,7 +89,8 @@ for i in "${!layers[@]}"; do
     continue
   fi
   next=${layers[$((i + 1))]:-}
-  if [[ "$layer $next" =~ ^(page server|server page)$ ]]; then
+  side_by_side=${TEST_SIDE_BY_SIDE:-1}
+  if [ "$side_by_side" != 0 ] && [[ "$layer $next" =~ ^(page server|server page)$ ]]; then
     layer_started=$SECONDS
     layer="$layer + $next"
     side_by_side "${layers[$i]}" "$next"
@@ -97,7 +99,7 @@ for i in "${!layers[@]}"; do
     continue
   fi
 
-  if [ "$layer" = e2e ] && asked package; then
+  if [ "$side_by_side" != 0 ] && [ "$layer" = e2e ] && asked package; then
     echo "== package build: beside the browser journeys, at the lowest priority"
     # A session of its own, so that a run stopped early stops the whole build.
     setsid -w nice -n 19 bash -c 'from=$SECONDS; rc=0; scripts/test-package.sh build || rc=$?
