@@ -6,8 +6,9 @@
 // (region_watch.cpp) and the time is to the end of the first grab showing the change. Per paper:
 // the briefing set-up (Start Test clicked to Begin shown) and the exam screen's opening (Begin
 // clicked, its three-second countdown, to the first question's options shown), fresh windows,
-// p50 of the timed runs; then clicks on options, each to the first frame showing the answer
-// (p50/p95). With the Chromium bench's JSON, prints its figures beside. Figures only.
+// p50 of the timed runs, with the set-up's steps as the page measured them; then clicks on
+// options, each to the first frame showing the answer (p50/p95). With the Chromium bench's JSON,
+// prints its figures beside. Figures only.
 //   npx vite-node -c bench/host/vite-node.config.mjs bench/host/answerInWindow.mjs -- <host test build> <its exam server port>
 //     <region watcher> [clicks=40] [Chromium answer-latency JSON] [json out]
 //   (BENCH_PAPER_SHAPES as for the Chromium bench; BENCH_WINDOW_RUNS=3 timed fresh windows;
@@ -31,6 +32,8 @@ const CLICKS = Number(clicksArg ?? 40);
 const RUNS = Number(process.env.BENCH_WINDOW_RUNS ?? 3);
 const SCREEN = '1366x768x24';
 const OPTION = '.question-view-options input[type="radio"]';
+// The page's own measures of the briefing set-up's steps are named so.
+const SETUP_STEP = 'briefing set-up: ';
 
 const sorted = (list) => [...list].sort((a, b) => a - b);
 const pick = (list, q) => (list.length ? sorted(list)[Math.min(list.length - 1, Math.floor(list.length * q))] : NaN);
@@ -71,13 +74,19 @@ async function oneRun(display, places, timed) {
     const start = await placeOf(app, '.exam-action-row button.exam-action-start');
     const setUp = await timedClick(display, app, start, places.begin ?? start,
       'return location.pathname === "/briefing" && !!document.querySelector(".briefing-begin")', 1000, true);
+    // Where the set-up's time went, as the page measured it (its steps, in order).
+    const steps = await app.driver.run(
+      app.session,
+      `return performance.getEntriesByType('measure').filter((m) => m.name.startsWith('${SETUP_STEP}'))
+        .map((m) => [m.name.slice(${SETUP_STEP.length}), m.duration])`,
+    );
     places.begin = await placeOf(app, '.briefing-begin');
     await app.driver.click(app.session, '.briefing-confirm input[type="checkbox"]');
     await app.driver.until(app.session, 'const b = document.querySelector(".briefing-begin"); return !b.disabled && b.textContent === "Begin Exam"');
     const opening = await timedClick(display, app, places.begin, places.option ?? places.begin,
       `return location.pathname === "/exam" && !!document.querySelector('${OPTION}')`, 1000, true);
     places.option = await placeOf(app, OPTION);
-    return { app, home, setUpMs: timed ? setUp.shown : null, openingMs: timed ? opening.shown : null };
+    return { app, home, setUpMs: timed ? setUp.shown : null, openingMs: timed ? opening.shown : null, steps };
   } catch (error) {
     await app.close();
     throw error;
@@ -116,6 +125,7 @@ async function measurePaper(display, shape) {
   const places = {};
   const setUps = [];
   const openings = [];
+  const steps = new Map();
   let last = null;
   // The first run learns where Begin and the first option are drawn; it is not counted.
   for (let run = 0; run <= RUNS; run += 1) {
@@ -127,6 +137,7 @@ async function measurePaper(display, shape) {
     if (run > 0) {
       setUps.push(last.setUpMs);
       openings.push(last.openingMs);
+      for (const [step, ms] of last.steps) steps.set(step, [...(steps.get(step) ?? []), ms]);
     }
   }
   try {
@@ -135,6 +146,7 @@ async function measurePaper(display, shape) {
     return {
       shape,
       setUpMs: stats(setUps),
+      setUpSteps: [...steps].map(([step, list]) => ({ step, p50: pick(list, 0.5) })),
       openingMs: stats(openings),
       clickToShown: stats(samples.map((s) => s.shown)),
       clickToChange: stats(samples.map((s) => s.changed)),

@@ -41,6 +41,11 @@ export function printAnswerTable(window, chromium, { clicks, runs, screen }) {
         `${(r.watcher.grabMs * 1000).toFixed(0)} µs a grab`,
     );
   }
+  console.log('  window: the briefing set-up\'s steps as the page measured them (p50, ms; the rest is the screen\'s change):');
+  for (const r of window) {
+    const steps = (r.setUpSteps ?? []).map((s) => `${s.step} ${ms(s.p50)}`).join(', ');
+    console.log(`    ${r.shape.label.padEnd(36)} ${steps || '—'}`);
+  }
   console.log(
     `  (set-up and opening: ${runs} fresh windows each; the opening holds the briefing's 3 s countdown. ` +
       'Times are to the end of the first grab that saw the change: late by at most one grab interval.)',

@@ -2,7 +2,10 @@
  * measures it beside the host as the engine's own floor, so it chooses its renderer as the host
  * does (no render node under /dev/dri: the DMA-BUF renderer off), keeps the host's memory cache
  * model and otherwise WebKit's defaults, as the host does (settings, process model, sandbox).
- *   cmake --build host/build --target zama_bench_least_webkit && host/build/zama_bench_least_webkit
+ * Given an address, it shows that page instead of the line (the sign-in cost bench loads parts
+ * of the sign-in screen in it). With LEAST_WEBKIT_WORLD set it also runs a one-line script in a
+ * script world of its own with a message handler there, as the host's bridge does.
+ *   cmake --build host/build --target zama_bench_least_webkit && host/build/zama_bench_least_webkit [address]
  */
 #include <dirent.h>
 #include <stdlib.h>
@@ -36,8 +39,20 @@ int main(int argc, char** argv) {
     gtk_window_fullscreen(GTK_WINDOW(window));
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), NULL);
     GtkWidget* view = webkit_web_view_new();
+    if (getenv("LEAST_WEBKIT_WORLD")) {
+        WebKitUserContentManager* content = webkit_web_view_get_user_content_manager(WEBKIT_WEB_VIEW(view));
+        webkit_user_content_manager_register_script_message_handler_with_reply(content, "least", "least-world");
+        WebKitUserScript* script = webkit_user_script_new_for_world(
+            "window.leastWorld = true;", WEBKIT_USER_CONTENT_INJECT_TOP_FRAME, WEBKIT_USER_SCRIPT_INJECT_AT_DOCUMENT_START,
+            "least-world", NULL, NULL);
+        webkit_user_content_manager_add_script(content, script);
+        webkit_user_script_unref(script);
+    }
     gtk_container_add(GTK_CONTAINER(window), view);
-    webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><p>ZAMA CBT</p>", NULL);
+    if (argc > 1)
+        webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), argv[1]);
+    else
+        webkit_web_view_load_html(WEBKIT_WEB_VIEW(view), "<!doctype html><p>ZAMA CBT</p>", NULL);
     gtk_widget_show_all(window);
     gtk_main();
     return 0;

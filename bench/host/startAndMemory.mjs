@@ -6,12 +6,10 @@
 // the last change of the picture. Memory: PSS of the whole process tree. Medians of the runs.
 // Figures only; nothing fails on a time.
 //   node bench/host/startAndMemory.mjs [host executable=host/build/zama-cbt] [runs=5] [page dir=dist] [json out]
-import { spawn } from 'node:child_process';
 import fs from 'node:fs';
-import os from 'node:os';
 import path from 'node:path';
 import { readBuild, serveFiles } from '../../e2e/harness/staticServer.mjs';
-import { grab, startXvfb, stopXvfb } from './xScreen.mjs';
+import { loadAverage, measureOnce, median, SCREEN } from './windowRun.mjs';
 
 const HOST = path.resolve(process.argv[2] ?? 'host/build/zama-cbt');
 const RUNS = Number(process.argv[3] ?? 5);
@@ -21,104 +19,6 @@ const JSON_OUT = process.argv[5] ?? null;
 const LEAST = path.join(path.dirname(HOST), 'zama_bench_least_webkit');
 const MINIBROWSER = '/usr/lib/x86_64-linux-gnu/webkit2gtk-4.1/MiniBrowser';
 const CHROMIUM = '/usr/bin/chromium';
-const SCREEN = '1366x768x24';
-// The picture counts as settled when it has not changed for this long.
-const QUIET_MS = 2500;
-const GIVE_UP_MS = 20_000;
-const GRAB_EVERY_MS = 40;
-
-const sleep = (ms) => new Promise((r) => setTimeout(r, ms));
-/** The median of the numbers (runs that never settled, NaN, left out). */
-const median = (list) => {
-  const known = list.filter((x) => !Number.isNaN(x)).sort((a, b) => a - b);
-  return known.length ? known[Math.floor(known.length / 2)] : NaN;
-};
-
-/** Every process whose parent chain reaches `root`, root included. */
-function processTree(root) {
-  const parents = new Map();
-  for (const entry of fs.readdirSync('/proc')) {
-    if (!/^\d+$/.test(entry)) continue;
-    try {
-      const stat = fs.readFileSync(`/proc/${entry}/stat`, 'utf8');
-      parents.set(Number(entry), Number(stat.slice(stat.lastIndexOf(')') + 2).split(' ')[1]));
-    } catch {
-      /* gone meanwhile */
-    }
-  }
-  const tree = new Set([root]);
-  let grew = true;
-  while (grew) {
-    grew = false;
-    for (const [pid, ppid] of parents) {
-      if (!tree.has(pid) && tree.has(ppid)) {
-        tree.add(pid);
-        grew = true;
-      }
-    }
-  }
-  return [...tree];
-}
-
-/** PSS of the tree in MB (smaps_rollup of each process). */
-function treePss(root) {
-  let kb = 0;
-  for (const pid of processTree(root)) {
-    try {
-      const m = /^Pss:\s+(\d+) kB/m.exec(fs.readFileSync(`/proc/${pid}/smaps_rollup`, 'utf8'));
-      if (m) kb += Number(m[1]);
-    } catch {
-      /* gone or not ours */
-    }
-  }
-  return kb / 1024;
-}
-
-/** Starts one subject on its own X screen; resolves with the time to settle and the PSS then. */
-async function measureOnce(subject) {
-  const xvfb = await startXvfb(SCREEN);
-  const home = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-bench-home-'));
-  // A blinking caret in the sign-in form would keep the picture changing for ever.
-  fs.mkdirSync(path.join(home, '.config/gtk-3.0'), { recursive: true });
-  fs.writeFileSync(path.join(home, '.config/gtk-3.0/settings.ini'), '[Settings]\ngtk-cursor-blink=false\n');
-  try {
-    const blank = grab(xvfb.display);
-    const env = {
-      ...process.env,
-      ...subject.env,
-      DISPLAY: xvfb.display,
-      HOME: home,
-      XDG_CONFIG_HOME: path.join(home, '.config'),
-      XDG_DATA_HOME: path.join(home, '.local/share'),
-      XDG_CACHE_HOME: path.join(home, '.cache'),
-    };
-    delete env.WAYLAND_DISPLAY;
-    const start = performance.now();
-    const child = spawn(subject.command, subject.args(home), { env, stdio: 'ignore', detached: true });
-    let last = blank;
-    let changedAt = null;
-    while (performance.now() - start < GIVE_UP_MS) {
-      await sleep(GRAB_EVERY_MS);
-      const now = grab(xvfb.display);
-      if (now !== last) {
-        last = now;
-        changedAt = performance.now();
-      } else if (changedAt !== null && performance.now() - changedAt >= QUIET_MS) break;
-    }
-    const pss = treePss(child.pid);
-    try {
-      process.kill(-child.pid, 'SIGKILL');
-    } catch {
-      /* already gone */
-    }
-    await sleep(300);
-    const settled = changedAt !== null && performance.now() - changedAt >= QUIET_MS;
-    return { settledMs: settled ? changedAt - start : NaN, pssMb: pss };
-  } finally {
-    await stopXvfb(xvfb);
-    fs.rmSync(home, { recursive: true, force: true });
-  }
-}
 
 const site = await serveFiles(readBuild(PAGE_DIR, (text) => text));
 const oneLine = await serveFiles(new Map([['/index.html', '<!doctype html><p>ZAMA CBT</p>']]));
@@ -139,6 +39,7 @@ const SUBJECTS = [
 ];
 
 const figures = SUBJECTS.map(() => []);
+const loadBefore = loadAverage();
 try {
   // Subjects take turns in each round, so the machine's load weighs on all alike.
   for (let run = 0; run < RUNS; run += 1) {
@@ -153,14 +54,20 @@ const rows = SUBJECTS.map((subject, i) => ({
   name: subject.name,
   settledMs: median(figures[i].map((f) => f.settledMs)),
   pssMb: median(figures[i].map((f) => f.pssMb)),
+  cpuMs: median(figures[i].map((f) => f.processes.all.cpuMs)),
+  webCpuMs: median(figures[i].map((f) => f.processes.web.cpuMs)),
   runs: figures[i],
 }));
 const stock = rows[2];
-console.log(`cold start to the sign-in screen settled and PSS there: Xvfb ${SCREEN}, medians of ${RUNS}`);
+console.log(
+  `cold start to the sign-in screen settled, PSS there and CPU time used (all processes; WebKit's web ` +
+    `process): Xvfb ${SCREEN}, medians of ${RUNS}; load average before ${loadBefore}, after ${loadAverage()}`,
+);
 for (const row of rows) {
   console.log(
     `  ${row.name.padEnd(42)} ${(row.settledMs / 1000).toFixed(2)} s (x${(row.settledMs / stock.settledMs).toFixed(2)})` +
       `   ${row.pssMb.toFixed(0)} MB (x${(row.pssMb / stock.pssMb).toFixed(2)})` +
+      `   CPU ${row.cpuMs.toFixed(0)} ms, web ${row.webCpuMs.toFixed(0)} ms` +
       (row.runs.some((r) => Number.isNaN(r.settledMs)) ? '  (some runs never settled)' : ''),
   );
 }
@@ -169,6 +76,7 @@ const least = rows[5];
 for (const row of rows.slice(0, 2)) {
   console.log(
     `  ${row.name.padEnd(42)} x${(row.settledMs / least.settledMs).toFixed(2)} start, ` +
+      `x${(row.cpuMs / least.cpuMs).toFixed(2)} CPU time, ` +
       `x${(row.pssMb / least.pssMb).toFixed(2)} memory of the least WebKitGTK program`,
   );
 }

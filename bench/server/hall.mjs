@@ -2,10 +2,11 @@
 // each with the page's own operations and live channel, starting spread over a minute, saving
 // the growing answer list of a 60-question paper every 4 s, reporting two violations along the
 // way and handing in at the end. Prints, per N: save latency, errors, the live event's delay
-// from the change it shows, the server's CPU and memory, and the database's size. Figures only;
-// nothing fails on a time. Settings (environment):
+// from the change it shows, the server's CPU and memory, and the database's size; then a
+// timeline of the run in windows (sign-ins, begins, saves, save latency, server and driver CPU).
+// Figures only; nothing fails on a time. Settings (environment):
 //   HALL_SIZES=100,500,1000  HALL_SPREAD_SECS=60  HALL_SAVE_MS=4000  HALL_SAVES=60
-//   HALL_WORKERS=2 (processes the students are shared among)
+//   HALL_WORKERS=2 (processes the students are shared among)  HALL_WINDOW_SECS=10 (timeline)
 //   node bench/server/hall.mjs [json out]
 import { fork } from 'node:child_process';
 import fs from 'node:fs';
@@ -14,6 +15,7 @@ import path from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { HALL_PASSWORD, hallStudentId } from '../../exam-server/src/seedHall.js';
 import { DEMO } from '../../exam-server/src/seed.js';
+import { hallTimeline, steadyCpuPerSave, timelineLines } from './hallTimeline.mjs';
 import { operationTexts } from './operationTexts.mjs';
 import { cpuSecs, rssMiB, startServerProcess } from './serverProcess.mjs';
 
@@ -23,6 +25,7 @@ const SPREAD_MS = setting('HALL_SPREAD_SECS', 60) * 1000;
 const SAVE_MS = setting('HALL_SAVE_MS', 4000);
 const SAVES = setting('HALL_SAVES', 60);
 const WORKERS = setting('HALL_WORKERS', 2);
+const WINDOW_MS = setting('HALL_WINDOW_SECS', 10) * 1000;
 const QUESTIONS = 60;
 const WORKER = fileURLToPath(new URL('./hallWorker.mjs', import.meta.url));
 const jsonOut = process.argv[2] ?? null;
@@ -35,12 +38,12 @@ function watchServer(pid) {
   const samples = [];
   const watch = watchCpu(
     () => [pid],
-    (cpu) => samples.push({ cpu, rss: rssMiB(pid) }),
+    (cpu, at) => samples.push({ cpu, at, rss: rssMiB(pid) }),
   );
   return { samples, stop: watch };
 }
 
-/** Every second: the CPU (in cores) that the processes `pids()` used together over the last second. */
+/** Every second: the CPU (in cores) that the processes `pids()` used together over the last second, and when (epoch ms). */
 function watchCpu(pids, onSample) {
   const total = () => pids().reduce((sum, pid) => sum + cpuSecs(pid), 0);
   let last = { at: performance.now(), cpu: 0, pids: '' };
@@ -48,7 +51,7 @@ function watchCpu(pids, onSample) {
     try {
       const now = { at: performance.now(), cpu: total(), pids: pids().join() };
       // A process that joined since the last sample counts from the next one on.
-      if (now.pids === last.pids) onSample((now.cpu - last.cpu) / ((now.at - last.at) / 1000));
+      if (now.pids === last.pids) onSample((now.cpu - last.cpu) / ((now.at - last.at) / 1000), Date.now());
       last = now;
     } catch {
       /* a process is gone */
@@ -85,7 +88,7 @@ async function hall(n, docs) {
   const driverSamples = [];
   const stopDriverWatch = watchCpu(
     () => driverPids,
-    (cpu) => driverSamples.push(cpu),
+    (cpu, at) => driverSamples.push({ cpu, at }),
   );
   const cpuBefore = cpuSecs(server.pid);
   const began = performance.now();
@@ -102,6 +105,7 @@ async function hall(n, docs) {
       runWorker(
         {
           url: server.url,
+          t0,
           docs,
           password: HALL_PASSWORD,
           paper,
@@ -119,6 +123,7 @@ async function hall(n, docs) {
   stopDriverWatch();
   const dbMiB = fileMiB(dbFile) + fileMiB(`${dbFile}-wal`);
   await server.stop();
+  const closing = serverClosing(server.output());
   fs.rmSync(dir, { recursive: true, force: true });
 
   const all = (key) => results.flatMap((r) => r[key]);
@@ -129,6 +134,13 @@ async function hall(n, docs) {
   for (const r of results) for (const [k, v] of Object.entries(r.errors)) errors[k] = (errors[k] ?? 0) + v;
   const failures = all('failures');
   const requests = results.reduce((sum, r) => sum + Object.values(r.latency).reduce((m, l) => m + l.length, 0), 0);
+  const fromStart = (samples) => samples.map((s) => ({ at: s.at - t0, cpu: s.cpu }));
+  const timeline = hallTimeline({
+    windowMs: WINDOW_MS,
+    drivers: results.map((r) => r.timeline),
+    server: fromStart(watch.samples),
+    driverCpu: fromStart(driverSamples),
+  });
   return {
     students: n,
     saves: saves.length,
@@ -144,6 +156,7 @@ async function hall(n, docs) {
       avg: cpuUsed / wallSecs,
       peak: Math.max(0, ...watch.samples.map((s) => s.cpu)),
       msPerRequest: (cpuUsed * 1000) / requests,
+      steady: steadyCpuPerSave(timeline, WINDOW_MS),
     },
     requests,
     serverRssMiB: Math.max(0, ...watch.samples.map((s) => s.rss)),
@@ -152,11 +165,24 @@ async function hall(n, docs) {
     // The drivers share the machine with the server: their CPU is what the server did not get.
     driverCpu: {
       avg: results.reduce((sum, r) => sum + r.cpuSecs, 0) / wallSecs,
-      peak: Math.max(0, ...driverSamples),
+      peak: Math.max(0, ...driverSamples.map((s) => s.cpu)),
     },
+    ...closing,
     wallSecs,
     machineCpuPressure: cpuPressure(),
+    timeline,
   };
+}
+
+/** What the server said as it closed: its event loop's delay and its disk syncs' times. */
+function serverClosing(output) {
+  const m =
+    /event loop delay p99 ([\d.]+) ms, max ([\d.]+) ms; (\d+) disk syncs for (\d+) replies, p50\/p95\/max ([\d.]+)\/([\d.]+)\/([\d.]+) ms/.exec(
+      output,
+    );
+  if (!m) return { serverLoopDelayMs: null, diskSyncs: null };
+  const [p99, max, syncs, replies, p50, p95, syncMax] = m.slice(1).map(Number);
+  return { serverLoopDelayMs: { p99, max }, diskSyncs: { syncs, replies, p50, p95, max: syncMax } };
 }
 
 /** The share of the last minute in which some task on this machine waited for a CPU (Linux PSI). */
@@ -192,8 +218,27 @@ for (const n of SIZES) {
       `${f(r.driverCpu.avg * 100, 0)}%/${f(r.driverCpu.peak * 100, 0)}%, ${f(r.driverLagP99Ms)} | ${f(r.machineCpuPressure, 0)}%`,
   );
   if (r.errors) console.log(`  errors: ${JSON.stringify(r.errorKinds)} ${r.failures.join('; ')}`);
+  const steady = r.serverCpu.steady;
+  console.log(
+    `  server CPU per save once all have begun: ${f(steady.msPerSave, 2)} ms (${steady.saves} saves in ${steady.windows} windows); ` +
+      `sign-in p95 ${f(r.signInMs.p95, 0)} ms, hand-in p95 ${f(r.handInMs.p95, 0)} ms`,
+  );
+  if (r.diskSyncs) {
+    const d = r.diskSyncs;
+    console.log(
+      `  server event loop delay p99/max ${f(r.serverLoopDelayMs.p99)}/${f(r.serverLoopDelayMs.max)} ms; ` +
+        `${d.syncs} disk syncs for ${d.replies} replies, p50/p95/max ${f(d.p50)}/${f(d.p95)}/${f(d.max)} ms; load ${os
+          .loadavg()
+          .map((l) => l.toFixed(1))
+          .join(' ')}`,
+    );
+  }
+  for (const line of timelineLines(r.timeline)) console.log(line);
 }
 if (jsonOut) {
   fs.mkdirSync(path.dirname(jsonOut), { recursive: true });
-  fs.writeFileSync(jsonOut, JSON.stringify({ settings: { SPREAD_MS, SAVE_MS, SAVES, WORKERS }, rows }, null, 2));
+  fs.writeFileSync(
+    jsonOut,
+    JSON.stringify({ settings: { SPREAD_MS, SAVE_MS, SAVES, WORKERS, WINDOW_MS }, load: os.loadavg(), rows }, null, 2),
+  );
 }

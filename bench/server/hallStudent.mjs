@@ -2,9 +2,10 @@
 // and live channel: sign-in, the exam's papers, start, begin after the briefing, the live
 // channel joined with the sign-in token, a save of the growing answer list every few seconds,
 // a violation now and then, and the hand-in. Like the page, it retries what failed on the way
-// (no reply, a 5xx) until it is answered, so a server restart costs it time, not answers.
-// What it was told is kept in `ledger`: every save, violation and hand-in the server
-// acknowledged, to be checked against the database afterwards.
+// (no reply, a 5xx) until it is answered, so a server restart costs it time, not answers; a
+// violation report, as on the page, goes once and is not sent again. What it was told is kept in
+// `ledger`: every save, violation and hand-in the server acknowledged, to be checked against the
+// database afterwards.
 import http from 'node:http';
 import { io } from 'socket.io-client';
 
@@ -23,24 +24,37 @@ class Unanswered extends Error {}
  * @param {number} o.saves how many saves; the answers grow evenly over them to the whole paper
  * @param {number[]} [o.violationsAt] the saves (from 0) before which a violation is reported
  * @param {number} [o.retryMs] wait before sending an unanswered request again
- * @param {(kind: string, ms: number) => void} [o.onLatency] each answered request's time
+ * @param {(kind: string, ms: number, sentAt: number) => void} [o.onLatency] each answered
+ *   request's time, and when it was sent (epoch ms)
  * @param {(ms: number) => void} [o.onLiveDelay] each live event's delay from the change it shows
  * @param {(kind: string) => void} [o.onError] each failed request or live refusal
  * @param {(ledger: object) => void} [o.ledger] handed the ledger at once, to watch it fill in
  */
 export async function sitPaper(o) {
   const retryMs = o.retryMs ?? 1000;
-  const ledger = { sessionId: null, studentRecordId: null, savedAnswers: [], violations: 0, handIn: null };
+  // `violations` is the server's count in its last answer to a report; `violationsSent` the reports sent.
+  const ledger = {
+    sessionId: null,
+    studentRecordId: null,
+    savedAnswers: [],
+    violations: 0,
+    violationsSent: 0,
+    handIn: null,
+  };
   o.ledger?.(ledger);
   let token = null;
 
-  /** One operation, sent again while it goes unanswered; a GraphQL error is thrown as it is. */
-  async function call(kind, name, variables, body = JSON.stringify({ query: o.docs[name], variables })) {
+  /**
+   * One operation, sent again while it goes unanswered (unless `once`: then null when it went
+   * unanswered); a GraphQL error is thrown as it is.
+   */
+  async function call(kind, name, variables, { body = JSON.stringify({ query: o.docs[name], variables }), once } = {}) {
     for (;;) {
+      const sentAt = Date.now();
       const started = performance.now();
       try {
         const reply = await post(o.url, body, token);
-        o.onLatency?.(kind, performance.now() - started);
+        o.onLatency?.(kind, performance.now() - started, sentAt);
         if (reply.errors?.length) {
           const e = new Error(reply.errors[0].message);
           e.extensions = reply.errors[0].extensions ?? {};
@@ -50,6 +64,7 @@ export async function sitPaper(o) {
       } catch (e) {
         if (!(e instanceof Unanswered)) throw e;
         o.onError?.(`${kind}: ${e.message}`);
+        if (once) return null;
         await sleep(retryMs);
       }
     }
@@ -83,10 +98,16 @@ export async function sitPaper(o) {
   try {
     for (let n = 0; n < o.saves; n += 1) {
       if (violationsAt.has(n)) {
-        const reply = await call('violation', 'REPORT_VIOLATION', {
-          input: { sessionId: started.sessionId, type: 'focus_loss' },
-        });
-        ledger.violations = Math.max(ledger.violations, reply.reportViolation.violations);
+        // Sent once: a report whose answer was lost may have been counted, and sending it again
+        // would count it twice.
+        ledger.violationsSent += 1;
+        const reply = await call(
+          'violation',
+          'REPORT_VIOLATION',
+          { input: { sessionId: started.sessionId, type: 'focus_loss' } },
+          { once: true },
+        );
+        if (reply) ledger.violations = Math.max(ledger.violations, reply.reportViolation.violations);
       }
       const answered = growing[Math.ceil(((n + 1) * entries.length) / o.saves)];
       const saveInput = {
@@ -96,7 +117,7 @@ export async function sitPaper(o) {
         totalQuestions: entries.length,
         lastTarget: { subject: 0, section: 0, question: answered.length - 1 },
       };
-      await call('save', 'SAVE_EXAM_SESSION', null, saveBody(o.docs.SAVE_EXAM_SESSION, answered, saveInput));
+      await call('save', 'SAVE_EXAM_SESSION', null, { body: saveBody(o.docs.SAVE_EXAM_SESSION, answered, saveInput) });
       ledger.savedAnswers = answered;
       if (n < o.saves - 1) await sleep(o.saveEveryMs);
     }

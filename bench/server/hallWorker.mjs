@@ -1,6 +1,7 @@
 // A share of the hall's students in a process of its own (one process alone would be the limit
 // before the server is). Told by its parent which students to run and when each starts; sends
-// back every figure it gathered.
+// back every figure it gathered, and for the timeline when each sign-in, begin and save was sent
+// (ms from the hall's first start; saves with their time).
 import { monitorEventLoopDelay } from 'node:perf_hooks';
 import { sitPaper } from './hallStudent.mjs';
 
@@ -13,6 +14,13 @@ process.once('message', async (job) => {
   const lag = monitorEventLoopDelay({ resolution: 10 });
   lag.enable();
   const failures = [];
+  const timeline = { signIn: [], begin: [], save: [] };
+  const onLatency = (kind, ms, sentAt) => {
+    (latency[kind] ??= []).push(ms);
+    const at = sentAt - job.t0;
+    if (kind === 'save') timeline.save.push(at, ms);
+    else if (kind in timeline) timeline[kind].push(at);
+  };
   await Promise.all(
     job.students.map(async ({ studentId, startAt, violationsAt }) => {
       await sleep(Math.max(0, startAt - Date.now()));
@@ -25,7 +33,7 @@ process.once('message', async (job) => {
           saveEveryMs: job.saveEveryMs,
           saves: job.saves,
           violationsAt,
-          onLatency: (kind, ms) => (latency[kind] ??= []).push(ms),
+          onLatency,
           onLiveDelay: (ms) => liveDelays.push(ms),
           onError: (kind) => (errors[kind] = (errors[kind] ?? 0) + 1),
         });
@@ -43,6 +51,7 @@ process.once('message', async (job) => {
       liveDelays,
       errors,
       failures,
+      timeline,
       lagP99Ms: lag.percentile(99) / 1e6,
       cpuSecs: (cpu.user + cpu.system) / 1e6,
     },

@@ -2,10 +2,22 @@
 // to send: at the next sign-in they reach the paper where the server still takes them (after the
 // invigilator's hand-in, the paper is marked again with them), and where it no longer does (past
 // the closing time), the server keeps them for the invigilator and the student is told which
-// questions were not counted.
+// questions were not counted. The same for answers kept aside for the student when another
+// student signed in on this computer in between.
 import type { Page } from 'playwright-core';
 import { expect, it } from 'vitest';
-import { DEMO, eventually, openExamScreen, prepareExam, recordNotices, setUpJourney, signIn } from '../harness';
+import {
+  DEMO,
+  eventually,
+  openExamScreen,
+  prepareExam,
+  recordNotices,
+  setUpJourney,
+  signIn,
+  skipGuide,
+  storedKeys,
+  type DemoStudent,
+} from '../harness';
 import { LEFT_ANSWERS_COUNTED } from '../../src/components/student/sendLeftAnswers';
 import { lateAnswersNotice } from '../../src/components/exam/logic/saveRefusal';
 
@@ -20,6 +32,62 @@ async function crash(page: Page) {
   void cdp.send('Page.crash').catch(() => undefined);
   await crashed;
 }
+
+/** The student on the objective paper: one answer saved, the next left on this computer as the window goes. */
+async function leaveOneUnsent(student: DemoStudent) {
+  const admin = journey.server.admin;
+  const prepared = await prepareExam(journey.server, { ...student, ...OBJECTIVE, timeAllowed: 3600 });
+  const [first, second] = prepared.questions
+    .flatMap((paper) => paper.sections.flatMap((section) => section.questions))
+    .map((q) => ({ id: q.id, options: (q.options ?? []) as string[] }));
+  const app = await journey.openApp();
+  await openExamScreen(app.page, app.url, prepared);
+  await app.page.locator(`input[name="answer-${first.id}"][value="${first.options[0]}"]`).check();
+  await eventually(async () =>
+    expect((await admin.answers(prepared.sessionId)).answers[first.id]).toBe(first.options[0]),
+  );
+  await admin.failNext('saveExamSession', 1000, 'drop');
+  await app.page.getByRole('button', { name: 'Next', exact: true }).click();
+  await app.page.locator(`input[name="answer-${second.id}"][value="${second.options[1]}"]`).check();
+  await sleep(1000);
+  await crash(app.page);
+  await admin.clearFaults();
+  return { app, sessionId: prepared.sessionId, first, second };
+}
+
+// Before the closing sweep's row, which closes the objective paper for everyone.
+it('kept aside when another student signed in here, then handed in by the invigilator: counted at the next sign-in', async () => {
+  const admin = journey.server.admin;
+  const { app, sessionId, first, second } = await leaveOneUnsent(DEMO.students.ada);
+
+  // Another student signs in on this computer with no sign-out between: Ada's answer is kept for her.
+  const between = await app.context.newPage();
+  await between.goto(`${app.url}/`);
+  // Ada's record is still stored, and she never dismissed the exam guide: it opens over the sign-in.
+  await skipGuide(between, { ifShownWithinMs: 5000 });
+  await signIn(between, DEMO.students.grace);
+  expect((await storedKeys(between)).filter((key) => key.startsWith('unsentAnswers:'))).toEqual([
+    `unsentAnswers:${DEMO.students.ada.id}:${sessionId}`,
+  ]);
+  await crash(between);
+  await admin.submit(sessionId);
+  expect((await admin.answers(sessionId)).answers[second.id] ?? null).toBeNull();
+
+  // Ada signs in again: the session is closed, so her kept answer goes from the dashboard.
+  const page = await app.context.newPage();
+  const notices = await recordNotices(page);
+  await page.goto(`${app.url}/`);
+  await signIn(page, DEMO.students.ada);
+  await eventually(
+    async () => expect((await notices()).some((text) => text.includes(LEFT_ANSWERS_COUNTED))).toBe(true),
+    15_000,
+  );
+  const now = await admin.answers(sessionId);
+  expect(now.status).toBe('SUBMITTED');
+  expect(now.answers).toMatchObject({ [first.id]: first.options[0], [second.id]: second.options[1] });
+  expect(await admin.lateAnswers(sessionId)).toEqual([]);
+  expect((await storedKeys(page)).filter((key) => key.startsWith('unsentAnswers:'))).toEqual([]);
+});
 
 it.each([
   {
@@ -39,23 +107,7 @@ it.each([
   },
 ])('handed in by $by while the app was closed: the unsent answer at the next sign-in', async (row) => {
   const admin = journey.server.admin;
-  const prepared = await prepareExam(journey.server, { ...row.student, ...OBJECTIVE, timeAllowed: 3600 });
-  const { sessionId } = prepared;
-  const [first, second] = prepared.questions
-    .flatMap((paper) => paper.sections.flatMap((section) => section.questions))
-    .map((q) => ({ id: q.id, options: (q.options ?? []) as string[] }));
-  const app = await journey.openApp();
-  await openExamScreen(app.page, app.url, prepared);
-  await app.page.locator(`input[name="answer-${first.id}"][value="${first.options[0]}"]`).check();
-  await eventually(async () => expect((await admin.answers(sessionId)).answers[first.id]).toBe(first.options[0]));
-
-  // The server out of reach: the second answer stays on this computer, and the window goes.
-  await admin.failNext('saveExamSession', 1000, 'drop');
-  await app.page.getByRole('button', { name: 'Next', exact: true }).click();
-  await app.page.locator(`input[name="answer-${second.id}"][value="${second.options[1]}"]`).check();
-  await sleep(1000);
-  await crash(app.page);
-  await admin.clearFaults();
+  const { app, sessionId, first, second } = await leaveOneUnsent(row.student);
   await row.handIn(sessionId);
   expect((await admin.answers(sessionId)).answers[second.id] ?? null).toBeNull();
 

@@ -1,7 +1,8 @@
 // A sign-in that expires in the middle of a paper, against the exam server's own token lifetime:
 // the saves are refused, the student is asked to sign in again over the paper (their own account
 // only), the paper and the answers typed meanwhile stay, and once signed in the saves go on and
-// the hand-in is taken.
+// the hand-in is taken. Away from the paper too: a start refused for it on the briefing asks the
+// same, and goes again once the student has signed in.
 import { expect, it } from 'vitest';
 import {
   DEMO,
@@ -9,6 +10,7 @@ import {
   expectAccessible,
   screenshot,
   setUpJourney,
+  signIn,
   STORAGE_KEYS,
   storedRecord,
   storedText,
@@ -83,4 +85,38 @@ it('a hand-in refused for the expired sign-in is sent again once the student has
   await eventually(async () =>
     expect((await journey.server.admin.session(prepared.sessionId)).status).toBe('SUBMITTED'),
   );
+});
+
+it('expired after choosing the paper: the start refused on the briefing asks to sign in again, then goes on', async () => {
+  const grace = DEMO.students.grace;
+  const objective = DEMO.exams.internal.types.objective;
+  const app = await journey.openApp();
+  const { page } = app;
+  await page.goto(`${app.url}/`);
+  await signIn(page, grace);
+  await page.locator(`.exam-action-select option[value="${objective}"]`).waitFor({ state: 'attached' });
+  await page.locator('.exam-action-select').selectOption(objective);
+  const start = page.locator('.exam-action-row button.exam-action-start');
+  await expect.poll(() => start.isEnabled()).toBe(true);
+  // The sign-in runs out while the student reads the dashboard.
+  await journey.server.admin.advanceClock(TOKEN_TTL_SECS + 60);
+  await start.click();
+
+  const prompt = page.getByRole('alertdialog', { name: 'Sign in again', exact: true });
+  await prompt.waitFor({ timeout: 20_000 });
+  expect(new URL(page.url()).pathname).toBe('/briefing');
+  await expect.poll(() => prompt.textContent()).toContain(`Student ID ${grace.studentId}`);
+  // The prompt is the message: the server's words are not shown.
+  expect(await page.locator('#notification').textContent()).not.toMatch(/expired/i);
+  expect(await journey.server.admin.sessions({ studentId: grace.studentId, examTypeId: objective })).toEqual([]);
+  await expectAccessible(page, 'briefing: sign in again');
+
+  await prompt.getByLabel('Password').fill(grace.password);
+  await prompt.getByRole('button', { name: 'Sign in' }).click();
+  await prompt.waitFor({ state: 'detached', timeout: 15_000 });
+  // The start went again with the new sign-in: the briefing shows the paper.
+  await page.locator('.briefing-begin').waitFor({ timeout: 20_000 });
+  expect(new URL(page.url()).pathname).toBe('/briefing');
+  const sessionId = (await storedRecord(page, STORAGE_KEYS.exam))?.sessionId;
+  expect((await journey.server.admin.session(sessionId)).status).toBe('NOT_STARTED');
 });

@@ -2,7 +2,8 @@
 // of the test's own: on the sign-in screen, the dashboard, the briefing, the exam screen, its
 // covers and the result, every control has a role and a name a student understands, the
 // options and the question grid say what they are, the covers are modal dialogs that hold the
-// focus, and the exam screen's announcements sit in a live region. Run by
+// focus, and the exam screen's announcements sit in a live region, said from inside a cover
+// while one is up. Run by
 // scripts/test-host-e2e.sh; skipped without it.
 import { afterAll, beforeAll, expect, it } from 'vitest';
 import {
@@ -52,6 +53,8 @@ const nodes = (page: A11yNode, role: string, name?: string | RegExp) =>
     (n) => n.role === role && (name === undefined || (typeof name === 'string' ? n.name === name : name.test(n.name))),
   );
 const has = (page: A11yNode, role: string, name?: string | RegExp) => nodes(page, role, name).length > 0;
+/** The words of a node and of everything under it. */
+const textOf = (n: A11yNode): string => [...walk([n])].map((d) => d.text ?? '').join(' ');
 /** The node holding the focus lies inside `within`. */
 const focusInside = (within: A11yNode) => [...walk([within])].some((n) => n.states.includes('focused'));
 
@@ -102,6 +105,16 @@ it.skipIf(!canOpenWindow)('names every control and says what each part of the ex
   expect(pause?.role).toMatch(/alert|dialog/);
   expect(pause?.states).toContain('modal');
   expect(focusInside(pause!)).toBe(true);
+  // Time added while the cover is up: the page's own live region is outside the modal cover, so
+  // the cover says it from a live region of its own.
+  await journey.server.admin.extend(sessionId, 600);
+  const added = /Extra time granted: 10 minutes added\./;
+  const coverOf = (p: A11yNode) => [...walk([p])].find((n) => n.name === 'Assessment Paused');
+  const saying = (p: A11yNode) =>
+    [...walk(coverOf(p) ? [coverOf(p)!] : [])].find((n) => n.live === 'polite' && added.test(textOf(n)));
+  page = await pageTree(s, (p) => !!saying(p));
+  expect(saying(page), JSON.stringify(coverOf(page)).slice(0, 4000)).toBeDefined();
+  expect(coverOf(page)?.states).toContain('modal');
   await journey.server.admin.resume(sessionId);
   await waitGone(s, '.exam-covers .pause-overlay-card');
 

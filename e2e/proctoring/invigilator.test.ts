@@ -116,9 +116,11 @@ describe('hand-in by the invigilator', () => {
       await journey.server.admin.delay(3000, 'submitResponse', 1);
       await journey.server.admin[action](prepared.sessionId);
       await journey.server.admin.request('POST', `/sessions/${prepared.sessionId}/announce`);
-      // The hand-in's own notice replaces the invigilator's at once; it is on its way meanwhile.
-      await eventually(async () => expect(await noticeText(page)).toContain('Submitting your response'));
+      // The hand-in's own notice keeps the invigilator's while it is on its way, and after.
+      const told = `Your exam has been ${status === 'SUBMITTED' ? 'submitted' : 'flagged'} by the invigilator.`;
+      await eventually(async () => expect(await noticeText(page)).toBe(`${told} Submitting your response…`));
       await page.waitForURL('**/result', { timeout: 20_000 });
+      expect(await noticeText(page)).toContain(told);
       await sleep(500);
       expect(ops.count('submitResponse')).toBe(1);
       expect(ops.names().slice(-2)).toEqual(['saveExamSession', 'submitResponse']);

@@ -70,16 +70,14 @@ export function purgeExpiredTokens(db, nowMs) {
 /** The student id a token stands for while it has not expired, or null. */
 export function studentForToken(db, token, nowMs) {
   if (typeof token !== 'string' || token === '') return null;
-  const row = db.prepare('SELECT student_id, expires_at FROM tokens WHERE digest = ?').get(tokenDigest(token));
-  if (!row || row.expires_at <= nowMs) return null;
-  return row.student_id;
+  return studentForDigest(db, tokenDigest(token), nowMs);
 }
 
-/** The student id a bearer header stands for, or null. */
-export function studentForAuthorization(db, header, nowMs) {
-  if (typeof header !== 'string') return null;
-  const match = /^Bearer\s+(\S+)\s*$/i.exec(header);
-  return match ? studentForToken(db, match[1], nowMs) : null;
+/** The student id of a token's digest while the token has not expired, or null. */
+export function studentForDigest(db, digest, nowMs) {
+  const row = db.prepare('SELECT student_id, expires_at FROM tokens WHERE digest = ?').get(digest);
+  if (!row || row.expires_at <= nowMs) return null;
+  return row.student_id;
 }
 
 /** Compares two secrets in constant time; comparing their digests hides the length as well. */

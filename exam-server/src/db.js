@@ -150,6 +150,12 @@ const MIGRATIONS = [
    CREATE TABLE IF NOT EXISTS seat_revisions (
      session_id TEXT NOT NULL, seat TEXT NOT NULL, seen_rev INTEGER NOT NULL, PRIMARY KEY (session_id, seat)
    ) WITHOUT ROWID;`,
+  // 11: a save sets last_saved_at itself, in its own write; the trigger now only covers a write of
+  // the answers that does not, instead of writing the whole row over again after every save.
+  `DROP TRIGGER IF EXISTS sessions_last_saved;
+   CREATE TRIGGER sessions_last_saved AFTER UPDATE OF responses_json ON sessions
+     WHEN NEW.last_saved_at IS NOT NEW.updated_at
+   BEGIN UPDATE sessions SET last_saved_at = NEW.updated_at WHERE id = NEW.id; END;`,
 ];
 
 /** Pages kept in memory per connection, in KiB. */

@@ -4,62 +4,154 @@
 // a request that wrote, `sync()` waits until the WAL holds its commit on disk: one fdatasync of
 // the WAL covers every commit made before it began, so the requests that arrive while one runs
 // share the next. The sync runs on a thread of its own, never on the event loop (which keeps
-// serving meanwhile) nor behind password hashing on the shared thread pool.
+// serving meanwhile) nor behind password hashing. Requests reach that thread through shared
+// memory: when a sync ends and more were asked for meanwhile, the next starts at once, without
+// waiting for the event loop to hear of the first; one sync at a time, each covering every
+// commit asked about before it began.
 import fs from 'node:fs';
 import path from 'node:path';
 import { Worker } from 'node:worker_threads';
 
+// Shared slots: the latest sync asked for (a count that wraps), the WAL's descriptor, stop.
+const ASKED = 0;
+const FD = 1;
+const STOP = 2;
+
 const SYNCER = `
 const fs = require('node:fs');
-const { parentPort } = require('node:worker_threads');
-parentPort.on('message', ({ id, fd }) => {
+const { parentPort, workerData } = require('node:worker_threads');
+const shared = new Int32Array(workerData.shared);
+let done = 0;
+for (;;) {
+  Atomics.wait(shared, ${ASKED}, done);
+  if (Atomics.load(shared, ${STOP}) === 1) break;
+  const asked = Atomics.load(shared, ${ASKED});
+  const began = performance.now();
   try {
-    fs.fdatasyncSync(fd);
-    parentPort.postMessage({ id });
+    fs.fdatasyncSync(Atomics.load(shared, ${FD}));
+    parentPort.postMessage({ upTo: asked, ms: performance.now() - began });
   } catch (e) {
-    parentPort.postMessage({ id, error: e.message });
+    parentPort.postMessage({ upTo: asked, error: e.message });
   }
-});`;
+  done = asked;
+}`;
 
-/** A thread that runs fdatasync on a file descriptor of this process when asked. */
-function startSyncer() {
-  const worker = new Worker(SYNCER, { eval: true });
+/** A thread that syncs a file descriptor of this process whenever asked, one sync at a time. */
+function startSyncer(onDone) {
+  const shared = new Int32Array(new SharedArrayBuffer(3 * Int32Array.BYTES_PER_ELEMENT));
+  const worker = new Worker(SYNCER, { eval: true, workerData: { shared: shared.buffer } });
   worker.unref();
-  const pending = new Map();
-  let nextId = 1;
-  worker.on('message', ({ id, error }) => {
-    const p = pending.get(id);
-    pending.delete(id);
-    if (error) p.reject(new Error(`the database could not be synced to disk: ${error}`));
-    else p.resolve();
+  worker.on('message', onDone);
+  const exited = new Promise((resolve) => worker.once('exit', resolve));
+  let stopped = false;
+  worker.once('exit', () => {
+    if (!stopped) onDone({ upTo: Atomics.load(shared, ASKED), error: 'the sync thread stopped' });
   });
   return {
-    fdatasync: (fd) =>
-      new Promise((resolve, reject) => {
-        const id = nextId++;
-        pending.set(id, { resolve, reject });
-        worker.postMessage({ id, fd });
-      }),
-    close: () => worker.terminate(),
+    /** Asks for a sync of `fd` that begins after now; returns the ask's number. */
+    ask(fd) {
+      Atomics.store(shared, FD, fd);
+      const asked = (Atomics.add(shared, ASKED, 1) + 1) | 0;
+      Atomics.notify(shared, ASKED);
+      return asked;
+    },
+    async close() {
+      stopped = true;
+      Atomics.store(shared, STOP, 1);
+      Atomics.add(shared, ASKED, 1);
+      Atomics.notify(shared, ASKED);
+      await exited;
+    },
+  };
+}
+
+/** The same asks served on the event loop by `fdatasync(fd)` (a promise): a stand-in for the thread in tests. */
+function loopSyncer(fdatasync, onDone) {
+  let asked = 0;
+  let done = 0;
+  let running = false;
+  let fd = null;
+  async function run() {
+    running = true;
+    while (asked !== done) {
+      const upTo = asked;
+      const began = performance.now();
+      try {
+        await fdatasync(fd);
+        onDone({ upTo, ms: performance.now() - began });
+      } catch (e) {
+        onDone({ upTo, error: e.message });
+      }
+      done = upTo;
+    }
+    running = false;
+  }
+  return {
+    ask(f) {
+      fd = f;
+      asked = (asked + 1) | 0;
+      if (!running) run();
+      return asked;
+    },
+    close: async () => {},
+  };
+}
+
+/** How long the disk syncs took: their number, p50/p95/max ms, and the requests that waited for them. */
+function syncTimes() {
+  const KEPT = 10_000;
+  const times = [];
+  let syncs = 0;
+  let waits = 0;
+  return {
+    add(ms, waiters) {
+      // The latest ones once there are many.
+      times[syncs % KEPT] = ms;
+      syncs += 1;
+      waits += waiters;
+    },
+    summary() {
+      const sorted = [...times].sort((a, b) => a - b);
+      const pick = (q) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))] : 0);
+      return { syncs, waits, p50Ms: pick(0.5), p95Ms: pick(0.95), maxMs: sorted.at(-1) ?? 0 };
+    },
   };
 }
 
 /**
  * The durability barrier of a database opened in WAL mode from `file` (none for ':memory:').
  * `fdatasync` stands in for the sync thread in tests.
- * @returns {{ sync: () => Promise<void>, close: () => Promise<void> }}
+ * @returns {{ sync: () => Promise<void>, close: () => Promise<void>, stats: () => object }}
  */
 export function createDurability(db, file = db.name, { fdatasync } = {}) {
-  if (file === ':memory:' || db.memory) return { sync: async () => {}, close: async () => {} };
+  const times = syncTimes();
+  if (file === ':memory:' || db.memory) return { sync: async () => {}, close: async () => {}, stats: times.summary };
   // From here on the barrier does the syncing that each commit did by itself (synchronous FULL).
   db.pragma('synchronous = NORMAL');
   const changes = db.prepare('SELECT total_changes() AS n');
   const written = () => changes.get().n;
-  const syncer = fdatasync ? { fdatasync, close: async () => {} } : startSyncer();
   let walFd = null;
   let durable = written();
+  // Requests waiting for a sync, in the order they asked: { asked, upTo, resolve, reject }.
   let waiting = [];
-  let flushing = false;
+
+  function settle({ upTo, ms, error }) {
+    // Every request that asked no later than the sync began (the asks' numbers wrap).
+    const covered = waiting.filter((w) => ((w.asked - upTo) | 0) <= 0);
+    if (covered.length === 0) return;
+    waiting = waiting.filter((w) => ((w.asked - upTo) | 0) > 0);
+    if (error) {
+      const failure = new Error(`the database could not be synced to disk: ${error}`);
+      for (const w of covered) w.reject(failure);
+      return;
+    }
+    times.add(ms, covered.length);
+    for (const w of covered) {
+      durable = Math.max(durable, w.upTo);
+      w.resolve();
+    }
+  }
+  const syncer = fdatasync ? loopSyncer(fdatasync, settle) : startSyncer(settle);
 
   function openWal() {
     // The WAL exists from the first commit on and is kept (emptied, never removed) while the
@@ -73,34 +165,24 @@ export function createDurability(db, file = db.name, { fdatasync } = {}) {
     }
   }
 
-  async function flush() {
-    flushing = true;
-    while (waiting.length > 0) {
-      const batch = waiting;
-      waiting = [];
-      // Everything counted here has committed: transactions never stay open across an await.
-      const upTo = written();
-      try {
-        if (walFd === null) openWal();
-        await syncer.fdatasync(walFd);
-        durable = Math.max(durable, upTo);
-        for (const w of batch) w.resolve();
-      } catch (e) {
-        for (const w of batch) w.reject(e);
-      }
-    }
-    flushing = false;
-  }
-
   return {
     /** Resolves once every commit made so far is on disk (at once when nothing new was written). */
     sync() {
-      if (written() <= durable) return Promise.resolve();
+      // Everything counted here has committed: transactions never stay open across an await.
+      const upTo = written();
+      if (upTo <= durable) return Promise.resolve();
       return new Promise((resolve, reject) => {
-        waiting.push({ resolve, reject });
-        if (!flushing) flush();
+        try {
+          if (walFd === null) openWal();
+        } catch (e) {
+          reject(e);
+          return;
+        }
+        waiting.push({ upTo, resolve, reject, asked: syncer.ask(walFd) });
       });
     },
+    /** The disk syncs so far: how many, how long they took, how many requests they let through. */
+    stats: times.summary,
     async close() {
       await syncer.close();
       if (walFd !== null) fs.closeSync(walFd);

@@ -4,7 +4,7 @@
 import fs from 'node:fs';
 import { fileURLToPath } from 'node:url';
 import { buildSchema, execute, getOperationAST, GraphQLError, parse, validate } from 'graphql';
-import { studentForAuthorization, tokenDigest } from './auth.js';
+import { studentForDigest, tokenDigest } from './auth.js';
 import { CODES, HttpError, INTERNAL_MESSAGE, unauthenticated } from './errors.js';
 import { readJsonBody, requireJsonContent } from './http.js';
 import { getStudent } from './model.js';
@@ -82,20 +82,25 @@ async function applyFaults(faults, operation, field) {
  */
 function requestContext(app, req) {
   let me;
+  let digest;
   const context = {
     app,
     address: req.socket.remoteAddress ?? null,
     meOrNull() {
       if (me === undefined) {
-        const id = studentForAuthorization(app.db, req.headers.authorization, app.clock.now());
+        const seat = context.seat();
+        const id = seat && studentForDigest(app.db, seat, app.clock.now());
         me = (id && getStudent(app.db, id)) || null;
       }
       return me;
     },
     /** The signed-in computer: the digest of the bearer token it sends, or null without one. */
     seat() {
-      const match = /^Bearer\s+(\S+)\s*$/i.exec(String(req.headers.authorization ?? ''));
-      return match ? tokenDigest(match[1]) : null;
+      if (digest === undefined) {
+        const match = /^Bearer\s+(\S+)\s*$/i.exec(String(req.headers.authorization ?? ''));
+        digest = match ? tokenDigest(match[1]) : null;
+      }
+      return digest;
     },
     me() {
       const student = context.meOrNull();

@@ -1,5 +1,6 @@
 #!/usr/bin/env node
 // Starts the reference exam server: `node exam-server/src/main.js` (settings in README.md).
+import { monitorEventLoopDelay } from 'node:perf_hooks';
 import { loadConfig } from './config.js';
 import { openDatabase } from './db.js';
 import { seedDemo } from './seed.js';
@@ -30,6 +31,10 @@ async function main() {
     }
   }
   const server = createExamServer({ db, config });
+  // How long work waited for the event loop, and the disk syncs: said at the end, for whoever
+  // sizes the machine (the hall bench reads them).
+  const loopDelay = monitorEventLoopDelay({ resolution: 10 });
+  loopDelay.enable();
   const address = await server.listen();
   // The harness waits for this line and reads the port from it.
   console.log(
@@ -44,7 +49,12 @@ async function main() {
   const shutdown = async (signal) => {
     if (closing) return;
     closing = true;
-    console.log(`exam-server: ${signal}, closing`);
+    const syncs = server.app.durability.stats();
+    const ms = (ns) => (ns / 1e6).toFixed(1);
+    console.log(
+      `exam-server: ${signal}, closing (event loop delay p99 ${ms(loopDelay.percentile(99))} ms, max ${ms(loopDelay.max)} ms; ` +
+        `${syncs.syncs} disk syncs for ${syncs.waits} replies, p50/p95/max ${syncs.p50Ms.toFixed(1)}/${syncs.p95Ms.toFixed(1)}/${syncs.maxMs.toFixed(1)} ms)`,
+    );
     await server.close();
     db.close();
     process.exit(0);

@@ -204,13 +204,12 @@ describe('an answer computer 1 sends when its network returns', () => {
     expect(savedAnswers()).toMatchObject({ 'q-om-1': 'c', 'q-om-2': 'b', 'q-om-3': 'e' });
   });
 
-  it('from a computer the server does not know (a sign-in that never resumed): refused only where another computer answered', async () => {
+  it('from a sign-in that never started or resumed the session (signed in again, or sending kept answers at the next sign-in): its changes stand', async () => {
     await movedToComputer2();
     const fresh = await computer();
     Object.assign(fresh.page, { 'q-om-1': 'x', 'q-om-2': 'b', 'q-om-4': 'y' });
-    const error = await save(fresh);
-    expect(error.extensions.questionIds).toEqual(['q-om-1']);
-    expect(savedAnswers()).toMatchObject({ 'q-om-1': 'a', 'q-om-2': 'b', 'q-om-4': 'y' });
+    expect(await save(fresh)).toBeNull();
+    expect(savedAnswers()).toMatchObject({ 'q-om-1': 'x', 'q-om-2': 'b', 'q-om-4': 'y' });
   });
 
   it('from a computer recorded before revisions were kept: what it last saw still tells', async () => {

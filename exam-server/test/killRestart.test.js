@@ -53,7 +53,7 @@ function stored() {
   }
 }
 
-/** Each acknowledged fact of each ledger that the database lacks (none when all is there). */
+/** Each acknowledged fact of each ledger that the database lacks, and each violation it counted more than once (none when all is well). */
 function missing(ledgers, rows) {
   const lost = [];
   for (const l of ledgers) {
@@ -68,6 +68,9 @@ function missing(ledgers, rows) {
     if (gone.length) lost.push(`${l.sessionId}: ${gone.length} of ${l.savedAnswers.length} saved answers`);
     if (row.violations < l.violations || row.violation_rows < l.violations)
       lost.push(`${l.sessionId}: violations ${row.violations}/${row.violation_rows} of ${l.violations}`);
+    // Each report is sent once and counted at most once.
+    if (row.violations > l.violationsSent || row.violation_rows > l.violationsSent)
+      lost.push(`${l.sessionId}: violations ${row.violations}/${row.violation_rows} from ${l.violationsSent} reports`);
     if (l.handIn) {
       const grades = JSON.parse(row.result_json ?? 'null')?.grades ?? [];
       if (row.finalized !== 1) lost.push(`${l.sessionId}: the hand-in`);
@@ -133,7 +136,9 @@ describe('a server killed with SIGKILL in the middle of a hall', () => {
     await server.stop();
 
     expect(unanswered.length).toBeGreaterThan(0);
-    expect(finished.every((l) => l.handIn !== null && l.savedAnswers.length === 24 && l.violations >= 2)).toBe(true);
+    expect(finished.every((l) => l.handIn !== null && l.savedAnswers.length === 24 && l.violationsSent === 2)).toBe(
+      true,
+    );
     expect(missing(finished, stored())).toEqual([]);
   }, 240_000);
 });

@@ -5,6 +5,7 @@ import { useUnsentPreferencesResend } from './preferences/useUnsentPreferencesRe
 import { PrivateRoute } from './PrivateRoute';
 import { ExamRoute } from './ExamRoute';
 import { loadExamBriefing } from './loadExamBriefing';
+import { loadExamScreen } from './loadExamScreen';
 import { startConnections } from './query/startConnections';
 import { afterNextPaint } from '../helpers/afterNextPaint';
 import './styles/App.css';
@@ -14,7 +15,7 @@ import './styles/App.css';
 const Login = lazy(() => import('./login/Login'));
 const Dashboard = lazy(() => import('./dashboard/Dashboard'));
 const ExamBriefing = lazy(loadExamBriefing);
-const Exam = lazy(() => import('./exam/Exam'));
+const Exam = lazy(loadExamScreen);
 const Result = lazy(() => import('./result/Result'));
 const Settings = lazy(() => import('./settings/Settings'));
 const MyResults = lazy(() => import('./result/MyResults'));

@@ -50,6 +50,13 @@ describe('unsent answers when other records take their place', () => {
     ],
     ['the exam records reset', (s) => void s.dispatch(resetExam())],
     [
+      'another student signing in without a sign-out between (the window closed), then taking a paper',
+      (s) => {
+        s.dispatch(setStudent({ id: 'stu-2', firstName: 'tunde' }));
+        s.dispatch(setExam({ name: 'Maths', sessionId: 'sess-9', time: 600, initialTime: 600 }));
+      },
+    ],
+    [
       'a sign-out, then another student',
       (s) => {
         s.dispatch(logout());
@@ -62,7 +69,15 @@ describe('unsent answers when other records take their place', () => {
     const store = sitting();
     between(store);
     expect(readUnsentAnswers('stu-1', 'sess-1')).toEqual([
-      { subjectId: 'p1', sectionId: 's1', id: 'q1', answer: 'A', base: null, countedSecs: expect.any(Number) },
+      {
+        subjectId: 'p1',
+        sectionId: 's1',
+        id: 'q1',
+        answer: 'A',
+        base: null,
+        countedSecs: expect.any(Number),
+        number: 1,
+      },
     ]);
     expect(readUnsentAnswers('stu-2', 'sess-1')).toEqual([]);
 

@@ -62,6 +62,38 @@ describe("one student's calculator and notes", () => {
     expect(toolsShow()).toEqual({ notes: '', memory: 0 });
   });
 
+  // Storage left by a build that marked no owner: the notes are of the student stored as signed in.
+  it.each<[string, () => void, { notes: string; memory: number }]>([
+    [
+      'the same student signs in',
+      () => makeStore().dispatch(setStudent(ADA)),
+      { notes: '<p>ada: x = 4</p>', memory: 42 },
+    ],
+    ['another student signs in', () => makeStore().dispatch(setStudent(TUNDE)), { notes: '', memory: 0 }],
+    [
+      'the same student, then another',
+      () => {
+        makeStore().dispatch(setStudent(ADA));
+        makeStore().dispatch(setStudent(TUNDE));
+      },
+      { notes: '', memory: 0 },
+    ],
+    [
+      'another student, then the first again',
+      () => {
+        makeStore().dispatch(setStudent(TUNDE));
+        makeStore().dispatch(setStudent(ADA));
+      },
+      { notes: '', memory: 0 },
+    ],
+    ['the app starts again, the same student signed in', () => makeStore(), { notes: '<p>ada: x = 4</p>', memory: 42 }],
+  ])('stored before owners were marked, with ada signed in: when %s', (_label, then, shown) => {
+    localStorage.setItem(STORAGE_KEYS.student, JSON.stringify(ADA));
+    scribble('<p>ada: x = 4</p>', '42');
+    then();
+    expect(toolsShow()).toEqual(shown);
+  });
+
   it('go with a sign-out, as everything of the student does', () => {
     const store = makeStore();
     store.dispatch(setStudent(ADA));

@@ -12,6 +12,24 @@ export const SCRATCH_KEYS = [
   STORAGE_KEYS.studentNotes,
 ] as const;
 
+/** The id of the student record stored on this computer (the one signed in last), or ''. */
+function storedStudentId(): string {
+  try {
+    const id = (JSON.parse(localStorage.getItem(STORAGE_KEYS.student) ?? 'null') as { id?: unknown } | null)?.id;
+    return typeof id === 'string' || typeof id === 'number' ? String(id) : '';
+  } catch {
+    return '';
+  }
+}
+
+/**
+ * Whose scratch work is stored: the marked owner, or, stored by a build that marked no owner,
+ * the student stored as signed in here (whose work it is, since a sign-out removes it).
+ */
+function scratchOwner(): string {
+  return localStorage.getItem(STORAGE_KEYS.scratchOwner) ?? storedStudentId();
+}
+
 /**
  * Makes `studentId` the owner of the scratch work stored on this computer: when it belonged to
  * someone else (or to nobody known), it is removed. Never throws: a refused write of the owner
@@ -20,7 +38,11 @@ export const SCRATCH_KEYS = [
 export function claimScratchWork(studentId: string | number | null | undefined): void {
   const id = studentId === null || studentId === undefined ? '' : String(studentId);
   try {
-    if (localStorage.getItem(STORAGE_KEYS.scratchOwner) === id && id) return;
+    const owner = scratchOwner();
+    if (id && owner === id) {
+      if (localStorage.getItem(STORAGE_KEYS.scratchOwner) !== id) localStorage.setItem(STORAGE_KEYS.scratchOwner, id);
+      return;
+    }
     for (const key of SCRATCH_KEYS) localStorage.removeItem(key);
     if (id) localStorage.setItem(STORAGE_KEYS.scratchOwner, id);
     else localStorage.removeItem(STORAGE_KEYS.scratchOwner);

@@ -60,13 +60,15 @@ export const LATE = Object.freeze({ HANDED_IN: 'HANDED_IN', AFTER_HAND_IN: 'afte
 
 /**
  * Refuses a save that comes after the hand-in or after the time. The answers it would have
- * changed are recorded as late, for the invigilator, and named in the refusal (`lateQuestionIds`)
- * so the page can tell the student which were not counted.
+ * changed (`changed()`, worked out only for a late save) are recorded as late, for the
+ * invigilator, and named in the refusal (`lateQuestionIds`) so the page can tell the student
+ * which were not counted.
  */
-function refuseLate(app, current, incoming) {
+function refuseLate(app, current, changed) {
   const finalized = current.finalized === 1;
   const refusal = finalized ? null : saveRefusal(current, getExamType(app.db, current.exam_type_id), app.clock.now());
   if (!finalized && refusal?.extensions?.reason !== SAVE_REFUSAL.TIME_UP) return;
+  const incoming = changed();
   const saved = new Map(parseJson(current.responses_json, []).map((r) => [r.id, r.answer ?? null]));
   const late = incoming.filter((r) => typeof r.answer === 'string' && r.answer !== (saved.get(r.id) ?? null));
   if (late.length > 0) {
@@ -119,12 +121,10 @@ export function saveSession(app, student, input, seat = null) {
   const unknown = [...new Set(input.responses.filter((r) => !known.has(r.id)).map((r) => String(r.id)))];
   // Only what this computer changed since it last saw the answers can come too late. `row` was
   // read just now, with nothing awaited since: it is the stored session.
-  const seen = readSeat(db, row.id, seat);
-  refuseLate(
-    app,
-    row,
-    input.responses.filter((r) => known.has(r.id) && !unchangedHere(seen, r)),
-  );
+  refuseLate(app, row, () => {
+    const seen = readSeat(db, row.id, seat);
+    return input.responses.filter((r) => known.has(r.id) && !unchangedHere(seen, r));
+  });
   const contested = changeSession(app, row.id, () => {
     const current = getSession(db, row.id);
     if (current.finalized === 1) {
@@ -157,13 +157,14 @@ export function saveSession(app, student, input, seat = null) {
     const target = input.lastTarget ?? parseJson(current.last_target_json, null);
     db.prepare(
       `UPDATE sessions SET responses_json = ?, time_used_secs = MAX(time_used_secs, ?), last_target_json = ?,
-         questions_answered = ?, total_questions = ?, updated_at = ? WHERE id = ?`,
+         questions_answered = ?, total_questions = ?, updated_at = ?, last_saved_at = ? WHERE id = ?`,
     ).run(
       JSON.stringify(responses),
       used,
       target ? JSON.stringify(target) : null,
       clampInt(input.questionsAnswered ?? current.questions_answered, 0, MAX_RESPONSES),
       clampInt(input.totalQuestions ?? current.total_questions, 0, MAX_RESPONSES),
+      now,
       now,
       row.id,
     );

@@ -67,12 +67,15 @@ export function unchangedHere(seatRecord, entry) {
 /**
  * True when another computer changed this answer after the seat last learnt the session's
  * answers: the server's answer is no longer the one the seat last saw, or its last change came
- * from elsewhere at a later revision. A seat the server has no record of learnt nothing, so any
- * change from elsewhere counts.
+ * from elsewhere at a later revision. A seat the server has no record of is a sign-in that has
+ * not started or resumed the session: the same computer signed in again (its earlier sign-in
+ * saved the answers it now changes) or sending at the next sign-in answers it kept; the page
+ * has already weighed each against the server's copy it last knew, and the server cannot tell
+ * its own earlier sign-ins from another computer's, so nothing is refused to it.
  */
 function changedElsewhereSince(seatRecord, seat, serverAnswer, id, change) {
+  if (!seatRecord) return false;
   const fromElsewhere = change !== null && change.seat !== (seat ?? null);
-  if (!seatRecord) return fromElsewhere;
   if (serverAnswer !== (seatRecord.base.has(id) ? seatRecord.base.get(id) : null)) return true;
   return fromElsewhere && seatRecord.seenRev !== null && change.rev > seatRecord.seenRev;
 }

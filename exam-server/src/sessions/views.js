@@ -1,8 +1,8 @@
 // What a session looks like to its student and to the live channel, and the broadcast of each change.
 import { parseJson } from '../db.js';
-import { examSettings, getExam, getExamType, getStudent, isoDate } from '../model.js';
+import { examSettings, getExam, getExamType, isoDate } from '../model.js';
 import { briefingWait, waitRemaining } from './briefing.js';
-import { STATUS, getOverride, getSession } from './rows.js';
+import { STATUS, getOverride } from './rows.js';
 
 /** The session as the student's own operations return it. */
 export function sessionView(app, row) {
@@ -37,7 +37,7 @@ export function sessionView(app, row) {
 
 /** The row the live channel and the admin API show for a session. */
 export function liveRow(db, row) {
-  const student = getStudent(db, row.student_id);
+  const student = db.prepare('SELECT student_id, first_name, last_name FROM students WHERE id = ?').get(row.student_id);
   return {
     id: row.id,
     sessionId: row.id,
@@ -82,9 +82,14 @@ export function liveStats(db, typeId) {
   };
 }
 
+/** The columns `liveRow` reads: not the answers nor the result, which a save's announcement has no use for. */
+const LIVE_COLUMNS = `id, student_id, exam_id, exam_type_id, status, attempt_number, time_allowed_secs,
+  extra_time_secs, time_used_secs, questions_answered, total_questions, violations, baseline_at, submitted_at,
+  handed_in_by, updated_at`;
+
 /** Sends the session's row and its paper type's counts to the room of that paper type. */
 export function announce(app, sessionId) {
-  const row = getSession(app.db, sessionId);
+  const row = app.db.prepare(`SELECT ${LIVE_COLUMNS} FROM sessions WHERE id = ?`).get(sessionId);
   if (row)
     app.live?.broadcast(row.exam_type_id, {
       session: liveRow(app.db, row),

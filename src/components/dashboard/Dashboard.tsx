@@ -11,6 +11,8 @@ import Portal from '../portal/Portal';
 import DateComponent from '../ui/DateComponent';
 import StudentDetails from '../student/StudentDetails';
 import { useLeftAnswers } from '../student/useLeftAnswers';
+import { watchSignInAway } from '../student/signIn/signInLapse';
+import type { LoginApi } from '../login/loginApi';
 import WelcomeBanner from './WelcomeBanner';
 import ExamSummary from './ExamSummary';
 import ExamActionRow from './ExamActionRow';
@@ -27,10 +29,14 @@ import '../styles/dashboard/Dashboard.css';
 interface DashboardProps {
   /** The server calls; a stand-in only in tests. */
   api?: DashboardApi;
+  /** Signing in again when the sign-in expires; a stand-in only in tests. */
+  signInApi?: LoginApi;
 }
 
 /** Where a signed-in student picks a paper type and hands a small exam record to the briefing. */
-export function Dashboard({ api = dashboardApi }: DashboardProps) {
+export function Dashboard({ api: serverApi = dashboardApi, signInApi }: DashboardProps) {
+  // A request refused because the sign-in expired asks the student to sign in again.
+  const api = useMemo(() => watchSignInAway(serverApi), [serverApi]);
   useBackNavigationLock();
   // The briefing's screen is fetched while the student reads this one, so Start Test goes
   // straight to starting the session.
@@ -121,7 +127,8 @@ export function Dashboard({ api = dashboardApi }: DashboardProps) {
           onStart={start}
         />
       </main>
-      <StudentDetails />
+      {/* With the prompt to sign in again when a request meets an expired sign-in. */}
+      <StudentDetails signInApi={signInApi} />
     </div>
   );
 }

@@ -1,11 +1,13 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
 import { useAppDispatch, useStoreReader } from '../../store/hooks';
 import { selectNotification } from '../../store/selectors';
-import { setNotification } from '../../store/NotificationStore';
+import { resetNotification, setNotification } from '../../store/NotificationStore';
 import { newNotification } from '../helpers/newNotification';
 import type { StudentRecord } from '../../store/types';
 import type { DashboardApi } from './dashboardApi';
 import { examInfoInput, examReference } from './examInfo';
+import { isSignInExpired } from '../student/signIn/signInExpired';
+import { signInLapsed as askToSignIn, untilSignedIn, useSignInLapse } from '../student/signIn/signInLapse';
 import type { ExamInfo } from './types';
 
 export const RECHECK_INTERVAL_MS = 10_000;
@@ -70,6 +72,25 @@ export function useExamInfo(student: StudentRecord | null, api: DashboardApi): E
     [dispatch],
   );
 
+  // Refused for an expired sign-in: the sign-in prompt is the message, and once the student has
+  // signed in again the info is fetched afresh, however many tries went meanwhile.
+  const refetchRef = useRef<() => void>(() => undefined);
+  const awaitingSignIn = useRef(false);
+  const signInLapsed = useCallback((error: unknown) => {
+    if (!isSignInExpired(error)) return false;
+    askToSignIn();
+    if (!awaitingSignIn.current) {
+      awaitingSignIn.current = true;
+      void untilSignedIn().then((signedIn) => {
+        awaitingSignIn.current = false;
+        if (!signedIn || !mounted.current || examHeld.current) return;
+        retriesRef.current = 0;
+        refetchRef.current();
+      });
+    }
+    return true;
+  }, []);
+
   // An error notice brought here from another screen (a refused briefing, an exam handed
   // in for too many violations) is the reason the student is back on the dashboard: the
   // first "loaded" notice must not wipe it away before it can be read.
@@ -104,6 +125,10 @@ export function useExamInfo(student: StudentRecord | null, api: DashboardApi): E
         if (!active) return;
         setFirstInFlight(false);
         if (examHeld.current) return;
+        if (signInLapsed(error)) {
+          setRearm((n) => n + 1);
+          return;
+        }
         if (!examId) {
           notify('error', EXAM_INFO_MESSAGES.noExam);
           return;
@@ -134,17 +159,21 @@ export function useExamInfo(student: StudentRecord | null, api: DashboardApi): E
         if (!mounted.current) return;
         setRefetching(false);
         if (examHeld.current) return;
+        // The "trying again" layer goes: the sign-in prompt says what is wrong.
+        if (signInLapsed(error)) return void dispatch(resetNotification());
         notify('error', retriesRef.current <= MAX_RETRIES ? retryMessage(error) : EXAM_INFO_MESSAGES.givenUp);
       },
     );
-  }, [notify, received]);
+  }, [dispatch, notify, received, signInLapsed]);
+  refetchRef.current = refetch;
 
-  // The re-fetch watcher.
+  // The re-fetch watcher; it waits while the student is asked to sign in again.
+  const asking = useSignInLapse() === 'asking';
   useEffect(() => {
-    if (refetching || exam || !examId || retries > MAX_RETRIES) return undefined;
+    if (asking || refetching || exam || !examId || retries > MAX_RETRIES) return undefined;
     const timer = setTimeout(refetch, RECHECK_INTERVAL_MS);
     return () => clearTimeout(timer);
-  }, [refetching, exam, examId, retries, rearm, refetch]);
+  }, [asking, refetching, exam, examId, retries, rearm, refetch]);
 
   return { exam, fetching: firstInFlight || refetching, hasExam: !!examId };
 }

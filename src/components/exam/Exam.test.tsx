@@ -801,6 +801,33 @@ describe('behind a cover', () => {
   });
 });
 
+describe('a paper closed by the server', () => {
+  // Learnt from the catch-up while paused, the way a snapshot of the live channel is applied.
+  it.each([
+    ['the invigilator handed it in', 'SUBMITTED', 'invigilator', 'Your exam has been submitted by the invigilator.'],
+    ['the invigilator flagged it', 'FLAGGED', 'invigilator', 'Your exam has been flagged by the invigilator.'],
+    ['the closing sweep handed it in', 'SUBMITTED', 'closing', 'Your exam has been handed in.'],
+  ])('%s: the student reads who did it while the page hands in, and after', async (_label, status, by, told) => {
+    storeExam(paper([[1]]), { examTypeId: 'type-1' });
+    const { api, sent, outcomes } = fakeApi();
+    vi.mocked(api.resyncSession).mockImplementation(async () => ({ sessionId: 'sess-1', status, handedInBy: by }));
+    let release!: (v: unknown) => void;
+    outcomes.submit.push(new Promise((r) => (release = r)));
+    const { store } = mountExam(api);
+    act(() => void store.dispatch(setPaused(true)));
+    await wait(1000);
+    expect(sent.submit).toHaveLength(1);
+    expect(store.getState().notification).toMatchObject({
+      result: 'loading',
+      message: `${told} Submitting your response…`,
+    });
+    await act(async () => release({ grades: [{ id: 'g' }], review: [], timeTaken: 1 }));
+    await wait(0);
+    expect(screen.getByText('result screen')).toBeInTheDocument();
+    expect(store.getState().notification).toMatchObject({ result: 'error', message: told });
+  });
+});
+
 describe('flagging a question', () => {
   it('sends the trimmed comment with the session, and never a blank one', async () => {
     storeExam(paper([[2]]));

@@ -9,7 +9,7 @@ import ExamNavBar from './ExamNavBar';
 import ExamSidebar from './ExamSidebar';
 import QuestionArea from './QuestionArea';
 import TimeUpOverlay from './TimeUpOverlay';
-import ExamAnnouncer from './ExamAnnouncer';
+import { ExamAnnouncements, ExamAnnouncer } from './ExamAnnouncer';
 import { ExamTabs } from './ExamTabs';
 import { isAnswered } from './logic/isAnswered';
 import RenderHTML from '../ui/RenderHTML';
@@ -36,7 +36,7 @@ import useExamPreferences from '../preferences/useExamPreferences';
 import type { PreferencesApi } from '../preferences/preferencesApi';
 import loginApi, { type LoginApi } from '../login/loginApi';
 import { useSignInAgain, type AfterSignIn } from './signIn/useSignInAgain';
-import SignInAgainPrompt from './signIn/SignInAgainPrompt';
+import SignInAgainPrompt from '../student/signIn/SignInAgainPrompt';
 import '../styles/exam/Exam.css';
 
 interface ExamProps {
@@ -122,34 +122,36 @@ export function Exam({
   return (
     <ExamScreenContext.Provider value={screen}>
       <QuestionToolsContext.Provider value={questionTools}>
-        {/* Behind a cover, or once its time is up, nothing of the paper can be reached. */}
-        <div className="exam" ref={paperRef} {...(locked ? { inert: '' } : {})}>
-          <main className={`exam-main${busy ? ' exam-main-busy' : ''}`} aria-busy={busy}>
-            <ExamHeader />
-            <ExamTabs level="subjects" />
-            {paper?.instructions ? <RenderHTML className="exam-main-instructions" text={paper.instructions} /> : null}
-            <ExamTabs level="sections" />
-            <QuestionArea />
-            <ExamNavBar />
-          </main>
-          <ExamSidebar />
-          {/* Not modal: the exam carries on under it; inert with the paper behind a cover. */}
-          {autoAdvance.asking && !timeUpWaiting ? <AutoAdvancePrompt prompt={autoAdvance} /> : null}
-        </div>
-        <Portal screenDrawsOwn />
-        <ExamAnnouncer />
-        <div className="exam-covers" ref={ownCoversRef}>
-          {timeUpWaiting ? <TimeUpOverlay /> : null}
-          <Message
-            retry={submission.forceSubmit}
-            cancel={submission.cancel}
-            retryTime={submission.retryTime ?? undefined}
-          />
-          <PauseOverlay />
-          {signIn.asking ? (
-            <SignInAgainPrompt api={signInApi} onSignedIn={signIn.signedIn} onLater={signIn.later} />
-          ) : null}
-        </div>
+        <ExamAnnouncements>
+          {/* Behind a cover, or once its time is up, nothing of the paper can be reached. */}
+          <div className="exam" ref={paperRef} {...(locked ? { inert: '' } : {})}>
+            <main className={`exam-main${busy ? ' exam-main-busy' : ''}`} aria-busy={busy}>
+              <ExamHeader />
+              <ExamTabs level="subjects" />
+              {paper?.instructions ? <RenderHTML className="exam-main-instructions" text={paper.instructions} /> : null}
+              <ExamTabs level="sections" />
+              <QuestionArea />
+              <ExamNavBar />
+            </main>
+            <ExamSidebar />
+            {/* Not modal: the exam carries on under it; inert with the paper behind a cover. */}
+            {autoAdvance.asking && !timeUpWaiting ? <AutoAdvancePrompt prompt={autoAdvance} /> : null}
+          </div>
+          <Portal screenDrawsOwn />
+          <ExamAnnouncer />
+          <div className="exam-covers" ref={ownCoversRef}>
+            {timeUpWaiting ? <TimeUpOverlay /> : null}
+            <Message
+              retry={submission.forceSubmit}
+              cancel={submission.cancel}
+              retryTime={submission.retryTime ?? undefined}
+            />
+            <PauseOverlay />
+            {signIn.asking ? (
+              <SignInAgainPrompt api={signInApi} onSignedIn={signIn.signedIn} onLater={signIn.later} />
+            ) : null}
+          </div>
+        </ExamAnnouncements>
       </QuestionToolsContext.Provider>
     </ExamScreenContext.Provider>
   );

@@ -3,7 +3,7 @@ import { useAppSelector } from '../../store/hooks';
 import { selectExam, selectStudent } from '../../store/selectors';
 import { Calculator } from '../ui/calculator/Calculator';
 import { Notes } from '../ui/notes/Notes';
-import { useCoverUp } from './hooks/useCoverUp';
+import { useToolsAway } from './hooks/useToolsAway';
 import '../styles/exam/ExamHeader.css';
 
 /** The dark header: school, the tool dock (calculator and notes) and the paper's name. */
@@ -11,7 +11,7 @@ export function ExamHeader() {
   const exam = useAppSelector(selectExam);
   const school = useAppSelector(selectStudent)?.school;
   const logo = school?.branding?.logo;
-  const covered = useCoverUp();
+  const covered = useToolsAway();
   return (
     <header className="exam-header">
       {logo ? (

@@ -1,6 +1,8 @@
 import { useAppSelector } from '../../store/hooks';
 import { selectIsDirty } from '../../store/selectors';
+import { CoverLiveRegion } from '../portal/CoverLiveRegion';
 import { useExamScreen } from './ExamContext';
+import '../styles/exam/ExamCover.css';
 import '../styles/exam/TimeUpOverlay.css';
 
 /** Covers the paper once time has run out without automatic hand-in, until time is added. */
@@ -10,13 +12,13 @@ export function TimeUpOverlay() {
   const unsaved = useAppSelector(selectIsDirty);
   return (
     <div
-      className="time-up-overlay"
+      className="exam-cover time-up-overlay"
       role="alertdialog"
       aria-modal="true"
       aria-labelledby="time-up-title"
       aria-describedby="time-up-text"
     >
-      <div className="time-up-overlay-card">
+      <div className="exam-cover-card time-up-overlay-card">
         <h2 id="time-up-title">Time's up</h2>
         <p id="time-up-text">
           {unsaved && sync.refusedForTime
@@ -33,6 +35,7 @@ export function TimeUpOverlay() {
         >
           {submission.submitting ? 'Submitting…' : 'Submit'}
         </button>
+        <CoverLiveRegion />
       </div>
     </div>
   );

@@ -3,6 +3,7 @@
 import { act, fireEvent, screen, within } from '@testing-library/react';
 import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setPaused, setTimeLeft } from '../../store/ExamStore';
+import { setNotification } from '../../store/NotificationStore';
 import { setStatus } from '../../store/PortalStore';
 import { paper } from '../../test/fixtures';
 import { fakeApi, mountExam, storeExam, wait } from '../../test/examTestKit';
@@ -122,4 +123,62 @@ describe('the time read out', () => {
     });
     expect(region).toHaveTextContent('Extra time granted: 10 minutes added. 20 minutes left.');
   });
+});
+
+describe('what is said while a cover is up', () => {
+  // A modal cover hides everything outside it from a screen reader, the screen's live region
+  // and the notice bar included: the cover says the announcements and notices from inside.
+  it.each([
+    {
+      cover: 'the hand-in warning',
+      raise: (store: any) => store.dispatch(setStatus({ message: 'submit anyway?', type: 'warning' })),
+      first: '',
+    },
+    {
+      cover: 'a hand-in failure',
+      raise: (store: any) => store.dispatch(setStatus({ message: 'network down', type: 'error' })),
+      first: '',
+    },
+    {
+      cover: 'the pause',
+      raise: (store: any) => store.dispatch(setPaused(true)),
+      first: 'The exam is paused. Your time has stopped.',
+    },
+  ])(
+    '$cover: later announcements and notices from its own regions, earlier ones not again',
+    async ({ raise, first }) => {
+      storeExam(paper([[1]]), {}, 620);
+      const { store } = mountExam(fakeApi().api);
+      await wait(20_000);
+      expect(document.querySelector('[data-live-region]')).toHaveTextContent('10 minutes left.');
+      act(() => {
+        store.dispatch(setNotification({ result: 'success', message: 'Saved before the cover.' }));
+      });
+      act(() => raise(store));
+      const dialog = screen.getByRole('alertdialog');
+      const polite = dialog.querySelector<HTMLElement>('[aria-live="polite"]')!;
+      const urgent = dialog.querySelector<HTMLElement>('[aria-live="assertive"]')!;
+      expect(polite).not.toBeNull();
+      expect(urgent).not.toBeNull();
+      expect(polite.textContent).toBe(first);
+      expect(urgent.textContent).toBe('');
+
+      act(() => {
+        store.dispatch(setTimeLeft(1200));
+      });
+      expect(polite).toHaveTextContent('Extra time granted: 10 minutes added. 20 minutes left.');
+      act(() => {
+        store.dispatch(setNotification({ result: 'info', message: 'The invigilator has extended your exam time.' }));
+      });
+      expect(polite).toHaveTextContent(/^The invigilator has extended your exam time\. Extra time granted/);
+      act(() => {
+        store.dispatch(setNotification({ result: 'error', message: 'Your answers could not be saved.' }));
+      });
+      expect(urgent).toHaveTextContent('Your answers could not be saved.');
+      expect(polite).not.toHaveTextContent('The invigilator has extended');
+      // The copy drawn behind the screen's own cover says nothing anyone can hear.
+      const copy = document.querySelector('#notification .message-layer, #overlay .pause-overlay');
+      expect(copy?.closest('[aria-hidden="true"]')).not.toBeNull();
+    },
+  );
 });

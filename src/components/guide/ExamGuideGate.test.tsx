@@ -1,5 +1,5 @@
 import { act, fireEvent, screen } from '@testing-library/react';
-import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
+import { afterEach, beforeAll, beforeEach, describe, expect, it, vi } from 'vitest';
 import { Route, Routes, useNavigate } from 'react-router-dom';
 import { setStudent } from '../../store/StudentStore';
 import { STORAGE_KEYS } from '../../store/storageKeys';
@@ -8,6 +8,7 @@ import type { StudentRecord } from '../../store/types';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import { ExamGuideGate } from './ExamGuideGate';
 import type { GuideApi } from './guideApi';
+import { loadExamGuide } from './loadExamGuide';
 
 const guide = () => screen.queryByRole('dialog');
 const press = (name: string) => fireEvent.click(screen.getByRole('button', { name }));
@@ -37,6 +38,11 @@ function mount(student: StudentRecord | null, route = '/dashboard', outcome: 'ok
   return { ...view, api };
 }
 
+// The guide already fetched, as it is by the time a typed sign-in comes back (when it is fetched:
+// ExamGuideGate.fetch.test.tsx).
+beforeAll(async () => {
+  await loadExamGuide();
+});
 beforeEach(() => vi.spyOn(console, 'warn').mockImplementation(() => undefined));
 afterEach(() => vi.restoreAllMocks());
 

@@ -1,11 +1,11 @@
-import { useCallback, useEffect, useState } from 'react';
+import { useCallback, useEffect, useReducer, useState } from 'react';
 import { useLocation } from 'react-router-dom';
 import { useAppDispatch, useAppSelector, useStoreReader } from '../../store/hooks';
 import { setStudent } from '../../store/StudentStore';
 import { selectStudent, selectStudentId } from '../../store/selectors';
-import ExamGuide from './ExamGuide';
 import guideApi, { type GuideApi } from './guideApi';
 import { GUIDE_FREE_ROUTES, guideWanted } from './guideRule';
+import { loadedExamGuide, loadExamGuide, loadExamGuideAtFirstInput } from './loadExamGuide';
 
 interface ExamGuideGateProps {
   api?: GuideApi;
@@ -15,7 +15,9 @@ interface ExamGuideGateProps {
  * Mounted once beside the routes: decides when the guide shows. The rule is applied when the
  * gate mounts and whenever the signed-in student changes, never on other changes of the record.
  * The guide never covers the paper: reaching the exam screen (a reload or a return mid-exam)
- * puts it away without recording anything.
+ * puts it away without recording anything. The guide itself is fetched at the page's first input
+ * (a sign-in is typed before it can come back) or when a student who wants it is already here; it
+ * shows once it has arrived.
  */
 export function ExamGuideGate({ api = guideApi }: ExamGuideGateProps) {
   const dispatch = useAppDispatch();
@@ -23,11 +25,35 @@ export function ExamGuideGate({ api = guideApi }: ExamGuideGateProps) {
   const studentId = useAppSelector(selectStudentId);
   const { pathname } = useLocation();
   const [visible, setVisible] = useState(false);
+  // The guide arrives once for the page; this gate only needs to draw again when it does.
+  const [, guideArrived] = useReducer((n: number) => n + 1, 0);
+  const Guide = loadedExamGuide();
   const onPaper = GUIDE_FREE_ROUTES.includes(pathname);
 
   useEffect(() => {
     setVisible(guideWanted(read(selectStudent)));
   }, [read, studentId]);
+
+  useEffect(() => (loadedExamGuide() ? undefined : loadExamGuideAtFirstInput()), []);
+
+  useEffect(() => {
+    if (!visible || Guide) return undefined;
+    let live = true;
+    loadExamGuide().then(
+      () => {
+        if (live) guideArrived();
+      },
+      (error: unknown) => {
+        console.warn(
+          '[ExamGuideGate] the guide could not be fetched:',
+          error instanceof Error ? error.message : String(error),
+        );
+      },
+    );
+    return () => {
+      live = false;
+    };
+  }, [visible, Guide]);
 
   useEffect(() => {
     if (onPaper) setVisible(false);
@@ -43,7 +69,7 @@ export function ExamGuideGate({ api = guideApi }: ExamGuideGateProps) {
     });
   }, [api, dispatch, read]);
 
-  return visible && !onPaper ? <ExamGuide onDismiss={dismiss} /> : null;
+  return visible && !onPaper && Guide ? <Guide onDismiss={dismiss} /> : null;
 }
 
 export default ExamGuideGate;

@@ -3,6 +3,7 @@ import { useAppSelector } from '../../store/hooks';
 import { selectStatus } from '../../store/selectors';
 import { Button } from '../ui/Button';
 import { SentenceCase } from '../helpers/SentenceCase';
+import { CoverLiveRegion } from './CoverLiveRegion';
 import { hiddenCopyProps } from './hiddenCopy';
 import '../styles/portal/Message.css';
 
@@ -48,6 +49,7 @@ export function Message({ retry, cancel, retryTime, hiddenCopy }: MessageProps) 
             </Button>
           ) : null}
         </div>
+        <CoverLiveRegion />
       </div>
     </div>
   );

@@ -3,6 +3,7 @@ import { useLocation } from 'react-router-dom';
 import { TriangleAlert } from 'lucide-react';
 import { useAppSelector } from '../../store/hooks';
 import { selectPaused } from '../../store/selectors';
+import { CoverLiveRegion } from './CoverLiveRegion';
 import { hiddenCopyProps } from './hiddenCopy';
 import '../styles/portal/PauseOverlay.css';
 
@@ -53,6 +54,7 @@ export function PauseOverlay({ hiddenCopy }: { hiddenCopy?: boolean } = {}) {
             This assessment has been paused. Please contact your school administrator for more information.
           </p>
         </div>
+        <CoverLiveRegion />
       </div>
     </div>
   );

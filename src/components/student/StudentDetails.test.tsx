@@ -7,6 +7,7 @@ import { setStudent } from '../../store/StudentStore';
 import { setExam, setResponse, setResponses } from '../../store/ExamStore';
 import type { SaveExamSessionInput } from '../query/saveInput';
 import type { SignOutApi } from './signOutApi';
+import { readUnsentAnswers } from '../../store/unsentAnswers';
 import { examPreferencesKey } from '../../store/storageKeys';
 import { studentFields } from './studentFields';
 import { ANSWERS_NOT_SAVED, signOut } from './signOut';
@@ -198,8 +199,16 @@ describe('sign-out', () => {
       await user.click(await screen.findByRole('button', { name: 'Sign out anyway' }));
       await waitFor(() => expect(screen.getByTestId('where')).toHaveTextContent(/^\/$/));
       expect(Object.keys({ ...localStorage })).toEqual(['unsentAnswers:st1:s1']);
-      expect(JSON.parse(localStorage.getItem('unsentAnswers:st1:s1')!)).toEqual([
-        { subjectId: 'p', sectionId: 's', id: 'q1', answer: 'A', base: null, countedSecs: expect.any(Number) },
+      expect(readUnsentAnswers('st1', 's1')).toEqual([
+        {
+          subjectId: 'p',
+          sectionId: 's',
+          id: 'q1',
+          answer: 'A',
+          base: null,
+          countedSecs: expect.any(Number),
+          number: 1,
+        },
       ]);
     });
   });

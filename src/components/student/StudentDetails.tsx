@@ -8,25 +8,38 @@ import Button from '../ui/Button';
 import { ANSWERS_NOT_SAVED, signOut } from './signOut';
 import type { SignOutApi } from './signOutApi';
 import { studentFields } from './studentFields';
+import { untilSignedIn } from './signIn/signInLapse';
+import SignInAgainDialog from './signIn/SignInAgainDialog';
+import type { LoginApi } from '../login/loginApi';
 import '../styles/dashboard/StudentDetails.css';
 
 interface StudentDetailsProps {
   /** The sign-out's server door; a stand-in only in tests. */
   signOutApi?: SignOutApi;
+  /** Signing in again when the sign-in expires; a stand-in only in tests. */
+  signInApi?: LoginApi;
 }
 
-/** The student panel: who is signed in, and the application's only sign-out. */
-export function StudentDetails({ signOutApi }: StudentDetailsProps = {}) {
+/**
+ * The student panel: who is signed in, and the application's only sign-out. It also carries the
+ * prompt to sign in again, up whenever a request of the screen it is on met an expired sign-in.
+ */
+export function StudentDetails({ signOutApi, signInApi }: StudentDetailsProps = {}) {
   const student = useAppSelector(selectStudent);
   const dispatch = useAppDispatch();
   const store = useAppStore();
   const navigate = useNavigate();
   // Sending the unsent answers before signing out, then (when that failed) asking to confirm.
   const [leaving, setLeaving] = useState<'idle' | 'sending' | 'asking'>('idle');
-  const leave = async (confirmed: boolean) => {
+  const leave = async (confirmed: boolean): Promise<void> => {
     setLeaving('sending');
     const outcome = await signOut({ navigate, dispatch, getState: store.getState, confirmed, api: signOutApi });
-    setLeaving(outcome === 'unsent' ? 'asking' : 'idle');
+    if (outcome !== 'signInFirst') return setLeaving(outcome === 'unsent' ? 'asking' : 'idle');
+    // The sign-in expired: once the student has signed in again the answers go and the sign-out
+    // goes on; put off, they are told the answers are not saved, as for any failed save.
+    setLeaving('idle');
+    if (await untilSignedIn()) return leave(false);
+    setLeaving('asking');
   };
   const className = useGetClass(student?.class?.class?.class);
   const fullName = FullName(student);
@@ -56,6 +69,7 @@ export function StudentDetails({ signOutApi }: StudentDetailsProps = {}) {
         </div>
         <h3 className="student-details-name">{fullName}</h3>
       </div>
+      <SignInAgainDialog api={signInApi} />
       <div className="student-details-info">
         <h4 className="student-details-heading">Personal Details</h4>
         {studentFields(student, className).map((field) => (

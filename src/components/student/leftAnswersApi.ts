@@ -1,16 +1,18 @@
-// What the start-up step for answers left unsent asks of the server: the paper's session as it
+// What the sign-in step for answers left unsent asks of the server: the paper's session as it
 // stands, a save, and a hand-in, in one object so the step can be checked with a stand-in.
 import { client } from '../query/client';
 import { EXISTING_SESSION, EXISTING_SESSION_OPTIONS, SAVE_EXAM_SESSION, SUBMIT_RESPONSE } from '../query/operations';
 import type { SaveExamSessionInput } from '../query/saveInput';
 import type { SubmitInput } from '../exam/logic/payload';
+import type { Target } from '../../store/types';
 
 /** The student's latest session of a paper type, as far as this step reads it. */
 export interface SessionNow {
   sessionId?: string | null;
   status?: string | null;
   timeUsedSecs?: number | null;
-  responses?: Array<{ id: string; answer?: string | null }> | null;
+  responses?: Array<{ id: string; answer?: string | null; subjectId?: string; sectionId?: string }> | null;
+  lastTarget?: Target | null;
 }
 
 export interface LeftAnswersApi {

@@ -4,6 +4,7 @@
 import { makeStore } from '../../store/Store';
 import { setExam, setExamQuestions, setResponse, setResponses } from '../../store/ExamStore';
 import { setStudent } from '../../store/StudentStore';
+import { readUnsentAnswers, unsentAnswersKey } from '../../store/unsentAnswers';
 import type { SubjectBlock } from '../../store/types';
 import type { SaveExamSessionInput } from '../query/saveInput';
 import type { SubmitInput } from '../exam/logic/payload';
@@ -39,11 +40,12 @@ const refusal = (reason: string, lateQuestionIds: string[]) =>
     graphQLErrors: [{ message: 'refused', extensions: { reason, lateQuestionIds } }],
   });
 
-function standIn(session: SessionNow | null, save: 'taken' | Error) {
+/** The server as this step sees it; `session` answers for paper type type-1 only when `onlyType1`. */
+function standIn(session: SessionNow | null, save: 'taken' | Error, onlyType1 = false) {
   const saves: SaveExamSessionInput[] = [];
   const handIns: SubmitInput[] = [];
   const api: LeftAnswersApi = {
-    existingSession: async () => session,
+    existingSession: async (examType) => (onlyType1 && examType !== 'type-1' ? null : session),
     saveAnswers: async (input) => {
       saves.push(input);
       if (save !== 'taken') throw save;
@@ -57,7 +59,7 @@ const onServer = (status: string, answers: Record<string, string>, sessionId = '
   sessionId,
   status,
   timeUsedSecs: 900,
-  responses: Object.entries(answers).map(([id, answer]) => ({ id, answer })),
+  responses: Object.entries(answers).map(([id, answer]) => ({ subjectId: 'p1', sectionId: 's1', id, answer })),
 });
 const HANDED_IN_ON_TIME = onServer('SUBMITTED', { q1: 'a', q2: 'b', q3: 'c' });
 
@@ -101,7 +103,7 @@ describe.each<[string, SessionNow | null, 'taken' | Error, LeftAnswersOutcome, s
   it('reach the server where it takes them, or the student is told', async () => {
     const store = leftUnsent();
     const { api, saves, handIns } = standIn(session, save);
-    expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toBe(outcome);
+    expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual([outcome]);
     expect(store.getState().exam.isDirty).toBe(stillUnsent);
     expect(store.getState().notification?.message || null).toBe(notice);
     const sent = ['counted', 'late', 'failed'].includes(outcome);
@@ -117,9 +119,112 @@ it('sends nothing for a practice paper, or when nothing is unsent', async () => 
   const store = leftUnsent();
   const { api, saves } = standIn(HANDED_IN_ON_TIME, 'taken');
   store.dispatch(setExam({ ...store.getState().exam.exam, practiceMode: true }));
-  expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toBe('none');
+  expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none']);
   const saved = leftUnsent();
   saved.dispatch(setResponses(entries(['a', 'B', null])));
-  expect(await sendLeftAnswers(saved.getState, saved.dispatch, api)).toBe('none');
+  expect(await sendLeftAnswers(saved.getState, saved.dispatch, api)).toEqual(['none']);
   expect(saves).toEqual([]);
+});
+
+/** Ada's unsent "B" for q2 of sess-1, kept aside when she chose another paper (sess-2) on the dashboard. */
+function keptAside() {
+  const store = leftUnsent();
+  store.dispatch(setExam({ ...store.getState().exam.exam, cass: { id: 'cass-1' }, term: { id: 'term-1' } }));
+  store.dispatch(setExam({ name: 'English', examTypeId: 'type-2', sessionId: 'sess-2', time: 600, initialTime: 600 }));
+  return store;
+}
+const KEPT = unsentAnswersKey('stu-ada', 'sess-1');
+
+describe.each<[string, SessionNow | null, 'taken' | Error, LeftAnswersOutcome, string | null]>([
+  ['the paper still open: its resume takes them', onServer('ACTIVE', { q1: 'a', q2: 'b' }), 'taken', 'open', null],
+  ['a newer attempt on the server', onServer('ACTIVE', {}, 'sess-3'), 'taken', 'none', null],
+  [
+    'handed in by the invigilator: sent and handed in again',
+    HANDED_IN_ON_TIME,
+    'taken',
+    'counted',
+    LEFT_ANSWERS_COUNTED,
+  ],
+  [
+    'handed in, the question answered elsewhere later',
+    onServer('SUBMITTED', { q1: 'a', q2: 'z' }),
+    'taken',
+    'stale',
+    null,
+  ],
+  ['handed in and closed to saves', HANDED_IN_ON_TIME, refusal('HANDED_IN', ['q2']), 'late', lateAnswersNotice([2])],
+  // The server's copy holds only q2, so no list to number by: the kept answer says where it was in the paper.
+  [
+    'past the closing time, the server holding q2 alone',
+    onServer('SUBMITTED', { q2: 'b' }),
+    refusal('TIME_UP', ['q2']),
+    'late',
+    lateAnswersNotice([2]),
+  ],
+  ['handed in, the network out', HANDED_IN_ON_TIME, new Error('Failed to fetch'), 'failed', null],
+])('at sign-in, answers kept aside for another session with %s', (_label, session, save, outcome, notice) => {
+  it('reach that session where the server takes them, or the student is told; kept until settled', async () => {
+    const store = keptAside();
+    expect(readUnsentAnswers('stu-ada', 'sess-1').map((e) => e.answer)).toEqual(['B']);
+    const { api, saves, handIns } = standIn(session, save, true);
+    expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none', outcome]);
+    expect(store.getState().notification?.message || null).toBe(notice);
+    const sent = ['counted', 'late', 'failed'].includes(outcome);
+    const onServerNow = (session?.responses ?? []).map((r) => r.id);
+    const expected = onServerNow.includes('q3') ? ['a', 'B', 'c'] : ['B'];
+    expect(saves.map((s) => [s.sessionId, s.responses.map((r) => r.answer)])).toEqual(
+      sent ? [['sess-1', expected]] : [],
+    );
+    expect(handIns).toEqual(
+      outcome === 'counted'
+        ? [
+            expect.objectContaining({
+              sessionId: 'sess-1',
+              student: 'stu-ada',
+              cass: 'cass-1',
+              term: 'term-1',
+              responses: [
+                {
+                  question: 'p1',
+                  answers: [
+                    [
+                      expect.objectContaining({ id: 'q1' }),
+                      expect.objectContaining({ id: 'q2', answer: 'B', sectionId: 's1' }),
+                      expect.objectContaining({ id: 'q3' }),
+                    ],
+                  ],
+                },
+              ],
+            }),
+          ]
+        : [],
+    );
+    const settled = ['counted', 'late', 'stale'].includes(outcome);
+    expect(localStorage.getItem(KEPT) === null).toBe(settled);
+  });
+});
+
+it('leaves answers kept by an earlier build (no paper type with them) to their resume', async () => {
+  const store = keptAside();
+  const stored = JSON.parse(localStorage.getItem(KEPT)!);
+  localStorage.setItem(KEPT, JSON.stringify(stored.answers));
+  const { api, saves } = standIn(HANDED_IN_ON_TIME, 'taken');
+  expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none']);
+  expect(saves).toEqual([]);
+  expect(readUnsentAnswers('stu-ada', 'sess-1').map((e) => e.answer)).toEqual(['B']);
+});
+
+it('keeps answers kept again while the earlier ones were on their way', async () => {
+  const store = keptAside();
+  const { api } = standIn(HANDED_IN_ON_TIME, 'taken', true);
+  const save = api.saveAnswers;
+  api.saveAnswers = async (input) => {
+    // Meanwhile the same session's answers are kept once more (q3 now "C").
+    const again = JSON.parse(localStorage.getItem(KEPT)!);
+    again.answers.push({ subjectId: 'p1', sectionId: 's1', id: 'q3', answer: 'C', base: 'c', number: 3 });
+    localStorage.setItem(KEPT, JSON.stringify(again));
+    return save(input);
+  };
+  expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none', 'counted']);
+  expect(readUnsentAnswers('stu-ada', 'sess-1').map((e) => e.answer)).toEqual(['B', 'C']);
 });

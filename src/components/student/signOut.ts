@@ -6,6 +6,8 @@ import { logout } from '../../store/StudentStore';
 import type { AppDispatch, RootState } from '../../store/Store';
 import { buildSavePayload } from '../exam/logic/payload';
 import signOutApi, { type SignOutApi } from './signOutApi';
+import { isSignInExpired } from './signIn/signInExpired';
+import { reportingSignIn } from './signIn/signInLapse';
 
 export const LOGGED_OUT_MESSAGE = 'Logged out successfully';
 /** Asked before a sign-out that would leave answers the server does not have. */
@@ -23,8 +25,15 @@ export interface SignOutDeps {
   api?: SignOutApi;
 }
 
-/** Sends the paper's answers the server lacks; true when none is left unsent. */
-async function sendUnsent(getState: () => RootState, dispatch: AppDispatch, api: SignOutApi): Promise<boolean> {
+/**
+ * Sends the paper's answers the server lacks: `sent` when none is left unsent, `signInFirst` when
+ * the server refused them because the sign-in has expired (the student is asked to sign in again).
+ */
+async function sendUnsent(
+  getState: () => RootState,
+  dispatch: AppDispatch,
+  api: SignOutApi,
+): Promise<'sent' | 'failed' | 'signInFirst'> {
   const { exam, questions, responses, time } = getState().exam;
   const payload = buildSavePayload({
     exam,
@@ -36,19 +45,20 @@ async function sendUnsent(getState: () => RootState, dispatch: AppDispatch, api:
   const sent: Record<string, string | null> = {};
   for (const r of payload.responses) sent[String(r.id)] = r.answer ?? null;
   try {
-    await api.saveAnswers(payload);
+    await reportingSignIn((input: typeof payload) => api.saveAnswers(input))(payload);
     dispatch(answersSaved({ sessionId: payload.sessionId, sent }));
-    return true;
+    return 'sent';
   } catch (error) {
     console.warn('saveExamSession error:', error instanceof Error ? error.message : error);
-    return false;
+    return isSignInExpired(error) ? 'signInFirst' : 'failed';
   }
 }
 
 /**
  * Signs out: answers the server does not have yet are sent first. When they cannot be, nothing
  * happens ('unsent') until the student confirms; then the answers stay on this computer, kept
- * for that student and session, and everything else the page holds locally is forgotten.
+ * for that student and session, and everything else the page holds locally is forgotten. Refused
+ * because the sign-in expired ('signInFirst'), the student is asked to sign in again first.
  */
 export async function signOut({
   navigate,
@@ -56,11 +66,13 @@ export async function signOut({
   getState,
   confirmed = false,
   api = signOutApi,
-}: SignOutDeps): Promise<'signedOut' | 'unsent'> {
+}: SignOutDeps): Promise<'signedOut' | 'unsent' | 'signInFirst'> {
   const { exam, responsesMark } = getState().exam;
   // Nothing unsent: the sign-out starts at once, without waiting for anything.
-  if (hasUnsavedAnswers(responsesMark, exam) && !(await sendUnsent(getState, dispatch, api)) && !confirmed)
-    return 'unsent';
+  if (hasUnsavedAnswers(responsesMark, exam)) {
+    const sending = await sendUnsent(getState, dispatch, api);
+    if (sending !== 'sent' && !confirmed) return sending === 'signInFirst' ? 'signInFirst' : 'unsent';
+  }
   navigate('/');
   api.handleLogout();
   dispatch(logout());

@@ -1,4 +1,6 @@
 import { useCallback, useEffect, useMemo, useRef, useState } from 'react';
+import { afterNextPaint } from '../../../helpers/afterNextPaint';
+import { loadExamScreen } from '../../loadExamScreen';
 import { Portal } from '../../portal/Portal';
 import { StudentDetails } from '../../student/StudentDetails';
 import { useAppSelector } from '../../../store/hooks';
@@ -15,18 +17,25 @@ import briefingApi, { type BriefingApi } from './briefingApi';
 import { useBeginExam } from './useBeginExam';
 import { useBriefingSetup } from './useBriefingSetup';
 import { useBriefingWait } from './useBriefingWait';
+import SignInAgainDialog from '../../student/signIn/SignInAgainDialog';
+import { watchSignInAway } from '../../student/signIn/signInLapse';
+import type { LoginApi } from '../../login/loginApi';
 import '../../styles/exam/briefing/ExamBriefing.css';
 
 interface ExamBriefingProps {
   /** The server calls; a stand-in only in tests. */
   api?: BriefingApi;
+  /** Signing in again when the sign-in expires; a stand-in only in tests. */
+  signInApi?: LoginApi;
 }
 
 /**
  * Between choosing a paper and the first question: sets up the session and the paper, shows what
  * the student is about to sit, holds them for the school's briefing wait, and begins the exam.
  */
-export function ExamBriefing({ api = briefingApi }: ExamBriefingProps) {
+export function ExamBriefing({ api: serverApi = briefingApi, signInApi }: ExamBriefingProps) {
+  // A request refused because the sign-in expired asks the student to sign in again.
+  const api = useMemo(() => watchSignInAway(serverApi), [serverApi]);
   const exam = useAppSelector(selectExam) ?? {};
   const questions = useAppSelector(selectQuestions);
   const student = useAppSelector(selectStudent) ?? {};
@@ -48,6 +57,14 @@ export function ExamBriefing({ api = briefingApi }: ExamBriefingProps) {
   const { begin, beginning } = useBeginExam(api, onScreen, startWait, showCountdown);
   useBackNavigationLock();
 
+  // The exam screen's code, fetched and compiled while the student reads, not after Begin.
+  useEffect(() => {
+    if (settingUp) return undefined;
+    return afterNextPaint(() => {
+      loadExamScreen().catch(() => undefined);
+    });
+  }, [settingUp]);
+
   const rows = useMemo(() => paperRows(questions), [questions]);
   const settings = briefingDisplaySettings(exam);
 
@@ -56,6 +73,7 @@ export function ExamBriefing({ api = briefingApi }: ExamBriefingProps) {
       <div className="briefing-preparing">
         <Portal />
         <p role="status">Preparing your exam…</p>
+        <SignInAgainDialog api={signInApi} />
       </div>
     );
   }
@@ -85,7 +103,8 @@ export function ExamBriefing({ api = briefingApi }: ExamBriefingProps) {
           />
         </div>
       </main>
-      <StudentDetails />
+      {/* With the prompt to sign in again when a request meets an expired sign-in. */}
+      <StudentDetails signInApi={signInApi} />
       {counting ? <BriefingCountdown /> : null}
     </div>
   );

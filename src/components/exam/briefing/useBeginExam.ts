@@ -8,6 +8,7 @@ import { selectExam } from '../../../store/selectors';
 import type { BriefingApi } from './briefingApi';
 import { briefingWaitFromRefusal } from './briefingWait';
 import { sessionFigures, timeLeftSecs } from './timeLeft';
+import { isSignInExpired } from '../../student/signIn/signInExpired';
 
 export const NO_SESSION_FOUND_MESSAGE = 'No exam session found. Please start the exam again.';
 export const BEGIN_FAILED_MESSAGE = 'Could not begin exam';
@@ -59,7 +60,8 @@ export function useBeginExam(
       dispatch(clearResult());
       onBegun();
     } catch (failure) {
-      if (!onScreen.current) return;
+      // The sign-in expired: the prompt to sign in again is the message; then Begin goes again.
+      if (!onScreen.current || isSignInExpired(failure)) return;
       const wait = briefingWaitFromRefusal(failure);
       if (wait !== null) startWait(wait);
       else {

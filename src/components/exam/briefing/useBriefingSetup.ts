@@ -1,5 +1,7 @@
 import { useEffect, useRef, useState, type MutableRefObject } from 'react';
 import { useNavigate } from 'react-router-dom';
+import { afterNextPaint } from '../../../helpers/afterNextPaint';
+import { stepTimes } from '../../../helpers/stepTimes';
 import { newNotification } from '../../helpers/newNotification';
 import { useAppDispatch, useAppSelector, useStoreReader } from '../../../store/hooks';
 import { replaceExamRecords } from '../../../store/ExamStore';
@@ -25,9 +27,15 @@ import {
   type StartedSession,
 } from './startSession';
 import { sessionFigures, timeLeftSecs } from './timeLeft';
+import { isSignInExpired } from '../../student/signIn/signInExpired';
+import { signInLapsed, untilSignedIn } from '../../student/signIn/signInLapse';
 
 export const NOT_REGISTERED_MESSAGE =
   'You are not currently registered for any subjects under this paper type. Please contact your school administrator.';
+
+/** The student put off signing in again, so the paper could not be set up. */
+export const NOT_STARTED_SIGNED_OUT =
+  'Your exam has not been set up because your sign-in has expired. Sign in again when you start it.';
 
 export const SETUP_NOT_STORED_MESSAGE =
   "This computer's storage is full, so your exam could not be set up here. Please tell the invigilator.";
@@ -67,34 +75,56 @@ export function useBriefingSetup(
     if (started.current) return;
     started.current = true;
 
+    // A request refused because the sign-in expired goes again once the student has signed in
+    // again (the prompt is up meanwhile); put off, it fails as it was.
+    const againAfterSignIn = async <T>(request: () => Promise<T>): Promise<T> => {
+      for (;;) {
+        try {
+          return await request();
+        } catch (failure) {
+          if (!isSignInExpired(failure)) throw failure;
+          signInLapsed();
+          if (!(await untilSignedIn()) || !onScreen.current) throw failure;
+        }
+      }
+    };
+
     (async () => {
+      const step = stepTimes('briefing set-up');
       const input = startSessionInput(exam, read(selectStudent) ?? {});
       let session: StartedSession;
       try {
-        session = await startWithRetries(
-          async () => {
-            const s = await api.startExamSession(input);
-            if (s?.sessionId && onScreen.current) dispatch(resetNotification());
-            return s;
-          },
-          { wait: pause, stillWanted: () => onScreen.current },
+        session = await againAfterSignIn(() =>
+          startWithRetries(
+            async () => {
+              const s = await api.startExamSession(input);
+              if (s?.sessionId && onScreen.current) dispatch(resetNotification());
+              return s;
+            },
+            { wait: pause, stillWanted: () => onScreen.current },
+          ),
         );
       } catch (failure) {
         if (!onScreen.current || failure instanceof StartAbandoned) return;
-        return refuse(startFailureMessage(failure));
+        return refuse(isSignInExpired(failure) ? NOT_STARTED_SIGNED_OUT : startFailureMessage(failure));
       }
       if (!onScreen.current) return;
+      step('session started');
       // The server's figure is right as of its reply; the download may take a while.
       startWait(briefingWaitSecs(session));
 
       let content: SubjectBlock[] | null = null;
+      let lapsed = false;
       try {
-        content = await api.fetchExamQuestions({ questions: questionIds });
+        content = await againAfterSignIn(() => api.fetchExamQuestions({ questions: questionIds }));
       } catch (error) {
+        lapsed = isSignInExpired(error);
         console.error('Question download failed:', error);
       }
       if (!onScreen.current) return;
+      if (lapsed) return refuse(NOT_STARTED_SIGNED_OUT);
       if (!Array.isArray(content) || content.length === 0) return refuse(NOT_REGISTERED_MESSAGE);
+      step('paper downloaded');
 
       const shuffled = shuffleContent(content, shuffleSwitchesFor(exam), shuffleSeedFor(session));
       // This computer's answers, read before they are replaced: a newer copy than the server's
@@ -106,6 +136,7 @@ export function useBriefingSetup(
         // Unsent answers of this session kept aside (a sign-out, another paper or practice came between).
         kept: studentId ? readUnsentAnswers(String(studentId), String(session.sessionId)) : [],
       });
+      step('shuffled, answers resumed');
       const remaining = timeLeftSecs(session);
       const record = {
         ...exam,
@@ -136,7 +167,9 @@ export function useBriefingSetup(
         console.error('Could not store the exam:', error);
         return refuse(SETUP_NOT_STORED_MESSAGE);
       }
+      step('stored');
       setSettingUp(false);
+      afterNextPaint(() => step('drawn'));
     })();
     // Setup runs on entry and again only when the exam's name changes.
     // eslint-disable-next-line react-hooks/exhaustive-deps

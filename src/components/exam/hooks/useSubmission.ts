@@ -42,6 +42,9 @@ export function useSubmission(
   const retryCountRef = useRef<number | null>(null);
   const countdownRef = useRef<ReturnType<typeof setInterval> | null>(null);
   const scoringRef = useRef(false);
+  // Why the server closed the paper ("… by the invigilator"), once it has: the student reads it
+  // on the hand-in's own notices, which would otherwise put it out of sight at once.
+  const closedByRef = useRef<string | null>(null);
   const activeRef = useRef(true);
   const apiRef = useRef(api);
   apiRef.current = api;
@@ -112,7 +115,8 @@ export function useSubmission(
     const sent: Record<string, string | null> = {};
     for (const r of flattenResponses(read(selectResponses))) sent[String(r.id)] = r.answer ?? null;
     dispatch(resetStatus());
-    dispatch(setNotification(newNotification('loading', SUBMITTING)));
+    const closedBy = closedByRef.current;
+    dispatch(setNotification(newNotification('loading', closedBy ? `${closedBy} ${SUBMITTING}` : SUBMITTING)));
     let result: ResultRecord;
     try {
       result = await apiRef.current.submitResponse(input);
@@ -133,7 +137,7 @@ export function useSubmission(
       navigate('/dashboard');
       return;
     }
-    dispatch(setNotification(newNotification('success', SUBMITTED)));
+    dispatch(setNotification(closedBy ? newNotification('error', closedBy) : newNotification('success', SUBMITTED)));
     navigate('/result');
   }, [dispatch, navigate, onSubmitFailure, read, stopCountdown]);
   submitResponseRef.current = submitResponse;
@@ -177,13 +181,20 @@ export function useSubmission(
     navigate('/practice-result');
   }, [dispatch, navigate, read, scorePractice]);
 
-  /** The single submission entry: generated practice, tutorial practice, or a real exam. */
-  const submitExam = useCallback(async () => {
-    const exam = read(selectExam);
-    if (exam?.practiceKind === 'generated') return scoreGeneratedPractice();
-    if (exam?.practiceMode) return submitTutorialPractice();
-    return submitResponse();
-  }, [read, scoreGeneratedPractice, submitResponse, submitTutorialPractice]);
+  /**
+   * The single submission entry: generated practice, tutorial practice, or a real exam.
+   * `closedBy`: the server closed the paper, and this says why; the hand-in's notices keep saying it.
+   */
+  const submitExam = useCallback(
+    async (closedBy?: string) => {
+      if (closedBy) closedByRef.current = closedBy;
+      const exam = read(selectExam);
+      if (exam?.practiceKind === 'generated') return scoreGeneratedPractice();
+      if (exam?.practiceMode) return submitTutorialPractice();
+      return submitResponse();
+    },
+    [read, scoreGeneratedPractice, submitResponse, submitTutorialPractice],
+  );
 
   /** Hand in without the checks: the status dialog's primary button and the time's-up overlay. */
   const forceSubmit = useCallback(() => {

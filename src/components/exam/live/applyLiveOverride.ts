@@ -54,7 +54,8 @@ export interface LiveOverrideContext {
   startSaveTicker: () => void;
   isSaveTickerRunning: () => boolean;
   doSave: () => Promise<void>;
-  submitExam: () => Promise<void>;
+  /** The hand-in; `closedBy` is the notice it keeps showing while and after it goes. */
+  submitExam: (closedBy?: string) => Promise<void>;
 }
 
 const known = (value: unknown) => value !== null && value !== undefined && value !== '';
@@ -122,9 +123,10 @@ export function applyLiveOverride(snapshot: SessionSnapshot | null | undefined, 
   // The same snapshot may come again (a catch-up, or the channel repeating the last one):
   // while a hand-in is on its way nothing more is sent.
   if ((status === 'SUBMITTED' || status === 'FLAGGED') && !ctx.submitting.current) {
-    dispatch(setNotification(newNotification('error', closedNotice(snapshot))));
+    const notice = closedNotice(snapshot);
+    dispatch(setNotification(newNotification('error', notice)));
     void ctx.doSave();
-    void ctx.submitExam();
+    void ctx.submitExam(notice);
     dispatch(setPaused(false));
   }
 

@@ -33,6 +33,12 @@ export interface PaperClosed {
   locked: boolean;
   /** No save is sent: paused (the server refuses them), or refused for time while none is left. */
   savesHeld: boolean;
+  /**
+   * The calculator and the notes pad are put away: whenever the paper is locked, with a cover on
+   * top or none (time up with the automatic hand-in's failure dialog dismissed), since their
+   * floating windows lie outside the inert paper.
+   */
+  toolsAway: boolean;
 }
 
 /** Saves wait: paused (the server refuses them), or refused for time while none is left. */
@@ -46,12 +52,8 @@ export function paperClosed(facts: PaperFacts): PaperClosed {
   else if (facts.statusUp) cover = 'status';
   else if (timeUpWaiting) cover = 'timeUp';
   else if (facts.handingIn) cover = 'handIn';
-  return {
-    cover,
-    timeUpWaiting,
-    locked: cover !== null || facts.timeIsUp,
-    savesHeld: savesHeld(facts),
-  };
+  const locked = cover !== null || facts.timeIsUp;
+  return { cover, timeUpWaiting, locked, savesHeld: savesHeld(facts), toolsAway: locked };
 }
 
 /** The store's part of the facts. */

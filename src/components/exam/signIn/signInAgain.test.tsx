@@ -10,7 +10,7 @@ import { renderWithProviders } from '../../../test/renderWithProviders';
 import { fakeApi, permanent, quietPreferencesApi, storeExam, wait } from '../../../test/examTestKit';
 import { SIGN_IN_TO_HAND_IN } from './signInExpiry';
 import { ASK_AGAIN_AFTER_MS } from './useSignInAgain';
-import { notThisStudent } from './signInAgainTexts';
+import { notThisStudent } from '../../student/signIn/signInAgainTexts';
 
 const EXPIRED = () => permanent('Your sign-in has expired. Please sign out and sign in again.', 'UNAUTHENTICATED');
 const ADA = { id: 'stu-1', studentId: 'ZS-100', firstName: 'ada', lastName: 'obi' };

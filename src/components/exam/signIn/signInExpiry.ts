@@ -4,19 +4,13 @@
 // requests wait on this computer instead of going out to be refused again.
 import type { ExamApi } from '../examApi';
 import type { FailureValue } from '../../query/failure';
+import { SIGN_IN_EXPIRED_CODE, isSignInExpired } from '../../student/signIn/signInExpired';
 
-export const SIGN_IN_EXPIRED_CODE = 'UNAUTHENTICATED';
+export { SIGN_IN_EXPIRED_CODE, isSignInExpired } from '../../student/signIn/signInExpired';
 
 /** What a refused hand-in shows on the status dialog while the student has not signed in again. */
 export const SIGN_IN_TO_HAND_IN =
   'Your sign-in has expired, so your paper has not been handed in yet. Sign in again to hand it in.';
-
-/** True when the server refused the request because the sign-in has expired (or is unknown). */
-export function isSignInExpired(error: unknown): boolean {
-  const list = (error as { graphQLErrors?: unknown } | null)?.graphQLErrors;
-  if (!Array.isArray(list) || list.length === 0) return false;
-  return (list[0] as { extensions?: { code?: unknown } | null } | null)?.extensions?.code === SIGN_IN_EXPIRED_CODE;
-}
 
 function failure(message: string, code?: string): FailureValue & Error {
   return Object.assign(new Error(message), {

@@ -8,6 +8,7 @@ import { FORMULA, FORMULA_KEY, keepTabInside, useMathFocus } from './mathFocus';
 import { MathPreview, drawPreview } from './mathPreview';
 import { useMathBuilders } from './useMathBuilders';
 import MathBuilderPanel from './MathBuilderPanel';
+import { CoverLiveRegion } from '../../../portal/CoverLiveRegion';
 
 /** The maths dialog: palettes, builders, a LaTeX box and a live preview. It never changes the document itself. */
 export function MathDialog({
@@ -182,6 +183,7 @@ export function MathDialog({
             </button>
           </div>
         </footer>
+        <CoverLiveRegion />
       </div>
     </div>
   );

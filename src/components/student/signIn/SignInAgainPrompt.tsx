@@ -3,31 +3,37 @@ import { useAppSelector } from '../../../store/hooks';
 import { selectStudent } from '../../../store/selectors';
 import { storeToken } from '../../../store/token';
 import { FullName } from '../../helpers/FullName';
+import { CoverLiveRegion } from '../../portal/CoverLiveRegion';
 import type { LoginApi } from '../../login/loginApi';
-import { serverMessage } from '../logic/serverMessage';
+import { serverMessage } from '../../exam/logic/serverMessage';
 import {
+  SIGN_IN_AGAIN_AWAY_TEXT,
   SIGN_IN_AGAIN_TEXT,
   SIGN_IN_AGAIN_TITLE,
   SIGN_IN_FAILED,
   TOKEN_NOT_KEPT,
   notThisStudent,
+  notThisStudentAway,
 } from './signInAgainTexts';
-import '../../styles/exam/SignInAgainPrompt.css';
+import '../../styles/exam/ExamCover.css';
+import '../../styles/portal/SignInAgainPrompt.css';
 
 interface SignInAgainPromptProps {
   /** The sign-in calls of the sign-in screen. */
   api: LoginApi;
   onSignedIn: () => void;
   onLater: () => void;
+  /** Shown away from the paper (the dashboard, the briefing): says so in its words. */
+  away?: boolean;
 }
 
 /**
- * Asks the student whose sign-in expired to sign in again, over the paper. Only the student the
- * paper belongs to can: a student signs in with their own ID (shown, not asked) and password, a
- * candidate with their exam code and the names they gave. The new token replaces the old one;
- * nothing else of the paper changes.
+ * Asks the student whose sign-in expired to sign in again, over the paper (or the screen). Only
+ * the student signed in here can: a student signs in with their own ID (shown, not asked) and
+ * password, a candidate with their exam code and the names they gave. The new token replaces the
+ * old one; nothing else of the paper, or of what is kept on this computer, changes.
  */
-export function SignInAgainPrompt({ api, onSignedIn, onLater }: SignInAgainPromptProps) {
+export function SignInAgainPrompt({ api, onSignedIn, onLater, away = false }: SignInAgainPromptProps) {
   const student = useAppSelector(selectStudent);
   const byCode = student?.isExternalCandidate === true;
   const [secret, setSecret] = useState('');
@@ -62,7 +68,7 @@ export function SignInAgainPrompt({ api, onSignedIn, onLater }: SignInAgainPromp
         if (!live.current) return;
         setSending(false);
         if (String(reply.student?.id ?? '') !== String(student.id)) {
-          setError(notThisStudent(name));
+          setError(away ? notThisStudentAway(name) : notThisStudent(name));
           return;
         }
         try {
@@ -83,9 +89,9 @@ export function SignInAgainPrompt({ api, onSignedIn, onLater }: SignInAgainPromp
   };
 
   return (
-    <div className="sign-in-again">
+    <div className="exam-cover sign-in-again">
       <form
-        className="sign-in-again-card"
+        className="exam-cover-card sign-in-again-card"
         role="alertdialog"
         aria-modal="true"
         aria-labelledby="sign-in-again-title"
@@ -93,7 +99,7 @@ export function SignInAgainPrompt({ api, onSignedIn, onLater }: SignInAgainPromp
         onSubmit={submit}
       >
         <h2 id="sign-in-again-title">{SIGN_IN_AGAIN_TITLE}</h2>
-        <p id="sign-in-again-text">{SIGN_IN_AGAIN_TEXT}</p>
+        <p id="sign-in-again-text">{away ? SIGN_IN_AGAIN_AWAY_TEXT : SIGN_IN_AGAIN_TEXT}</p>
         <p className="sign-in-again-who">{byCode ? name : `${name} · Student ID ${student?.studentId ?? ''}`}</p>
         <label className="sign-in-again-field">
           {byCode ? 'Exam Code' : 'Password'}
@@ -117,6 +123,7 @@ export function SignInAgainPrompt({ api, onSignedIn, onLater }: SignInAgainPromp
             {sending ? 'Signing in…' : 'Sign in'}
           </button>
         </div>
+        <CoverLiveRegion />
       </form>
     </div>
   );

@@ -1,0 +1,97 @@
+// The steps that take one paper's answers left unsent on this computer to the server once the
+// paper is no longer open there (the invigilator or the closing sweep handed it in meanwhile):
+// the same for the paper stored on this computer and for answers kept aside for another session.
+import type { SaveExamSessionInput } from '../query/saveInput';
+import type { SubmitInput } from '../exam/logic/payload';
+import { SAVE_REFUSED, lateAnswersNotice } from '../exam/logic/saveRefusal';
+import { newerHere, type LocalCopy, type SavedAnswer, type ServerCopy } from '../exam/shuffle';
+import { refusalQuestionIds, refusalReason } from '../query/failure';
+import type { LeftAnswersApi, SessionNow } from './leftAnswersApi';
+
+/** Told when the answers reached a paper the invigilator had handed in, and it was marked again with them. */
+export const LEFT_ANSWERS_COUNTED =
+  'Your paper was handed in while this computer was closed. The answers you gave on this computer that had not reached the exam server have now been added to it.';
+
+const OPEN = new Set(['NOT_STARTED', 'ACTIVE', 'PAUSED']);
+
+/**
+ * What came of it: `none` (nothing to send, or the session is not the student's latest of its
+ * paper type), `open` (the paper is still open: its resume takes them), `stale` (another computer
+ * answered those questions later), `counted`, `late` (refused, kept for the invigilator, the
+ * student told) or `failed` (try again at the next sign-in).
+ */
+export type LeftAnswersOutcome = 'none' | 'open' | 'stale' | 'counted' | 'late' | 'failed';
+
+/** The save and the hand-in carrying the server's answers with this computer's newer ones on top. */
+export interface LeftPaperInputs {
+  save: SaveExamSessionInput;
+  handIn: SubmitInput;
+  /** A question's number in the paper as the student saw it, for the notice of late answers. */
+  numberOf: (questionId: string) => number | undefined;
+}
+
+/** One paper's answers left unsent here. */
+export interface LeftPaper {
+  studentId: string;
+  examTypeId: string;
+  sessionId: string;
+  local: LocalCopy;
+  inputs: (session: SessionNow, newer: Map<string, SavedAnswer>) => LeftPaperInputs;
+  /** They reached the server, were refused and reported, or were overtaken: this computer lets them go. */
+  settle: () => void;
+}
+
+/** A notice for the student: what was counted, or which answers were not. */
+export interface LeftNotice {
+  kind: 'success' | 'error';
+  text: string;
+}
+
+export async function sendLeftPaper(
+  paper: LeftPaper,
+  api: LeftAnswersApi,
+  tell: (notice: LeftNotice) => void,
+): Promise<LeftAnswersOutcome> {
+  let session: SessionNow | null;
+  try {
+    session = await api.existingSession(paper.examTypeId, paper.studentId);
+  } catch {
+    return 'failed';
+  }
+  if (!session || String(session.sessionId) !== paper.sessionId) return 'none';
+  if (OPEN.has(String(session.status))) return 'open';
+
+  const server: ServerCopy = {
+    sessionId: paper.sessionId,
+    responses: session.responses,
+    timeUsedSecs: session.timeUsedSecs,
+  };
+  const newer = newerHere(server, paper.local);
+  if (newer.size === 0) {
+    paper.settle();
+    return 'stale';
+  }
+  const { save, handIn, numberOf } = paper.inputs(session, newer);
+  try {
+    await api.saveAnswers(save);
+  } catch (error) {
+    const reason = refusalReason(error);
+    if (reason !== SAVE_REFUSED.handedIn && reason !== SAVE_REFUSED.timeUp) return 'failed';
+    const numbers = refusalQuestionIds(error, 'lateQuestionIds')
+      .map((id) => numberOf(String(id)))
+      .filter((n): n is number => typeof n === 'number')
+      .sort((a, b) => a - b);
+    if (numbers.length > 0) tell({ kind: 'error', text: lateAnswersNotice([...new Set(numbers)]) });
+    paper.settle();
+    return 'late';
+  }
+  // Taken: the paper is marked again from the answers it now holds.
+  try {
+    await api.handIn(handIn);
+  } catch {
+    return 'failed';
+  }
+  paper.settle();
+  tell({ kind: 'success', text: LEFT_ANSWERS_COUNTED });
+  return 'counted';
+}
