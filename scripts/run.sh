@@ -8,12 +8,9 @@ cd "$(dirname "$0")/.."
 app=${ZAMA_APP:-host/build/zama-cbt}
 [ -x "$app" ] || { echo "run: $app is missing; build it with 'make build'" >&2; exit 1; }
 
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-}
-trap cleanup EXIT
+. scripts/xsession.sh
+x_folder=$(mktemp -d)
+trap 'stop_started; rm -rf "$x_folder"' EXIT
 trap 'exit 130' INT TERM
 
 port=4000
@@ -32,25 +29,18 @@ else
   echo "run: invigilator admin token for this run: $token"
   echo "run: invigilator's console: http://127.0.0.1:$port/invigilate (sign in with that token)"
   EXAM_SERVER_PORT=$port EXAM_SERVER_ADMIN_TOKEN=$token node exam-server/src/main.js &
-  pids+=($!)
+  started+=($!)
   for _ in $(seq 150); do
     server_up && break
-    kill -0 "${pids[-1]}" 2>/dev/null || { echo "run: the exam server stopped during start-up" >&2; exit 1; }
+    kill -0 "${started[-1]}" 2>/dev/null || { echo "run: the exam server stopped during start-up" >&2; exit 1; }
     sleep 0.2
   done
   server_up || { echo "run: the exam server did not answer within 30 s" >&2; exit 1; }
 fi
 
 if [ -z "${DISPLAY:-}" ]; then
-  tmp=$(mktemp)
-  Xvfb -displayfd 3 -screen 0 1600x1000x24 -nolisten tcp 3>"$tmp" 2>/dev/null &
-  pids+=($!)
-  for _ in $(seq 100); do [ -s "$tmp" ] && break; sleep 0.1; done
-  export DISPLAY=":$(head -n1 "$tmp")"
-  rm -f "$tmp"
-  openbox --sm-disable >/dev/null 2>&1 &
-  pids+=($!)
-  for _ in $(seq 100); do xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && break; sleep 0.1; done
+  start_xvfb 1600x1000x24 "$x_folder"
+  start_openbox "$x_folder"
   echo "run: no display found, so the window runs on a virtual screen (Xvfb $DISPLAY, 1600x1000, openbox)."
   echo "run: see it with: DISPLAY=$DISPLAY import -window root screenshot.png"
 fi

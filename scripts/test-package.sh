@@ -3,8 +3,22 @@
 # into a throw-away root (dpkg -x) with the executable, the desktop entry, the icons at their
 # sizes and the AppStream metadata, declares runtime libraries apt can resolve, was built
 # without the self-update check, and its executable starts under Xvfb and opens its window.
+# `test-package.sh build` builds that package and stops (scripts/test.sh has it built while the
+# browser journeys run; the test proper then finds the page and the host up to date).
 set -euo pipefail
 cd "$(dirname "$0")/.."
+
+out=test-results/package
+# The school's exam server the package is built for.
+build_package() {
+  rm -rf "$out"
+  REACT_APP_SERVER=https://exam.school.example REACT_APP_SOCKET_SERVER=https://exam.school.example PACKAGE_OUT=$out \
+    scripts/package.sh
+}
+if [ "${1:-}" = build ]; then
+  build_package
+  exit 0
+fi
 
 fail() {
   echo "package test: $*" >&2
@@ -29,20 +43,12 @@ REACT_APP_SERVER=http://exam.school.example REACT_APP_SOCKET_SERVER=http://exam.
   ZAMA_PACKAGE_ALLOW_HTTP_SERVER=1 node scripts/check-package-settings.mjs >/dev/null ||
   fail "ZAMA_PACKAGE_ALLOW_HTTP_SERVER=1 did not allow a plain http exam server"
 
-out=test-results/package
-rm -rf "$out"
-REACT_APP_SERVER=https://exam.school.example REACT_APP_SOCKET_SERVER=https://exam.school.example PACKAGE_OUT=$out \
-  scripts/package.sh
+build_package
 deb=$(ls "$out"/zama-cbt_*.deb)
 
 work=$(mktemp -d)
-pids=()
-cleanup() {
-  for ((i = ${#pids[@]} - 1; i >= 0; i--)); do kill "${pids[i]}" 2>/dev/null || true; done
-  for p in "${pids[@]}"; do wait "$p" 2>/dev/null || true; done
-  rm -rf "$work"
-}
-trap cleanup EXIT
+. scripts/xsession.sh
+trap 'stop_started; rm -rf "$work"' EXIT
 
 echo "package test: contents of $deb"
 root=$work/root
@@ -75,15 +81,11 @@ grep -qE 'ZAMA_SELF_UPDATE=0([^0-9]|$)' host/build-package/compile_commands.json
   fail "the package was built with the self-update check on"
 
 echo "package test: the packaged executable starts under Xvfb"
-Xvfb -displayfd 3 -screen 0 1280x800x24 -nolisten tcp 3>"$work/display" 2>"$work/xvfb.log" &
-pids+=($!)
-for _ in $(seq 100); do [ -s "$work/display" ] && break; sleep 0.1; done
-[ -s "$work/display" ] || fail "Xvfb did not start"
-export DISPLAY=":$(head -n1 "$work/display")"
+start_xvfb 1280x800x24 "$work" || fail "no X server for the executable"
 XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
   "$root/usr/bin/zama-cbt" >"$work/app.log" 2>&1 &
 app=$!
-pids+=($app)
+started+=($app)
 window=""
 for _ in $(seq 150); do
   window=$(xwininfo -root -tree 2>/dev/null | awk '/"ZAMA CBT"/ {print $1; exit}')

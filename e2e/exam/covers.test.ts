@@ -4,50 +4,23 @@
 // comes back to the answer when it lifts.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import {
-  DEMO,
-  eventually,
-  expectAccessible,
-  openExamScreen,
-  prepareExam,
-  type PrepareExamOptions,
-  screenshot,
-  setUpJourney,
-  STORAGE_KEYS,
-  storedRecord,
-} from '../harness';
-import { watchRoomJoins } from '../proctoring/liveKit';
+import { eventually, expectAccessible, screenshot, setUpJourney, STORAGE_KEYS, storedRecord } from '../harness';
+import { startWriting, type WritingOptions } from './writingKit';
 
 // A fresh exam server for each test: each sits the one attempt the paper allows.
 const journey = setUpJourney({ server: false });
 const BEHIND = 'zzz'; // typed behind a cover: must never land anywhere
 
-/** A student at the theory paper, the first written answer typed ("abc") and saved. */
-async function writing(extra: Partial<PrepareExamOptions> = {}) {
+/** A student at the theory paper, the first written answer typed ("abc") and saved; every
+ *  request from then on that carries what is typed behind a cover is kept in `carried`. */
+async function writing(extra: WritingOptions = {}) {
   await journey.startServer();
-  const prepared = await prepareExam(journey.server, {
-    ...DEMO.students.tunde,
-    examId: DEMO.exams.internal.id,
-    examTypeId: DEMO.exams.internal.types.theory,
-    timeAllowed: 3600,
-    ...extra,
-  });
-  const app = await journey.openApp();
-  const { page } = app;
+  const w = await startWriting(journey, { typed: 'abc', ...extra });
   const carried: string[] = [];
-  page.on('request', (request) => {
+  w.page.on('request', (request) => {
     if ((request.postData() ?? '').includes(BEHIND)) carried.push(`${request.method()} ${request.url()}`);
   });
-  const room = watchRoomJoins(page);
-  await openExamScreen(page, app.url, prepared);
-  await room.next(0);
-  const questionId = prepared.questions[0].sections[0].questions[0].id;
-  const editor = page.locator(`#exam-q-${questionId} .ProseMirror`);
-  await editor.click();
-  await page.keyboard.type('abc');
-  const saved = async () => (await journey.server.admin.answers(prepared.sessionId)).answers[questionId] ?? '';
-  await eventually(async () => expect(await saved()).toContain('abc'), 15_000);
-  return { prepared, page, editor, questionId, saved, carried };
+  return { ...w, carried };
 }
 
 /** Where the focus is: the cover's class it sits in, or a description of the element. */

@@ -8,8 +8,6 @@ import {
   DEMO,
   eventually,
   expectAccessible,
-  openExamScreen,
-  prepareExam,
   screenshot,
   setUpJourney,
   signIn,
@@ -17,30 +15,18 @@ import {
   storedRecord,
   storedText,
 } from '../harness';
-import { watchRoomJoins } from '../proctoring/liveKit';
+import { startWriting } from './writingKit';
 
 const TOKEN_TTL_SECS = 600;
 const journey = setUpJourney({ server: { env: { EXAM_SERVER_TOKEN_TTL_SECS: String(TOKEN_TTL_SECS) } } });
 
 it('expired mid-paper: the student signs in again over the paper, nothing is lost, and the saves go on', async () => {
   const tunde = DEMO.students.tunde;
-  const prepared = await prepareExam(journey.server, {
-    ...tunde,
-    examId: DEMO.exams.internal.id,
-    examTypeId: DEMO.exams.internal.types.theory,
+  const { prepared, page, room, editor, questionId, saved } = await startWriting(journey, {
+    student: tunde,
     timeAllowed: 4 * 3600,
+    typed: 'before',
   });
-  const app = await journey.openApp();
-  const { page } = app;
-  const room = watchRoomJoins(page);
-  await openExamScreen(page, app.url, prepared);
-  await room.next(0);
-  const questionId = prepared.questions[0].sections[0].questions[0].id;
-  const editor = page.locator(`#exam-q-${questionId} .ProseMirror`);
-  const saved = async () => (await journey.server.admin.answers(prepared.sessionId)).answers[questionId] ?? '';
-  await editor.click();
-  await page.keyboard.type('before');
-  await eventually(async () => expect(await saved()).toContain('before'), 15_000);
   const oldToken = await storedText(page, STORAGE_KEYS.token);
 
   // The sign-in runs out; the next save is refused for it.
@@ -83,16 +69,7 @@ it('expired mid-paper: the student signs in again over the paper, nothing is los
 
 it('a hand-in refused for the expired sign-in is sent again once the student has signed in', async () => {
   const ada = DEMO.students.ada;
-  const prepared = await prepareExam(journey.server, {
-    ...ada,
-    examId: DEMO.exams.internal.id,
-    examTypeId: DEMO.exams.internal.types.theory,
-    timeAllowed: 4 * 3600,
-  });
-  const app = await journey.openApp();
-  const { page } = app;
-  await openExamScreen(page, app.url, prepared);
-  await page.locator('.exam').waitFor();
+  const { page, prepared } = await startWriting(journey, { student: ada, timeAllowed: 4 * 3600 });
   await journey.server.admin.advanceClock(TOKEN_TTL_SECS + 60);
 
   await page.locator('.exam-sidebar-submit').click();

@@ -2,6 +2,7 @@
 
 #include "core/context.hpp"
 #include "core/worker.hpp"
+#include "expected_version.hpp"
 #include "table_fixture.hpp"
 
 namespace {
@@ -20,7 +21,7 @@ TEST(Context, HoldsTheWindowAndIdentity) {
     EXPECT_FALSE(c.window.resizable);
     EXPECT_FALSE(c.window.developer_tools);
     EXPECT_FALSE(c.security.add_content_security_policy);
-    EXPECT_EQ(c.identity.version, ZAMA_EXPECTED_VERSION);  // package.json's
+    EXPECT_EQ(c.identity.version, zama::testing::expected_version());  // package.json's
     EXPECT_EQ(c.identity.identifier, "velmo.tutovakivra.cbt");
     EXPECT_EQ(c.icon.rgba.size(), 4096u);
     EXPECT_EQ(c.start_url, "app://localhost/");

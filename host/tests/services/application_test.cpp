@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "bridge_harness.hpp"
+#include "expected_version.hpp"
 #include "services/application.hpp"
 
 namespace {
@@ -34,7 +35,7 @@ TEST(Application, RegistersTheServicesInStartUpOrderAndAnswersGreet) {
 TEST(Application, AppInformationComesFromTheIdentityAndTheShell) {
     Assembled app;
     auto value = [&](const char* command) { return zama::testing::call(app.bridge, json{{"command", command}}).value; };
-    EXPECT_EQ(value("plugin:app|version"), ZAMA_EXPECTED_VERSION);  // package.json's
+    EXPECT_EQ(value("plugin:app|version"), zama::testing::expected_version());  // package.json's
     EXPECT_EQ(value("plugin:app|name"), "ZAMA CBT");
     EXPECT_EQ(value("plugin:app|identifier"), "velmo.tutovakivra.cbt");
     EXPECT_EQ(value("plugin:app|shell_version"), "2.50.6");

@@ -1,0 +1,54 @@
+# A private X session for the scripts that show a window without a display of their own (the
+# window tests' lanes, the package test, `make run` without a display). Sourced, not run:
+#
+#   . scripts/xsession.sh
+#   trap 'stop_started; rm -rf "$work"' EXIT
+#   start_xvfb 1600x1000x24 "$work"   # Xvfb on a free display number; DISPLAY exported
+#   start_openbox "$work"             # a window manager, so full screen is real
+#
+# Everything started here (and whatever the caller adds to `started`) is stopped by
+# stop_started, newest first. Logs go to the given folder (xvfb.log, openbox.log).
+
+started=()
+
+# Stops every process in `started`, newest first, and waits for each.
+stop_started() {
+  local i
+  for ((i = ${#started[@]} - 1; i >= 0; i--)); do kill "${started[i]}" 2>/dev/null || true; done
+  for i in "${started[@]}"; do wait "$i" 2>/dev/null || true; done
+  started=()
+}
+
+# start_xvfb <width>x<height>x<depth> <folder>: Xvfb picks a free display number itself and
+# writes it once it accepts clients. Both waits end as soon as the server or manager is there;
+# the 30 s allowed are for a machine busy with other work.
+start_xvfb() {
+  local screen=$1 folder=$2
+  Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
+  started+=($!)
+  for _ in $(seq 300); do
+    [ -s "$folder/display" ] && break
+    kill -0 "${started[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$folder/display" ]; then
+    echo "Xvfb did not start: $(tail -n 20 "$folder/xvfb.log")" >&2
+    return 1
+  fi
+  DISPLAY=":$(head -n1 "$folder/display")"
+  export DISPLAY
+}
+
+# start_openbox <folder>: openbox on $DISPLAY, waited for until it has taken the screen.
+start_openbox() {
+  local folder=$1
+  openbox --sm-disable >"$folder/openbox.log" 2>&1 &
+  started+=($!)
+  for _ in $(seq 300); do
+    xprop -root _NET_SUPPORTING_WM_CHECK 2>/dev/null | grep -q 'window id' && return 0
+    kill -0 "${started[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  echo "openbox did not take the screen $DISPLAY: $(tail -n 20 "$folder/openbox.log")" >&2
+  return 1
+}
