@@ -10,7 +10,9 @@ export async function serveLayersPage(): Promise<{ url: string; close: () => Pro
     configFile: false,
     plugins: [react()],
     logLevel: 'error',
-    server: { host: '127.0.0.1', port: 0, fs: { allow: [resolve(import.meta.dirname, '../..')] } },
+    // Nothing changes under a test: no file watcher (it would take one of the user's few
+    // inotify instances, and fail the run when they are used up).
+    server: { host: '127.0.0.1', port: 0, watch: null, fs: { allow: [resolve(import.meta.dirname, '../..')] } },
   });
   await server.listen();
   return { url: server.resolvedUrls!.local[0], close: () => server.close() };
