@@ -26,7 +26,8 @@ package_build_pid=
 report_times() {
   local status=$?
   # A package build still running belongs to a run that stopped early.
-  [ -n "$package_build_pid" ] && kill -- "-$package_build_pid" 2>/dev/null
+  # (Under set -e a failed kill of a build that has already ended would end this report.)
+  if [ -n "$package_build_pid" ]; then kill -- "-$package_build_pid" 2>/dev/null || true; fi
   rm -rf "$work"
   echo "== test layer times"
   for t in "${timings[@]}"; do echo "  $t"; done
