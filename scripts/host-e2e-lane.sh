@@ -19,6 +19,7 @@ work=$(mktemp -d)
 trap 'stop_started; rm -rf "$work"' EXIT
 start_xvfb 1600x1000x24 "$work"
 start_openbox "$work"
+start_session_bus
 
 # The host keeps its local storage under XDG_DATA_HOME; the driver passes its environment on.
 port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')
@@ -53,7 +54,7 @@ room() {
 
 while room && file=$(take); do
   log=$work/run.log
-  started=$SECONDS
+  file_began=$SECONDS
   status=0
   read -ra args <<<"$file" # a file, or the arguments test-host-e2e.sh was given
   npx vitest run -c e2e/host/vitest.config.ts "${args[@]}" >"$log" 2>&1 || status=$?
@@ -64,10 +65,10 @@ while room && file=$(take); do
     } >>"$log"
     echo "$file" >>"$queue/failed"
   fi
-  echo "$((SECONDS - started)) $file" >>"$queue/times"
+  echo "$((SECONDS - file_began)) $file" >>"$queue/times"
   (
     flock 9
-    echo "== host-e2e lane $lane (display $DISPLAY): $file, $((SECONDS - started)) s, exit $status"
+    echo "== host-e2e lane $lane (display $DISPLAY): $file, $((SECONDS - file_began)) s, exit $status"
     cat "$log"
   ) 9>"$queue/print"
 done
