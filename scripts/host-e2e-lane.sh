@@ -19,7 +19,6 @@ work=$(mktemp -d)
 trap 'stop_started; rm -rf "$work"' EXIT
 start_xvfb 1600x1000x24 "$work"
 start_openbox "$work"
-start_session_bus
 
 # The host keeps its local storage under XDG_DATA_HOME; the driver passes its environment on.
 port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')

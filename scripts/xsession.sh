@@ -5,7 +5,6 @@
 #   trap 'stop_started; rm -rf "$work"' EXIT
 #   start_xvfb 1600x1000x24 "$work"   # Xvfb on a free display number; DISPLAY exported
 #   start_openbox "$work"             # a window manager, so full screen is real
-#   start_session_bus                 # a session bus of its own, stopped with the rest
 #
 # Everything started here (and whatever the caller adds to `started`) is stopped by
 # stop_started, newest first. Logs go to the given folder (xvfb.log, openbox.log).
@@ -52,16 +51,4 @@ start_openbox() {
   done
   echo "openbox did not take the screen $DISPLAY: $(tail -n 20 "$folder/openbox.log")" >&2
   return 1
-}
-
-# start_session_bus: a D-Bus session bus for the windows of this session, stopped with the rest.
-# Without one, GLib autolaunches a bus for each window that is never stopped (`dbus-launch
-# --autolaunch`, its daemon left to init); on a machine that runs the tests often they pile up
-# until the user's inotify instances run out.
-start_session_bus() {
-  local reply
-  reply=$(dbus-daemon --session --fork --print-address=1 --print-pid=1) || return 1
-  DBUS_SESSION_BUS_ADDRESS=$(sed -n 1p <<<"$reply")
-  export DBUS_SESSION_BUS_ADDRESS
-  started+=("$(sed -n 2p <<<"$reply")")
 }
