@@ -14,6 +14,21 @@ export function sessionTimeUsed(exam: ExamRecord | null | undefined, time: numbe
   return Math.max(0, secs(exam?.timeUsedSecs) + secs(exam?.initialTime) - secs(time));
 }
 
+/** The mark of the responses of `exam` with `time` left, with the ids changed and unsaved. */
+export function markNow(
+  exam: ExamRecord | null | undefined,
+  time: number | undefined,
+  changed: string[],
+  base?: ResponsesMark['base'],
+): ResponsesMark {
+  return {
+    sessionId: exam?.sessionId ? String(exam.sessionId) : null,
+    timeUsedSecs: sessionTimeUsed(exam, time),
+    changed,
+    ...(changed.length > 0 && base ? { base } : {}),
+  };
+}
+
 function isMark(value: unknown): value is ResponsesMark {
   if (!value || typeof value !== 'object') return false;
   const mark = value as Record<string, unknown>;
