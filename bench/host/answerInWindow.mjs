@@ -131,26 +131,19 @@ async function readSplit(app, clicked) {
   return splitOf(probe, clicked.clickAt, clicked.shown, benchOffset());
 }
 
-/**
- * The engine's floor in this window: `CLICKS` clicks on one box whose handler changes its colour,
- * first over the exam screen, then alone in the document (the exam screen is gone after it).
- */
+/** The engine's floor in this window: `CLICKS` clicks on one box whose handler changes its colour. */
 async function measureFloor(display, app) {
-  const floor = [];
-  for (const [label, alone] of [['one box over the exam', false], ['one box alone', true]]) {
-    await app.driver.run(app.session, PUT_BOX, alone);
-    await app.driver.run(app.session, INSTALL_PROBE);
-    const box = await placeOf(app, BOX_SELECTOR);
-    const samples = [];
-    for (let i = 0; i < CLICKS; i += 1) {
-      const n = await app.driver.run(app.session, `return Number(document.querySelector('${BOX_SELECTOR}').dataset.n)`);
-      await app.driver.run(app.session, ARM_PROBE);
-      const clicked = await timedClick(display, app, box, box, boxClicked(n + 1), 300);
-      samples.push({ ...clicked, split: await readSplit(app, clicked) });
-    }
-    floor.push({ label, clickToShown: stats(samples.map((s) => s.shown)), split: splitStats(samples.map((s) => s.split)) });
+  await app.driver.run(app.session, PUT_BOX);
+  await app.driver.run(app.session, INSTALL_PROBE);
+  const box = await placeOf(app, BOX_SELECTOR);
+  const samples = [];
+  for (let i = 0; i < CLICKS; i += 1) {
+    const n = await app.driver.run(app.session, `return Number(document.querySelector('${BOX_SELECTOR}').dataset.n)`);
+    await app.driver.run(app.session, ARM_PROBE);
+    const clicked = await timedClick(display, app, box, box, boxClicked(n + 1), 300);
+    samples.push({ ...clicked, split: await readSplit(app, clicked) });
   }
-  return floor;
+  return [{ label: 'one box over the exam', clickToShown: stats(samples.map((s) => s.shown)), split: splitStats(samples.map((s) => s.split)) }];
 }
 
 async function measurePaper(display, shape, withFloor) {
@@ -210,6 +203,8 @@ try {
     const server = await startPaperServer(shape, work, SERVER_PORT);
     try {
       results.push(await measurePaper(xvfb.display, shape, n === 0 && process.env.BENCH_WINDOW_FLOOR !== '0'));
+      // Kept as each paper ends, so a run cut short still leaves its figures.
+      if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify({ answerInWindow: results }, null, 2));
     } finally {
       await server.close();
     }

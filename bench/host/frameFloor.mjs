@@ -1,13 +1,12 @@
 // The engine's own floor for a click in the same window: one element whose click handler changes
-// its colour, nothing else to do. Put over the exam screen (`over the exam`: the screen still
-// drawn, ticking and listening behind it) and then alone in the document (`alone`: every other
-// node removed, so a frame paints one box), and clicked like an answer.
+// its colour, nothing else to do, put over the exam screen (still drawn, ticking and listening
+// behind it) and clicked like an answer. (The same box alone in the document, every other node
+// removed, hung WebKitWebDriver's next script call, so it is not measured.)
 
 const BOX_ID = 'bench-floor-box';
 
 /** The box, fixed over the middle of the window; each click toggles its colour and counts. */
 export const PUT_BOX = `
-const alone = arguments[0];
 let box = document.getElementById('${BOX_ID}');
 if (!box) {
   box = document.createElement('div');
@@ -19,10 +18,7 @@ if (!box) {
     box.style.background = Number(box.dataset.n) % 2 ? '#1d4ed8' : '#ffffff';
   });
 }
-if (alone) {
-  document.body.replaceChildren(box);
-  document.body.style.cssText = 'margin:0;background:#f5f5f5';
-} else if (!box.isConnected) document.body.append(box);
+if (!box.isConnected) document.body.append(box);
 return true;`;
 
 export const BOX_SELECTOR = `#${BOX_ID}`;
