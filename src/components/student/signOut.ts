@@ -1,6 +1,7 @@
 import { newNotification } from '../helpers/newNotification';
 import { setNotification } from '../../store/NotificationStore';
 import { answersSaved, resetExam } from '../../store/ExamStore';
+import { keepForSignOut } from '../../store/keepUnsent';
 import { hasUnsavedAnswers } from '../../store/responsesMark';
 import { logout } from '../../store/StudentStore';
 import type { AppDispatch, RootState } from '../../store/Store';
@@ -10,6 +11,9 @@ import { isSignInExpired } from './signIn/signInExpired';
 import { reportingSignIn } from './signIn/signInLapse';
 
 export const LOGGED_OUT_MESSAGE = 'Logged out successfully';
+/** Told when the answers could be neither sent nor kept on this computer: the student stays signed in. */
+export const ANSWERS_NOT_KEPT =
+  'Some of your answers are not yet saved on the exam server, and this computer has no room left to keep them, so you are still signed in. Please tell your invigilator.';
 /** Asked before a sign-out that would leave answers the server does not have. */
 export const ANSWERS_NOT_SAVED =
   'Some of your answers are not yet saved on the exam server. They stay on this computer and are sent when you next sign in and open this exam. Sign out anyway?';
@@ -58,7 +62,9 @@ async function sendUnsent(
  * Signs out: answers the server does not have yet are sent first. When they cannot be, nothing
  * happens ('unsent') until the student confirms; then the answers stay on this computer, kept
  * for that student and session, and everything else the page holds locally is forgotten. Refused
- * because the sign-in expired ('signInFirst'), the student is asked to sign in again first.
+ * because the sign-in expired ('signInFirst'), the student is asked to sign in again first. When
+ * storage has no room to keep them even once the rest is cleared ('notKept'), the student stays
+ * signed in (the token and the paper with its answers stay) and is told.
  */
 export async function signOut({
   navigate,
@@ -66,12 +72,20 @@ export async function signOut({
   getState,
   confirmed = false,
   api = signOutApi,
-}: SignOutDeps): Promise<'signedOut' | 'unsent' | 'signInFirst'> {
+}: SignOutDeps): Promise<'signedOut' | 'unsent' | 'signInFirst' | 'notKept'> {
   const { exam, responsesMark } = getState().exam;
   // Nothing unsent: the sign-out starts at once, without waiting for anything.
   if (hasUnsavedAnswers(responsesMark, exam)) {
     const sending = await sendUnsent(getState, dispatch, api);
     if (sending !== 'sent' && !confirmed) return sending === 'signInFirst' ? 'signInFirst' : 'unsent';
+  }
+  // Kept before anything goes: a sign-out that cannot keep them must leave everything in place.
+  try {
+    keepForSignOut(getState());
+  } catch (error) {
+    console.error('Could not keep the unsent answers at sign-out:', error);
+    dispatch(setNotification(newNotification('error', ANSWERS_NOT_KEPT)));
+    return 'notKept';
   }
   navigate('/');
   api.handleLogout();
