@@ -81,7 +81,12 @@ describe('when the guide shows', () => {
     ['another student who has seen it', { id: 's1' }, { id: 's2', hasSeenExamGuide: true }, false],
     ['another student who has not', { id: 's1', hasSeenExamGuide: true }, { id: 's2' }, true],
     ['the same student, seen on another computer since', { id: 's1' }, { id: 's1', hasSeenExamGuide: true }, false],
-    ['the same candidate again', { id: 'c1', isExternalCandidate: true }, { id: 'c1', isExternalCandidate: true }, true],
+    [
+      'the same candidate again',
+      { id: 'c1', isExternalCandidate: true },
+      { id: 'c1', isExternalCandidate: true },
+      true,
+    ],
   ])('not over the sign-in screen; after it, for %s: %s', (_who, stored, signedIn, shows) => {
     const { store } = mount(stored, '/');
     expect(guide()).toBeNull();

@@ -16,9 +16,12 @@ const DAY_MS = 24 * 60 * 60 * 1000;
 /** Told when kept answers are let go because the server never knew their session again. */
 export const keptAnswersRemovedNotice = (numbers: number[], name?: string) => {
   const one = numbers.length === 1;
-  const which = numbers.length === 0 ? 'Answers' : `${one ? 'The answer' : 'The answers'} to ${one ? 'question' : 'questions'} ${numbers.join(', ')}`;
+  const which =
+    numbers.length === 0
+      ? 'Answers'
+      : `${one ? 'The answer to question' : 'The answers to questions'} ${numbers.join(', ')}`;
   const paper = name ? ` of "${name}"` : '';
-  return `${which}${paper} that you gave on this computer could not be sent: the exam server no longer knows that exam session. After ${KEEP_UNKNOWN_DAYS} days ${one ? 'it has' : 'they have'} been removed from this computer. Please tell your invigilator.`;
+  return `${which}${paper} that you gave on this computer could not be sent in ${KEEP_UNKNOWN_DAYS} days: the exam server does not know that exam session. ${one ? 'It has' : 'They have'} been removed from this computer. Please tell your invigilator.`;
 };
 
 const entryOf = (e: SavedAnswer, old?: ResponseEntry): ResponseEntry => ({
@@ -108,7 +111,13 @@ export function keptLeftPaper(
       if (now() - since < KEEP_UNKNOWN_DAYS * DAY_MS) return null;
       dropKeptSession(studentId, sessionId, kept.text);
       const numbers = kept.answers.map((e) => e.number).filter((n): n is number => typeof n === 'number');
-      return { kind: 'error', text: keptAnswersRemovedNotice([...new Set(numbers)].sort((a, b) => a - b), paper.name) };
+      return {
+        kind: 'error',
+        text: keptAnswersRemovedNotice(
+          [...new Set(numbers)].sort((a, b) => a - b),
+          paper.name,
+        ),
+      };
     },
   };
 }

@@ -228,7 +228,10 @@ it('looks answers kept by an earlier build (no paper type with them) up by their
   expect(open.saves).toEqual([]);
   expect(readUnsentAnswers('stu-ada', 'sess-1').map((e) => e.answer)).toEqual(['B']);
   // Handed in: sent to it by its id.
-  const marked = [{ id: 'q1', studentAnswer: 'a', answered: true }, { id: 'q2', studentAnswer: 'b', answered: true }];
+  const marked = [
+    { id: 'q1', studentAnswer: 'a', answered: true },
+    { id: 'q2', studentAnswer: 'b', answered: true },
+  ];
   const handedIn = standIn(null, 'taken', false, marked);
   expect(await sendLeftAnswers(store.getState, store.dispatch, handedIn.api)).toEqual(['none', 'counted']);
   expect(handedIn.saves.map((s) => [s.sessionId, s.responses])).toEqual([
@@ -270,7 +273,10 @@ function keptForEarlierAttempt(keptAt: number | null = Date.now()) {
     number,
   });
   const paper = { examTypeId: 'type-1', name: 'Mock', totalQuestions: 3, ...(keptAt === null ? {} : { keptAt }) };
-  localStorage.setItem(KEPT, JSON.stringify({ paper, answers: [answer('q2', 'B', 'b', 2), answer('q3', 'C', null, 3)] }));
+  localStorage.setItem(
+    KEPT,
+    JSON.stringify({ paper, answers: [answer('q2', 'B', 'b', 2), answer('q3', 'C', null, 3)] }),
+  );
   return store;
 }
 
@@ -284,13 +290,45 @@ const LATER_ATTEMPT = onServer('ACTIVE', {}, 'sess-2');
 
 // Columns: the result, the save's fate, the outcome, the questions sent, how many the save counts answered, the notice.
 describe.each<[string, MarkedAnswer[] | Error, 'taken' | Error, LeftAnswersOutcome, string[], number, string | null]>([
-  ['shown, neither answered elsewhere: sent by its id', shown({ q1: 'a', q2: 'b', q3: null }), 'taken', 'counted', ['q2', 'q3'], 3, LEFT_ANSWERS_COUNTED],
+  [
+    'shown, neither answered elsewhere: sent by its id',
+    shown({ q1: 'a', q2: 'b', q3: null }),
+    'taken',
+    'counted',
+    ['q2', 'q3'],
+    3,
+    LEFT_ANSWERS_COUNTED,
+  ],
   ['shown, both answered elsewhere later', shown({ q1: 'a', q2: 'z', q3: 'y' }), 'taken', 'stale', [], 0, null],
   // Hidden: q3 answered there since this computer changed it from nothing; q2 cannot be told, the server decides.
-  ['hidden, both answered', hidden({ q1: true, q2: true, q3: true }), refusal('HANDED_IN', ['q2']), 'late', ['q2'], 3, lateAnswersNotice([2])],
-  ['hidden, q3 never answered', hidden({ q1: true, q2: true, q3: false }), 'taken', 'counted', ['q2', 'q3'], 3, LEFT_ANSWERS_COUNTED],
+  [
+    'hidden, both answered',
+    hidden({ q1: true, q2: true, q3: true }),
+    refusal('HANDED_IN', ['q2']),
+    'late',
+    ['q2'],
+    3,
+    lateAnswersNotice([2]),
+  ],
+  [
+    'hidden, q3 never answered',
+    hidden({ q1: true, q2: true, q3: false }),
+    'taken',
+    'counted',
+    ['q2', 'q3'],
+    3,
+    LEFT_ANSWERS_COUNTED,
+  ],
   // q2 cleared elsewhere since: the clearing stands.
-  ['hidden, q2 cleared since', hidden({ q1: true, q2: false, q3: false }), 'taken', 'counted', ['q3'], 2, LEFT_ANSWERS_COUNTED],
+  [
+    'hidden, q2 cleared since',
+    hidden({ q1: true, q2: false, q3: false }),
+    'taken',
+    'counted',
+    ['q3'],
+    2,
+    LEFT_ANSWERS_COUNTED,
+  ],
   ['not reachable', new Error('Failed to fetch'), 'taken', 'failed', [], 0, null],
 ])('answers kept for an earlier attempt, its result %s', (_label, marked, save, outcome, sent, answered, notice) => {
   it('reach it by its id where it takes them, or the student is told', async () => {
@@ -312,18 +350,26 @@ describe.each<[string, number | null, LeftAnswersOutcome, boolean]>([
   ['kept yesterday', Date.now() - DAY, 'unknown', true],
   ['kept by an earlier build, with no date', null, 'unknown', true],
   ['kept 31 days ago', Date.now() - 31 * DAY, 'expired', false],
-])('answers for a session the server tells nothing of (no result, not the latest), %s', (_label, keptAt, outcome, still) => {
-  it('stay kept for a while, then go with the student told', async () => {
-    const store = keptForEarlierAttempt(keptAt);
-    const { api, saves } = standIn(LATER_ATTEMPT, 'taken', true, null);
-    expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none', outcome]);
-    expect(saves).toEqual([]);
-    expect(localStorage.getItem(KEPT) !== null).toBe(still);
-    expect(store.getState().notification?.message || null).toBe(still ? null : keptAnswersRemovedNotice([2, 3], 'Mock'));
-    // Once dated, they are counted from then.
-    if (still) expect(JSON.parse(localStorage.getItem(KEPT)!).paper.keptAt).toBeGreaterThanOrEqual(keptAt ?? Date.now() - 1000);
-  });
-});
+])(
+  'answers for a session the server tells nothing of (no result, not the latest), %s',
+  (_label, keptAt, outcome, still) => {
+    it('stay kept for a while, then go with the student told', async () => {
+      const store = keptForEarlierAttempt(keptAt);
+      const { api, saves } = standIn(LATER_ATTEMPT, 'taken', true, null);
+      expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none', outcome]);
+      expect(saves).toEqual([]);
+      expect(localStorage.getItem(KEPT) !== null).toBe(still);
+      expect(store.getState().notification?.message || null).toBe(
+        still ? null : keptAnswersRemovedNotice([2, 3], 'Mock'),
+      );
+      // Once dated, they are counted from then.
+      if (still)
+        expect(JSON.parse(localStorage.getItem(KEPT)!).paper.keptAt).toBeGreaterThanOrEqual(
+          keptAt ?? Date.now() - 1000,
+        );
+    });
+  },
+);
 
 it('sends once when two screens ask at the same time', async () => {
   const store = keptAside();

@@ -6,6 +6,8 @@ import { hasUnsavedAnswers } from '../../store/responsesMark';
 import { logout } from '../../store/StudentStore';
 import type { AppDispatch, RootState } from '../../store/Store';
 import { buildSavePayload } from '../exam/logic/payload';
+import { SAVE_REFUSED, lateAnswersNotice } from '../exam/logic/saveRefusal';
+import { refusalQuestionIds, refusalReason } from '../query/failure';
 import signOutApi, { type SignOutApi } from './signOutApi';
 import { isSignInExpired } from './signIn/signInExpired';
 import { reportingSignIn } from './signIn/signInLapse';
@@ -29,15 +31,16 @@ export interface SignOutDeps {
   api?: SignOutApi;
 }
 
+type Sending = { sent: true; late: number[] } | { sent: false; signInFirst: boolean };
+
 /**
- * Sends the paper's answers the server lacks: `sent` when none is left unsent, `signInFirst` when
- * the server refused them because the sign-in has expired (the student is asked to sign in again).
+ * Sends the paper's answers the server lacks: sent when none is left unsent, with the numbers of
+ * those it refused as late; not sent, `signInFirst` when the server refused them because the
+ * sign-in has expired (the student is asked to sign in again). A paper already handed in or out
+ * of time takes no more answers: the server has kept the late ones for the invigilator and holds
+ * the others, so nothing is left to keep for a later sign-in, nor to call unsaved.
  */
-async function sendUnsent(
-  getState: () => RootState,
-  dispatch: AppDispatch,
-  api: SignOutApi,
-): Promise<'sent' | 'failed' | 'signInFirst'> {
+async function sendUnsent(getState: () => RootState, dispatch: AppDispatch, api: SignOutApi): Promise<Sending> {
   const { exam, questions, responses, time } = getState().exam;
   const payload = buildSavePayload({
     exam,
@@ -48,14 +51,27 @@ async function sendUnsent(
   });
   const sent: Record<string, string | null> = {};
   for (const r of payload.responses) sent[String(r.id)] = r.answer ?? null;
+  let late: number[] = [];
   try {
     await reportingSignIn((input: typeof payload) => api.saveAnswers(input))(payload);
-    dispatch(answersSaved({ sessionId: payload.sessionId, sent }));
-    return 'sent';
   } catch (error) {
-    console.warn('saveExamSession error:', error instanceof Error ? error.message : error);
-    return isSignInExpired(error) ? 'signInFirst' : 'failed';
+    const reason = refusalReason(error);
+    if (reason !== SAVE_REFUSED.handedIn && reason !== SAVE_REFUSED.timeUp) {
+      console.warn('saveExamSession error:', error instanceof Error ? error.message : error);
+      return { sent: false, signInFirst: isSignInExpired(error) };
+    }
+    const place = new Map(payload.responses.map((r, i) => [String(r.id), i + 1]));
+    const numbers = refusalQuestionIds(error, 'lateQuestionIds').map((id) => place.get(id));
+    late = [...new Set(numbers.filter((n): n is number => typeof n === 'number'))].sort((a, b) => a - b);
   }
+  try {
+    dispatch(answersSaved({ sessionId: payload.sessionId, sent }));
+  } catch (error) {
+    // Storage full: they stay marked unsent and are kept like any others; the next sign-in finds
+    // the paper closed and settles them there.
+    console.warn('Could not mark the answers saved:', error);
+  }
+  return { sent: true, late };
 }
 
 /**
@@ -74,10 +90,12 @@ export async function signOut({
   api = signOutApi,
 }: SignOutDeps): Promise<'signedOut' | 'unsent' | 'signInFirst' | 'notKept'> {
   const { exam, responsesMark } = getState().exam;
+  let late: number[] = [];
   // Nothing unsent: the sign-out starts at once, without waiting for anything.
   if (hasUnsavedAnswers(responsesMark, exam)) {
     const sending = await sendUnsent(getState, dispatch, api);
-    if (sending !== 'sent' && !confirmed) return sending === 'signInFirst' ? 'signInFirst' : 'unsent';
+    if (!sending.sent && !confirmed) return sending.signInFirst ? 'signInFirst' : 'unsent';
+    if (sending.sent) late = sending.late;
   }
   // Kept before anything goes: a sign-out that cannot keep them must leave everything in place.
   try {
@@ -97,6 +115,12 @@ export async function signOut({
     // resetApolloCache logs its own failures; this only guards a replacement that throws.
     console.error('Error resetting the cache:', error);
   }
-  dispatch(setNotification(newNotification('success', LOGGED_OUT_MESSAGE)));
+  dispatch(
+    setNotification(
+      late.length > 0
+        ? newNotification('error', `${LOGGED_OUT_MESSAGE}. ${lateAnswersNotice(late)}`)
+        : newNotification('success', LOGGED_OUT_MESSAGE),
+    ),
+  );
   return 'signedOut';
 }
