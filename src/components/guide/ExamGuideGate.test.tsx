@@ -87,7 +87,7 @@ describe('when the guide shows', () => {
       { id: 'c1', isExternalCandidate: true },
       true,
     ],
-  ])('not over the sign-in screen; after it, for %s: %s', (_who, stored, signedIn, shows) => {
+  ])('not over the sign-in screen; after it, for %s', (_who, stored, signedIn, shows) => {
     const { store } = mount(stored, '/');
     expect(guide()).toBeNull();
     fireEvent.keyDown(document.body, { key: 'a' });
