@@ -125,9 +125,14 @@ it('handed in by the invigilator, then a later attempt begun elsewhere: the unse
   await admin.patchExamSettings(OBJECTIVE.examId, { access: { maxAttempts: 1 } });
 });
 
-it('an exam-code candidate: the answer left unsent goes when the code is entered again', async () => {
+// A second attempt is allowed, so the briefing sets it up rather than sending the candidate back to
+// the dashboard: the briefing is the only screen that can send the first attempt's answer.
+it('an exam-code candidate allowed another attempt: the answer left unsent goes when the code is entered again', async () => {
   const admin = journey.server.admin;
-  await admin.patchExamSettings(DEMO.exams.entrance.id, { timing: { minBriefingWaitSecs: 0 } });
+  await admin.patchExamSettings(DEMO.exams.entrance.id, {
+    timing: { minBriefingWaitSecs: 0 },
+    access: { maxAttempts: 2 },
+  });
   const redeem = async (page: Page, resuming: boolean) => {
     await page.getByRole('button', { name: 'I have an exam code instead' }).click();
     await page.getByPlaceholder('Exam Code').fill(DEMO.spareExamCodes[1]);
@@ -170,6 +175,12 @@ it('an exam-code candidate: the answer left unsent goes when the code is entered
   expect(now.status).toBe('SUBMITTED');
   expect(now.answers).toMatchObject({ 'q-cee-1': '42', 'q-cee-2': '32' });
   expect(await admin.lateAnswers(sessionId)).toEqual([]);
+  // The second attempt is set up on the briefing, untouched by the first one's answer.
+  await again.locator('.briefing-begin').waitFor({ timeout: 20_000 });
+  expect(new URL(again.url()).pathname).toBe('/briefing');
+  const second: string = (await storedRecord(again, STORAGE_KEYS.exam)).sessionId;
+  expect(second).not.toBe(sessionId);
+  expect((await admin.answers(second)).answers['q-cee-2'] ?? null).toBeNull();
 });
 
 it.each([
