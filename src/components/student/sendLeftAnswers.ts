@@ -12,7 +12,7 @@ import { hasUnsavedAnswers } from '../../store/responsesMark';
 import { dropKeptSession, keptSessionsOf, readKeptSession } from '../../store/unsentAnswers';
 import type { AppDispatch, RootState } from '../../store/Store';
 import { buildSavePayload, buildSubmitInput } from '../exam/logic/payload';
-import { resumeAnswers } from '../exam/shuffle';
+import { restoredResponses } from '../exam/shuffle';
 import type { LeftAnswersApi } from './leftAnswersApi';
 import { keptLeftPaper } from './keptLeftPaper';
 import { sendLeftPaper, type LeftAnswersOutcome, type LeftNotice, type LeftPaper } from './leftPaper';
@@ -34,10 +34,9 @@ function storedLeftPaper(getState: () => RootState, dispatch: AppDispatch): Left
     examTypeId: String(exam.examTypeId),
     sessionId,
     local,
-    inputs(session) {
+    inputs(session, newer) {
       // The server's answers with this computer's newer ones on top, in the paper's order.
-      const server = { sessionId, responses: session.responses, timeUsedSecs: session.timeUsedSecs };
-      const merged = resumeAnswers(questions, server, local).responses;
+      const merged = restoredResponses(questions, [...(session.responses ?? []), ...newer.values()]);
       const target = exam.lastTarget ?? { subject: 0, section: 0, question: 0 };
       const save = buildSavePayload({ exam, questions, responses: merged, time, target });
       const place = new Map(save.responses.map((r, i) => [String(r.id), i + 1]));
