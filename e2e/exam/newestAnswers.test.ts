@@ -124,11 +124,12 @@ describe('two computers', () => {
 
 describe("two computers, computer 1's network out while the student was moved", () => {
   // The first question, changed on both computers since computer 1 last heard from the server:
-  // the later change is kept on the server and shown on computer 1 once its network returns,
-  // whether its page stayed open or was reloaded (the app restarted) before then.
+  // on computer 1, then later on computer 2; or on computer 2, then later on computer 1 when the
+  // student came back. The later change is kept on the server and shown on computer 1 once its
+  // network returns, whether its page stayed open or was reloaded (the app restarted) before then.
   it.each([
     {
-      road: 'changed on computer 1, then later on computer 2: computer 2 answer stands',
+      road: 'page open, computer 2 later: its answer stands',
       onOneThen: '8',
       onTwoLater: null,
       reloaded: false,
@@ -136,7 +137,7 @@ describe("two computers, computer 1's network out while the student was moved", 
       toldItGaveWay: true,
     },
     {
-      road: 'changed on computer 2, then later on computer 1 when the student came back: computer 1 answer stands',
+      road: 'page open, computer 1 later: its answer stands',
       onOneThen: null,
       onTwoLater: '7',
       reloaded: false,
@@ -144,7 +145,7 @@ describe("two computers, computer 1's network out while the student was moved", 
       toldItGaveWay: false,
     },
     {
-      road: 'changed on computer 1, then later on computer 2, computer 1 reloaded: computer 2 answer stands',
+      road: 'reloaded, computer 2 later: its answer stands',
       onOneThen: '8',
       onTwoLater: null,
       reloaded: true,
@@ -152,7 +153,7 @@ describe("two computers, computer 1's network out while the student was moved", 
       toldItGaveWay: true,
     },
     {
-      road: 'changed on computer 2, then later on computer 1, computer 1 reloaded: computer 1 answer stands',
+      road: 'reloaded, computer 1 later: its answer stands',
       onOneThen: null,
       onTwoLater: '7',
       reloaded: true,
