@@ -182,8 +182,14 @@ const trim = setInterval(() => {
     while (i < list.length && key(list[i]) < keepFrom) i += 1;
     return i;
   };
-  requestTimes.splice(0, cut(requestTimes, (x) => x));
-  const old = slowCalls.splice(0, cut(slowCalls, (c) => c.end));
+  requestTimes.splice(
+    0,
+    cut(requestTimes, (x) => x),
+  );
+  const old = slowCalls.splice(
+    0,
+    cut(slowCalls, (c) => c.end),
+  );
   slowOld.count += old.length;
   slowOld.top = [...slowOld.top, ...old].sort((a, b) => b.ms - a.ms).slice(0, 30);
 }, 2000);

@@ -53,7 +53,9 @@ console.log(
     .map(([k, v]) => `${k} ${v.n} (${f(v.ms / 1000)} s)`)
     .join(', ')}`,
 );
-console.log('longest stalls: ms | on CPU | waiting for CPU | blocked | GC | slow SQLite (slowest) | requests | WAL MiB');
+console.log(
+  'longest stalls: ms | on CPU | waiting for CPU | blocked | GC | slow SQLite (slowest) | requests | WAL MiB',
+);
 for (const s of [...stalls].sort((a, b) => b.ms - a.ms).slice(0, 15)) {
   const gc = Object.entries(s.gc)
     .map(([k, v]) => `${k} ${f(v)}`)
