@@ -7,9 +7,9 @@
 // short. Once a checkpoint has copied every page, the next commit starts the WAL over from its
 // beginning, and that commit syncs the WAL's new header to disk (so that a power cut cannot
 // leave old frames to be replayed): a sync on the event loop, which waits as long as the disk
-// takes to flush (a few ms, seconds on a disk shared with heavy writers). Checkpoints a few times
-// a second made one such sync every half second in a hall of a thousand; every two seconds they
-// come four times rarer, and each checkpoint copies a page written many times over only once.
+// takes to flush (a few ms, seconds on a disk shared with heavy writers). Checkpoints four times
+// a second made 2.4-2.65 such syncs a second in a hall of a thousand; every two seconds, 0.42
+// (exam-server/README.md, capacity), and a page written many times over is copied once a round.
 import { createRequire } from 'node:module';
 import { Worker } from 'node:worker_threads';
 
