@@ -20,23 +20,31 @@ const db = new Database(workerData.file, { fileMustExist: true });
 // A checkpoint syncs the WAL before it copies from it, and the database file before the WAL may
 // be written over.
 db.pragma('synchronous = NORMAL');
+/** True when the WAL was copied to its end with no commit since the round before. */
 function checkpoint() {
   let before = -1;
   // Again while commits came in during the last one (each copies only what is new), so that one
   // copies everything and the WAL can start over.
   for (let i = 0; i < workerData.rounds; i += 1) {
     const [r] = db.pragma('wal_checkpoint(PASSIVE)');
-    if (r.busy || r.log === before) break;
+    if (r.busy) return false;
+    if (r.log === before) return r.checkpointed === r.log;
     before = r.log;
   }
+  return false;
 }
+// Due everyMs after the last checkpoint that reached the WAL's end; one that did not (commits
+// kept coming, or the thread was kept off the CPU) is tried again at the next poll, so the WAL
+// does not grow towards the server connection's backstop.
+let done = performance.now();
 const timer = setInterval(() => {
+  if (performance.now() - done < workerData.everyMs) return;
   try {
-    checkpoint();
+    if (checkpoint()) done = performance.now();
   } catch (e) {
     parentPort.postMessage({ error: e.message });
   }
-}, workerData.everyMs);
+}, Math.min(workerData.everyMs, 250));
 parentPort.on('message', () => {
   clearInterval(timer);
   db.close();
