@@ -39,9 +39,7 @@ async function crash(page: Page) {
 async function resume(context: BrowserContext, origin: string, who: typeof DEMO.students.tunde, guide = false) {
   const page = await context.newPage();
   await page.goto(`${origin}/`);
-  // A student this computer knows as never having dismissed the exam guide sees it at start and
-  // after the sign-in.
-  if (guide) await skipGuide(page, { ifShownWithinMs: 3000 });
+  // A student who never dismissed the exam guide sees it after the sign-in (never on the sign-in screen).
   await signIn(page, who);
   if (guide) await skipGuide(page, { ifShownWithinMs: 3000 });
   await page.getByRole('combobox', { name: 'Exam type' }).selectOption({ label: 'Objective Paper' });

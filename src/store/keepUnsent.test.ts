@@ -5,6 +5,7 @@ import { makeStore } from './Store';
 import { answersSaved, replaceExamRecords, resetExam, setExam, setResponse, setResponses } from './ExamStore';
 import { logout, setStudent } from './StudentStore';
 import { readUnsentAnswers, unsentAnswersKey } from './unsentAnswers';
+import { STORAGE_KEYS } from './storageKeys';
 import { resumeAnswers } from '../components/exam/shuffle/resumeAnswers';
 import type { ResponseList, SubjectBlock } from './types';
 
@@ -118,5 +119,27 @@ describe('unsent answers when other records take their place', () => {
     localStorage.setItem('calcMemory', '42');
     store.dispatch(logout());
     expect(Object.keys({ ...localStorage })).toEqual([KEY]);
+  });
+
+  it("a crash right after the next student's record is written leaves the answers under their own student only", () => {
+    const store = sitting();
+    // What storage holds the moment the next student's record is written.
+    let atCrash: Record<string, string> | null = null;
+    const write = Storage.prototype.setItem;
+    const spy = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
+      write.call(this, key, value);
+      if (key === STORAGE_KEYS.student && atCrash === null) atCrash = { ...localStorage };
+    });
+    store.dispatch(setStudent({ id: 'stu-2', firstName: 'tunde' }));
+    spy.mockRestore();
+
+    // The page starts again from it, and the next student takes a paper.
+    localStorage.clear();
+    for (const [key, text] of Object.entries(atCrash!)) localStorage.setItem(key, text);
+    const again = makeStore();
+    expect(again.getState().student.student?.id).toBe('stu-2');
+    again.dispatch(setExam({ name: 'English', sessionId: 'sess-9', time: 600, initialTime: 600 }));
+    expect(readUnsentAnswers('stu-2', 'sess-1')).toEqual([]);
+    expect(readUnsentAnswers('stu-1', 'sess-1').map((e) => e.answer)).toEqual(['A']);
   });
 });

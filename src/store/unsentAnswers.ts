@@ -44,14 +44,18 @@ export type KeptAnswer = ResponseEntry & { base?: string | null; countedSecs?: n
 
 /**
  * What the kept answers' paper needs to reach the server without being opened again: its paper
- * type (to ask for the session), the hand-in's `cass` and `term`, and its number of questions.
+ * type (to ask for the session), the hand-in's `cass` and `term`, and its number of questions;
+ * the exam's name and when the answers were last kept (ms since 1970), to let them go, the
+ * student told, once they have been kept too long for a session the server tells nothing of.
  * Answers kept by an earlier build come without it.
  */
 export interface KeptPaper {
   examTypeId?: string;
   cass?: string;
   term?: string;
+  name?: string;
   totalQuestions?: number;
+  keptAt?: number;
 }
 
 /** One session's kept answers as stored, with the stored text (to drop them only while unchanged). */
@@ -68,12 +72,14 @@ function keptPaperOf(value: unknown): KeptPaper {
   const paper: KeptPaper = {};
   if (!value || typeof value !== 'object') return paper;
   const v = value as Record<string, unknown>;
-  for (const key of ['examTypeId', 'cass', 'term'] as const) {
+  for (const key of ['examTypeId', 'cass', 'term', 'name'] as const) {
     const text = v[key];
     if (typeof text === 'string') paper[key] = text;
   }
-  const total = v.totalQuestions;
-  if (typeof total === 'number' && Number.isFinite(total)) paper.totalQuestions = total;
+  for (const key of ['totalQuestions', 'keptAt'] as const) {
+    const n = v[key];
+    if (typeof n === 'number' && Number.isFinite(n)) paper[key] = n;
+  }
   return paper;
 }
 
@@ -110,7 +116,11 @@ const idOf = (ref: { id?: unknown } | null | undefined) => (typeof ref?.id === '
  * dashboard. Says whether anything was kept. Throws when storage refuses: the caller must then
  * not replace the records.
  */
-export function keepUnsentAnswers(slice: ExamState, studentId: string | null | undefined): boolean {
+export function keepUnsentAnswers(
+  slice: ExamState,
+  studentId: string | null | undefined,
+  now: number = Date.now(),
+): boolean {
   const entries = unsentEntries(slice);
   if (!studentId || entries.length === 0) return false;
   const exam = slice.exam!;
@@ -132,12 +142,33 @@ export function keepUnsentAnswers(slice: ExamState, studentId: string | null | u
     ...(exam.examTypeId ? { examTypeId: String(exam.examTypeId) } : {}),
     ...(idOf(exam.cass) ? { cass: idOf(exam.cass) } : {}),
     ...(idOf(exam.term) ? { term: idOf(exam.term) } : {}),
+    ...(typeof exam.name === 'string' && exam.name ? { name: exam.name } : {}),
     ...(Array.isArray(slice.questions) && slice.questions.length > 0
       ? { totalQuestions: questionCount(slice.questions) }
       : {}),
+    keptAt: now,
   };
   setItemMakingRoom(unsentAnswersKey(studentId, sessionId), JSON.stringify({ paper, answers: [...byId.values()] }));
   return true;
+}
+
+/**
+ * Marks kept answers that do not say when they were kept (an earlier build kept them) as kept
+ * `now`, and says when that is. Only while the stored text is `kept.text`; a refused write leaves
+ * them unmarked (asked again next time).
+ */
+export function keptSince(studentId: string, sessionId: string, kept: KeptSession, now: number = Date.now()): number {
+  if (typeof kept.paper.keptAt === 'number') return kept.paper.keptAt;
+  const key = unsentAnswersKey(studentId, sessionId);
+  try {
+    if (localStorage.getItem(key) === kept.text) {
+      const stored = JSON.stringify({ paper: { ...kept.paper, keptAt: now }, answers: kept.answers });
+      localStorage.setItem(key, stored);
+    }
+  } catch (error) {
+    console.warn('Could not mark when answers were kept:', error);
+  }
+  return now;
 }
 
 /** The kept answers have gone back into the paper (whose mark now carries them). */

@@ -1,22 +1,23 @@
 /**
  * Fills local storage until it refuses a write, down to single characters, so that the next
- * write of any size fails for real. Returns the keys it added, for `freeStorage`.
+ * write of any size fails for real. Returns the keys it added (each starting with `prefix`), for
+ * `freeStorage`.
  */
-export function fillStorage(): string[] {
+export function fillStorage(prefix = 'filler'): string[] {
   const added: string[] = [];
   const chunk = 'x'.repeat(100_000);
   for (let i = 0; ; i++) {
     try {
-      localStorage.setItem(`filler${i}`, chunk);
-      added.push(`filler${i}`);
+      localStorage.setItem(`${prefix}${i}`, chunk);
+      added.push(`${prefix}${i}`);
     } catch {
       break;
     }
   }
   for (let size = 50_000; size >= 1; size = Math.floor(size / 2)) {
     try {
-      localStorage.setItem(`small${size}`, 'x'.repeat(size));
-      added.push(`small${size}`);
+      localStorage.setItem(`${prefix}small${size}`, 'x'.repeat(size));
+      added.push(`${prefix}small${size}`);
     } catch {
       /* try a smaller piece */
     }

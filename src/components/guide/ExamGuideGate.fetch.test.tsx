@@ -4,6 +4,7 @@ import { setStudent } from '../../store/StudentStore';
 import { STORAGE_KEYS } from '../../store/storageKeys';
 import { makeStore } from '../../store/Store';
 import type { StudentRecord } from '../../store/types';
+import { useNavigate } from 'react-router-dom';
 import { renderWithProviders } from '../../test/renderWithProviders';
 import type { GuideApi } from './guideApi';
 
@@ -17,13 +18,34 @@ const settle = async () => {
   for (let i = 0; i < 5; i += 1) await act(() => new Promise((r) => setTimeout(r, 0)));
 };
 
-async function startPage(student: StudentRecord | null) {
+let goTo: (path: string) => void = () => undefined;
+function Steer() {
+  goTo = useNavigate();
+  return null;
+}
+
+/** The page starts on `route`: the sign-in screen, or (reloaded while signed in) the dashboard. */
+async function startPage(student: StudentRecord | null, route = '/') {
   if (student) localStorage.setItem(STORAGE_KEYS.student, JSON.stringify(student));
   vi.resetModules();
   const { ExamGuideGate } = await import('./ExamGuideGate');
   loader = await import('./loadExamGuide');
   const api: GuideApi = { dismissExamGuide: vi.fn(() => Promise.resolve()) };
-  return renderWithProviders(<ExamGuideGate api={api} />, { store: makeStore(), route: '/' });
+  return renderWithProviders(
+    <>
+      <ExamGuideGate api={api} />
+      <Steer />
+    </>,
+    { store: makeStore(), route },
+  );
+}
+
+/** What a sign-in does: the student's record, then the screen it leads to. */
+function signIn(store: ReturnType<typeof makeStore>, student: StudentRecord) {
+  act(() => {
+    store.dispatch(setStudent(student));
+  });
+  act(() => goTo('/dashboard'));
 }
 
 beforeEach(() => localStorage.clear());
@@ -51,9 +73,7 @@ describe('when the page fetches the guide', () => {
     touch();
     await vi.waitFor(() => expect(fetched()).toBe(true), { timeout: 10_000 });
     expect(guide()).toBeNull();
-    act(() => {
-      store.dispatch(setStudent({ id: 's1', hasSeenExamGuide: false }));
-    });
+    signIn(store, { id: 's1', hasSeenExamGuide: false });
     expect(guide()).not.toBeNull();
   });
 
@@ -61,16 +81,14 @@ describe('when the page fetches the guide', () => {
     ['a student who has not seen it', { id: 's1', hasSeenExamGuide: false }],
     ['an exam-code candidate', { id: 'c1', isExternalCandidate: true, hasSeenExamGuide: true }],
   ])('at once for %s already signed in when the page starts, shown when it arrives', async (_who, student) => {
-    await startPage(student);
+    await startPage(student, '/dashboard');
     expect(await screen.findByRole('dialog', {}, { timeout: 10_000 })).toBeInTheDocument();
   });
 
   it('for a student who signs in with no input at all (no key reached the page): shown when it arrives', async () => {
     const { store } = await startPage(null);
     await settle();
-    act(() => {
-      store.dispatch(setStudent({ id: 's1' }));
-    });
+    signIn(store, { id: 's1' });
     expect(fetched()).toBe(false);
     expect(await screen.findByRole('dialog', {}, { timeout: 10_000 })).toBeInTheDocument();
   });

@@ -75,6 +75,31 @@ describe('when the guide shows', () => {
     expect(guide()).toBeNull();
   });
 
+  // The app opens on the sign-in screen with the record of whoever last signed in here (the app
+  // was closed without a sign-out); the guide waits for the sign-in and follows the record it brings.
+  it.each<[string, StudentRecord, StudentRecord, boolean]>([
+    ['another student who has seen it', { id: 's1' }, { id: 's2', hasSeenExamGuide: true }, false],
+    ['another student who has not', { id: 's1', hasSeenExamGuide: true }, { id: 's2' }, true],
+    ['the same student, seen on another computer since', { id: 's1' }, { id: 's1', hasSeenExamGuide: true }, false],
+    [
+      'the same candidate again',
+      { id: 'c1', isExternalCandidate: true },
+      { id: 'c1', isExternalCandidate: true },
+      true,
+    ],
+  ])('not over the sign-in screen; after it, for %s', (_who, stored, signedIn, shows) => {
+    const { store } = mount(stored, '/');
+    expect(guide()).toBeNull();
+    fireEvent.keyDown(document.body, { key: 'a' });
+    expect(guide()).toBeNull();
+    act(() => {
+      store.dispatch(setStudent(signedIn));
+    });
+    expect(guide()).toBeNull();
+    act(() => goTo('/dashboard'));
+    expect(guide() !== null).toBe(shows);
+  });
+
   it('does not open or close when only the flags of the same student change', () => {
     const { store } = mount({ id: 's1', hasSeenExamGuide: true });
     act(() => {

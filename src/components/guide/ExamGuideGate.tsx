@@ -4,7 +4,7 @@ import { useAppDispatch, useAppSelector, useStoreReader } from '../../store/hook
 import { setStudent } from '../../store/StudentStore';
 import { selectStudent, selectStudentId } from '../../store/selectors';
 import guideApi, { type GuideApi } from './guideApi';
-import { GUIDE_FREE_ROUTES, guideWanted } from './guideRule';
+import { GUIDE_FREE_ROUTES, SIGN_IN_ROUTE, guideWanted } from './guideRule';
 import { loadedExamGuide, loadExamGuide, loadExamGuideAtFirstInput } from './loadExamGuide';
 
 interface ExamGuideGateProps {
@@ -13,7 +13,9 @@ interface ExamGuideGateProps {
 
 /**
  * Mounted once beside the routes: decides when the guide shows. The rule is applied when the
- * gate mounts and whenever the signed-in student changes, never on other changes of the record.
+ * gate mounts, whenever the signed-in student changes and when a sign-in leaves the sign-in
+ * screen, never on other changes of the record. It never shows on the sign-in screen, where the
+ * stored record is not (yet) the student at the computer.
  * The guide never covers the paper: reaching the exam screen (a reload or a return mid-exam)
  * puts it away without recording anything. The guide itself is fetched at the page's first input
  * (a sign-in is typed before it can come back) or when a student who wants it is already here; it
@@ -29,10 +31,11 @@ export function ExamGuideGate({ api = guideApi }: ExamGuideGateProps) {
   const [, guideArrived] = useReducer((n: number) => n + 1, 0);
   const Guide = loadedExamGuide();
   const onPaper = GUIDE_FREE_ROUTES.includes(pathname);
+  const onSignIn = pathname === SIGN_IN_ROUTE;
 
   useEffect(() => {
-    setVisible(guideWanted(read(selectStudent)));
-  }, [read, studentId]);
+    setVisible(!onSignIn && guideWanted(read(selectStudent)));
+  }, [read, studentId, onSignIn]);
 
   useEffect(() => (loadedExamGuide() ? undefined : loadExamGuideAtFirstInput()), []);
 

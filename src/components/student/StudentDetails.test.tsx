@@ -10,7 +10,9 @@ import type { SignOutApi } from './signOutApi';
 import { readUnsentAnswers } from '../../store/unsentAnswers';
 import { examPreferencesKey } from '../../store/storageKeys';
 import { studentFields } from './studentFields';
-import { ANSWERS_NOT_SAVED, signOut } from './signOut';
+import { ANSWERS_NOT_KEPT, ANSWERS_NOT_SAVED, LOGGED_OUT_MESSAGE, signOut } from './signOut';
+import { lateAnswersNotice } from '../exam/logic/saveRefusal';
+import { fillStorage } from '../../test/fillStorage';
 import StudentDetails from './StudentDetails';
 
 const pupil = {
@@ -181,6 +183,72 @@ describe('sign-out', () => {
       expect(screen.getByTestId('where')).toHaveTextContent(/^\/$/);
       expect(localStorage.length).toBe(0);
     });
+
+    // The paper was handed in (or ran out of time) while the answers waited: they are not "unsaved"
+    // answers to keep for next time; the server holds them, or kept the late ones for the invigilator.
+    it.each([
+      [
+        'handed in, the answer refused as late',
+        'HANDED_IN',
+        ['q1'],
+        `${LOGGED_OUT_MESSAGE}. ${lateAnswersNotice([1])}`,
+      ],
+      ['handed in, the server holding it already', 'HANDED_IN', [], LOGGED_OUT_MESSAGE],
+      [
+        'out of time, the answer refused as late',
+        'TIME_UP',
+        ['q1'],
+        `${LOGGED_OUT_MESSAGE}. ${lateAnswersNotice([1])}`,
+      ],
+    ])('with the paper %s, signs out at once and says what counted', async (_label, reason, lateQuestionIds, told) => {
+      const { store } = withUnsentAnswer();
+      const refusal = Object.assign(new Error('refused'), {
+        graphQLErrors: [{ message: 'refused', extensions: { reason, lateQuestionIds } }],
+      });
+      const done = await signOut({
+        navigate: () => {},
+        dispatch: store.dispatch,
+        getState: store.getState,
+        api: { handleLogout: () => {}, resetApolloCache: async () => {}, saveAnswers: () => Promise.reject(refusal) },
+      });
+      expect(done).toBe('signedOut');
+      expect(readUnsentAnswers('st1', 's1')).toEqual([]);
+      expect(store.getState().notification.message).toBe(told);
+    });
+
+    // Storage full as the student signs out anyway: what the sign-out clears makes the room; when
+    // even that does not (other students' kept answers fill it), the student stays signed in, told.
+    it.each([
+      ['other records fill it', 'filler', 'signedOut'],
+      ["other students' kept answers fill it", 'unsentAnswers:stu-9:', 'notKept'],
+    ] as const)(
+      'with storage full (%s), they are kept or the student stays signed in',
+      async (_label, filler, outcome) => {
+        const { store, api } = withUnsentAnswer();
+        fillStorage(filler);
+        const log = vi.spyOn(console, 'error').mockImplementation(() => {});
+        const where: string[] = [];
+        const done = await signOut({
+          navigate: (path) => where.push(path),
+          dispatch: store.dispatch,
+          getState: store.getState,
+          confirmed: true,
+          api: api('offline'),
+        });
+        log.mockRestore();
+        expect(done).toBe(outcome);
+        if (outcome === 'signedOut') {
+          expect(readUnsentAnswers('st1', 's1').map((e) => e.answer)).toEqual(['A']);
+          expect(where).toEqual(['/']);
+          return;
+        }
+        expect(where).toEqual([]);
+        expect(localStorage.getItem('token')).toBe('tok');
+        expect(store.getState().student.student?.id).toBe('st1');
+        expect(store.getState().exam.responses[0][0][0].answer).toBe('A');
+        expect(store.getState().notification).toMatchObject({ result: 'error', message: ANSWERS_NOT_KEPT });
+      },
+    );
 
     it('when they cannot be sent, says so and signs out only after confirming, keeping them for next time', async () => {
       const { store, api } = withUnsentAnswer();

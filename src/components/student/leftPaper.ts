@@ -1,26 +1,28 @@
 // The steps that take one paper's answers left unsent on this computer to the server once the
-// paper is no longer open there (the invigilator or the closing sweep handed it in meanwhile):
-// the same for the paper stored on this computer and for answers kept aside for another session.
+// paper is no longer open there (the invigilator or the closing sweep handed it in meanwhile, or a
+// later attempt came): the same for the paper stored on this computer and for answers kept aside
+// for another session. Save and hand-in name the session itself, so a session that is no longer
+// the student's latest of its paper type is sent to all the same.
 import type { SaveExamSessionInput } from '../query/saveInput';
 import type { SubmitInput } from '../exam/logic/payload';
 import { SAVE_REFUSED, lateAnswersNotice } from '../exam/logic/saveRefusal';
-import { newerHere, type LocalCopy, type SavedAnswer, type ServerCopy } from '../exam/shuffle';
+import { newerHere, type SavedAnswer } from '../exam/shuffle';
 import { refusalQuestionIds, refusalReason } from '../query/failure';
 import type { LeftAnswersApi, SessionNow } from './leftAnswersApi';
+import { leftSessionState, type LeftSession } from './leftSessionState';
 
 /** Told when the answers reached a paper the invigilator had handed in, and it was marked again with them. */
 export const LEFT_ANSWERS_COUNTED =
   'Your paper was handed in while this computer was closed. The answers you gave on this computer that had not reached the exam server have now been added to it.';
 
-const OPEN = new Set(['NOT_STARTED', 'ACTIVE', 'PAUSED']);
-
 /**
- * What came of it: `none` (nothing to send, or the session is not the student's latest of its
- * paper type), `open` (the paper is still open: its resume takes them), `stale` (another computer
- * answered those questions later), `counted`, `late` (refused, kept for the invigilator, the
- * student told) or `failed` (try again at the next sign-in).
+ * What came of it: `none` (nothing to send), `open` (the paper is still open: its resume takes
+ * them), `stale` (another computer answered those questions later), `counted`, `late` (refused,
+ * kept for the invigilator, the student told), `failed` (try again at the next sign-in),
+ * `unknown` (the server tells nothing of the session: kept, and asked again at the next sign-in)
+ * or `expired` (so kept for too long: removed, the student told).
  */
-export type LeftAnswersOutcome = 'none' | 'open' | 'stale' | 'counted' | 'late' | 'failed';
+export type LeftAnswersOutcome = 'none' | 'open' | 'stale' | 'counted' | 'late' | 'failed' | 'unknown' | 'expired';
 
 /** The save and the hand-in carrying the server's answers with this computer's newer ones on top. */
 export interface LeftPaperInputs {
@@ -31,14 +33,15 @@ export interface LeftPaperInputs {
 }
 
 /** One paper's answers left unsent here. */
-export interface LeftPaper {
-  studentId: string;
-  examTypeId: string;
-  sessionId: string;
-  local: LocalCopy;
+export interface LeftPaper extends LeftSession {
   inputs: (session: SessionNow, newer: Map<string, SavedAnswer>) => LeftPaperInputs;
   /** They reached the server, were refused and reported, or were overtaken: this computer lets them go. */
   settle: () => void;
+  /**
+   * The server tells nothing of the session: answers kept too long are let go, and what the
+   * student is told of it comes back; null while they are still kept.
+   */
+  unknown?: () => LeftNotice | null;
 }
 
 /** A notice for the student: what was counted, or which answers were not. */
@@ -52,20 +55,15 @@ export async function sendLeftPaper(
   api: LeftAnswersApi,
   tell: (notice: LeftNotice) => void,
 ): Promise<LeftAnswersOutcome> {
-  let session: SessionNow | null;
-  try {
-    session = await api.existingSession(paper.examTypeId, paper.studentId);
-  } catch {
-    return 'failed';
+  const state = await leftSessionState(paper, api);
+  if (state.kind === 'failed' || state.kind === 'open') return state.kind;
+  if (state.kind === 'unknown') {
+    const notice = paper.unknown?.() ?? null;
+    if (!notice) return 'unknown';
+    tell(notice);
+    return 'expired';
   }
-  if (!session || String(session.sessionId) !== paper.sessionId) return 'none';
-  if (OPEN.has(String(session.status))) return 'open';
-
-  const server: ServerCopy = {
-    sessionId: paper.sessionId,
-    responses: session.responses,
-    timeUsedSecs: session.timeUsedSecs,
-  };
+  const { session, server } = state;
   const newer = newerHere(server, paper.local);
   if (newer.size === 0) {
     paper.settle();

@@ -9,8 +9,9 @@ import type { SubjectBlock } from '../../store/types';
 import type { SaveExamSessionInput } from '../query/saveInput';
 import type { SubmitInput } from '../exam/logic/payload';
 import { lateAnswersNotice } from '../exam/logic/saveRefusal';
-import type { LeftAnswersApi, SessionNow } from './leftAnswersApi';
+import type { LeftAnswersApi, MarkedAnswer, SessionNow } from './leftAnswersApi';
 import { LEFT_ANSWERS_COUNTED, sendLeftAnswers, type LeftAnswersOutcome } from './sendLeftAnswers';
+import { keptAnswersRemovedNotice } from './keptLeftPaper';
 
 const CONTENT = [
   {
@@ -40,12 +41,24 @@ const refusal = (reason: string, lateQuestionIds: string[]) =>
     graphQLErrors: [{ message: 'refused', extensions: { reason, lateQuestionIds } }],
   });
 
-/** The server as this step sees it; `session` answers for paper type type-1 only when `onlyType1`. */
-function standIn(session: SessionNow | null, save: 'taken' | Error, onlyType1 = false) {
+/**
+ * The server as this step sees it; `session` answers for paper type type-1 only when `onlyType1`;
+ * `marked` is what the result of any session shows (null: none handed in).
+ */
+function standIn(
+  session: SessionNow | null,
+  save: 'taken' | Error,
+  onlyType1 = false,
+  marked: MarkedAnswer[] | null | Error = null,
+) {
   const saves: SaveExamSessionInput[] = [];
   const handIns: SubmitInput[] = [];
   const api: LeftAnswersApi = {
     existingSession: async (examType) => (onlyType1 && examType !== 'type-1' ? null : session),
+    markedAnswers: async () => {
+      if (marked instanceof Error) throw marked;
+      return marked;
+    },
     saveAnswers: async (input) => {
       saves.push(input);
       if (save !== 'taken') throw save;
@@ -72,7 +85,8 @@ describe.each<[string, SessionNow | null, 'taken' | Error, LeftAnswersOutcome, s
     null,
     true,
   ],
-  ['a newer attempt on the server', onServer('ACTIVE', {}, 'sess-2'), 'taken', 'none', null, true],
+  // Not handed in either, as far as its result tells: kept in the paper, asked again next time.
+  ['a newer attempt on the server', onServer('ACTIVE', {}, 'sess-2'), 'taken', 'unknown', null, true],
   [
     'handed in by the invigilator: sent and handed in again',
     HANDED_IN_ON_TIME,
@@ -137,7 +151,7 @@ const KEPT = unsentAnswersKey('stu-ada', 'sess-1');
 
 describe.each<[string, SessionNow | null, 'taken' | Error, LeftAnswersOutcome, string | null]>([
   ['the paper still open: its resume takes them', onServer('ACTIVE', { q1: 'a', q2: 'b' }), 'taken', 'open', null],
-  ['a newer attempt on the server', onServer('ACTIVE', {}, 'sess-3'), 'taken', 'none', null],
+  ['a newer attempt on the server, no result of it', onServer('ACTIVE', {}, 'sess-3'), 'taken', 'unknown', null],
   [
     'handed in by the invigilator: sent and handed in again',
     HANDED_IN_ON_TIME,
@@ -204,14 +218,26 @@ describe.each<[string, SessionNow | null, 'taken' | Error, LeftAnswersOutcome, s
   });
 });
 
-it('leaves answers kept by an earlier build (no paper type with them) to their resume', async () => {
+it('looks answers kept by an earlier build (no paper type with them) up by their session alone', async () => {
   const store = keptAside();
   const stored = JSON.parse(localStorage.getItem(KEPT)!);
   localStorage.setItem(KEPT, JSON.stringify(stored.answers));
-  const { api, saves } = standIn(HANDED_IN_ON_TIME, 'taken');
-  expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none']);
-  expect(saves).toEqual([]);
+  // Open still (no result): left to its resume, kept.
+  const open = standIn(HANDED_IN_ON_TIME, 'taken');
+  expect(await sendLeftAnswers(store.getState, store.dispatch, open.api)).toEqual(['none', 'unknown']);
+  expect(open.saves).toEqual([]);
   expect(readUnsentAnswers('stu-ada', 'sess-1').map((e) => e.answer)).toEqual(['B']);
+  // Handed in: sent to it by its id.
+  const marked = [
+    { id: 'q1', studentAnswer: 'a', answered: true },
+    { id: 'q2', studentAnswer: 'b', answered: true },
+  ];
+  const handedIn = standIn(null, 'taken', false, marked);
+  expect(await sendLeftAnswers(store.getState, store.dispatch, handedIn.api)).toEqual(['none', 'counted']);
+  expect(handedIn.saves.map((s) => [s.sessionId, s.responses])).toEqual([
+    ['sess-1', [{ subjectId: 'p1', sectionId: 's1', id: 'q2', answer: 'B' }]],
+  ]);
+  expect(localStorage.getItem(KEPT)).toBeNull();
 });
 
 it('keeps answers kept again while the earlier ones were on their way', async () => {
@@ -227,4 +253,132 @@ it('keeps answers kept again while the earlier ones were on their way', async ()
   };
   expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none', 'counted']);
   expect(readUnsentAnswers('stu-ada', 'sess-1').map((e) => e.answer)).toEqual(['B', 'C']);
+});
+
+/**
+ * Ada's answers kept for sess-1 of type-1: q2 changed from "b" to "B", q3 from nothing to "C".
+ * Since then a later attempt (sess-2) is her latest of type-1, so sess-1 can only be read through
+ * its marked result.
+ */
+function keptForEarlierAttempt(keptAt: number | null = Date.now()) {
+  localStorage.clear();
+  const store = makeStore();
+  store.dispatch(setStudent({ id: 'stu-ada', firstName: 'ada' }));
+  const answer = (id: string, answer: string, base: string | null, number: number) => ({
+    subjectId: 'p1',
+    sectionId: 's1',
+    id,
+    answer,
+    base,
+    number,
+  });
+  const paper = { examTypeId: 'type-1', name: 'Mock', totalQuestions: 3, ...(keptAt === null ? {} : { keptAt }) };
+  localStorage.setItem(
+    KEPT,
+    JSON.stringify({ paper, answers: [answer('q2', 'B', 'b', 2), answer('q3', 'C', null, 3)] }),
+  );
+  return store;
+}
+
+const shown = (answers: Record<string, string | null>): MarkedAnswer[] =>
+  Object.entries(answers).map(([id, studentAnswer]) => ({ id, studentAnswer, answered: Boolean(studentAnswer) }));
+/** The school hides the student's answers in results: only whether each was answered shows. */
+const hidden = (answered: Record<string, boolean>): MarkedAnswer[] =>
+  Object.entries(answered).map(([id, given]) => ({ id, studentAnswer: null, answered: given }));
+const DAY = 24 * 60 * 60 * 1000;
+const LATER_ATTEMPT = onServer('ACTIVE', {}, 'sess-2');
+
+// Columns: the result, the save's fate, the outcome, the questions sent, how many the save counts answered, the notice.
+describe.each<[string, MarkedAnswer[] | Error, 'taken' | Error, LeftAnswersOutcome, string[], number, string | null]>([
+  [
+    'shown, neither answered elsewhere: sent by its id',
+    shown({ q1: 'a', q2: 'b', q3: null }),
+    'taken',
+    'counted',
+    ['q2', 'q3'],
+    3,
+    LEFT_ANSWERS_COUNTED,
+  ],
+  ['shown, both answered elsewhere later', shown({ q1: 'a', q2: 'z', q3: 'y' }), 'taken', 'stale', [], 0, null],
+  // Hidden: q3 answered there since this computer changed it from nothing; q2 cannot be told, the server decides.
+  [
+    'hidden, both answered',
+    hidden({ q1: true, q2: true, q3: true }),
+    refusal('HANDED_IN', ['q2']),
+    'late',
+    ['q2'],
+    3,
+    lateAnswersNotice([2]),
+  ],
+  [
+    'hidden, q3 never answered',
+    hidden({ q1: true, q2: true, q3: false }),
+    'taken',
+    'counted',
+    ['q2', 'q3'],
+    3,
+    LEFT_ANSWERS_COUNTED,
+  ],
+  // q2 cleared elsewhere since: the clearing stands.
+  [
+    'hidden, q2 cleared since',
+    hidden({ q1: true, q2: false, q3: false }),
+    'taken',
+    'counted',
+    ['q3'],
+    2,
+    LEFT_ANSWERS_COUNTED,
+  ],
+  ['not reachable', new Error('Failed to fetch'), 'taken', 'failed', [], 0, null],
+])('answers kept for an earlier attempt, its result %s', (_label, marked, save, outcome, sent, answered, notice) => {
+  it('reach it by its id where it takes them, or the student is told', async () => {
+    const store = keptForEarlierAttempt();
+    const { api, saves, handIns } = standIn(LATER_ATTEMPT, save, true, marked);
+    expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none', outcome]);
+    expect(saves.map((s) => [s.sessionId, s.responses.map((r) => r.id), s.questionsAnswered])).toEqual(
+      sent.length ? [['sess-1', sent, answered]] : [],
+    );
+    expect(handIns.map((h) => [h.sessionId, h.responses[0].answers[0].map((r) => r.answer)])).toEqual(
+      outcome === 'counted' ? [['sess-1', sent.map((id) => (id === 'q2' ? 'B' : 'C'))]] : [],
+    );
+    expect(store.getState().notification?.message || null).toBe(notice);
+    expect(localStorage.getItem(KEPT) === null).toBe(outcome !== 'failed');
+  });
+});
+
+describe.each<[string, number | null, LeftAnswersOutcome, boolean]>([
+  ['kept yesterday', Date.now() - DAY, 'unknown', true],
+  ['kept by an earlier build, with no date', null, 'unknown', true],
+  ['kept 31 days ago', Date.now() - 31 * DAY, 'expired', false],
+])(
+  'answers for a session the server tells nothing of (no result, not the latest), %s',
+  (_label, keptAt, outcome, still) => {
+    it('stay kept for a while, then go with the student told', async () => {
+      const store = keptForEarlierAttempt(keptAt);
+      const { api, saves } = standIn(LATER_ATTEMPT, 'taken', true, null);
+      expect(await sendLeftAnswers(store.getState, store.dispatch, api)).toEqual(['none', outcome]);
+      expect(saves).toEqual([]);
+      expect(localStorage.getItem(KEPT) !== null).toBe(still);
+      expect(store.getState().notification?.message || null).toBe(
+        still ? null : keptAnswersRemovedNotice([2, 3], 'Mock'),
+      );
+      // Once dated, they are counted from then.
+      if (still)
+        expect(JSON.parse(localStorage.getItem(KEPT)!).paper.keptAt).toBeGreaterThanOrEqual(
+          keptAt ?? Date.now() - 1000,
+        );
+    });
+  },
+);
+
+it('sends once when two screens ask at the same time', async () => {
+  const store = keptAside();
+  const { api, saves, handIns } = standIn(HANDED_IN_ON_TIME, 'taken', true);
+  const [first, second] = await Promise.all([
+    sendLeftAnswers(store.getState, store.dispatch, api),
+    sendLeftAnswers(store.getState, store.dispatch, api),
+  ]);
+  expect(first).toEqual(['none', 'counted']);
+  expect(second).toBe(first);
+  expect([saves.length, handIns.length]).toEqual([1, 1]);
 });

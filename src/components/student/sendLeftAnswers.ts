@@ -12,7 +12,7 @@ import { hasUnsavedAnswers } from '../../store/responsesMark';
 import { dropKeptSession, keptSessionsOf, readKeptSession } from '../../store/unsentAnswers';
 import type { AppDispatch, RootState } from '../../store/Store';
 import { buildSavePayload, buildSubmitInput } from '../exam/logic/payload';
-import { resumeAnswers } from '../exam/shuffle';
+import { restoredResponses } from '../exam/shuffle';
 import type { LeftAnswersApi } from './leftAnswersApi';
 import { keptLeftPaper } from './keptLeftPaper';
 import { sendLeftPaper, type LeftAnswersOutcome, type LeftNotice, type LeftPaper } from './leftPaper';
@@ -34,10 +34,9 @@ function storedLeftPaper(getState: () => RootState, dispatch: AppDispatch): Left
     examTypeId: String(exam.examTypeId),
     sessionId,
     local,
-    inputs(session) {
+    inputs(session, newer) {
       // The server's answers with this computer's newer ones on top, in the paper's order.
-      const server = { sessionId, responses: session.responses, timeUsedSecs: session.timeUsedSecs };
-      const merged = resumeAnswers(questions, server, local).responses;
+      const merged = restoredResponses(questions, [...(session.responses ?? []), ...newer.values()]);
       const target = exam.lastTarget ?? { subject: 0, section: 0, question: 0 };
       const save = buildSavePayload({ exam, questions, responses: merged, time, target });
       const place = new Map(save.responses.map((r, i) => [String(r.id), i + 1]));
@@ -55,12 +54,32 @@ function storedLeftPaper(getState: () => RootState, dispatch: AppDispatch): Left
   };
 }
 
+/** The sending under way, per student: a screen that asks again meanwhile waits for it. */
+const underWay = new Map<string, Promise<LeftAnswersOutcome[]>>();
+
 /**
  * Sends the signed-in student's answers left unsent: the stored paper's first, then each session
  * kept aside. Says what came of the stored paper's (`none` without one), then of each kept
- * session's, in turn. The student is told once, of everything.
+ * session's, in turn. The student is told once, of everything. Every screen a sign-in leads to
+ * calls it (the dashboard, and the briefing an exam code opens); while it runs for a student,
+ * another call for the same student shares it rather than sending the same answers twice.
  */
-export async function sendLeftAnswers(
+export function sendLeftAnswers(
+  getState: () => RootState,
+  dispatch: AppDispatch,
+  api: LeftAnswersApi,
+): Promise<LeftAnswersOutcome[]> {
+  const studentId = getState().student.student?.id;
+  const key = studentId ? String(studentId) : '';
+  const running = underWay.get(key);
+  if (running) return running;
+  const sending = sendAll(key, getState, dispatch, api).finally(() => underWay.delete(key));
+  underWay.set(key, sending);
+  return sending;
+}
+
+async function sendAll(
+  studentId: string,
   getState: () => RootState,
   dispatch: AppDispatch,
   api: LeftAnswersApi,
@@ -69,18 +88,18 @@ export async function sendLeftAnswers(
   const tell = (notice: LeftNotice) => notices.push(notice);
   const stored = storedLeftPaper(getState, dispatch);
   const outcomes: LeftAnswersOutcome[] = [stored ? await sendLeftPaper(stored, api, tell) : 'none'];
+  // Signed out meanwhile (or another student signed in): the sign-in these answers go with is gone.
+  const stillSignedIn = () => studentId !== '' && String(getState().student.student?.id ?? '') === studentId;
 
-  const studentId = getState().student.student?.id;
-  if (studentId) {
-    for (const sessionId of keptSessionsOf(String(studentId))) {
-      if (sessionId === stored?.sessionId) continue;
-      const kept = readKeptSession(String(studentId), sessionId);
-      const paper = kept ? keptLeftPaper(String(studentId), sessionId, kept) : null;
-      if (paper) outcomes.push(await sendLeftPaper(paper, api, tell));
-    }
+  for (const sessionId of stillSignedIn() ? keptSessionsOf(studentId) : []) {
+    if (sessionId === stored?.sessionId) continue;
+    if (!stillSignedIn()) break;
+    const kept = readKeptSession(studentId, sessionId);
+    const paper = kept ? keptLeftPaper(studentId, sessionId, kept) : null;
+    if (paper) outcomes.push(await sendLeftPaper(paper, api, tell));
   }
 
-  if (notices.length > 0) {
+  if (notices.length > 0 && stillSignedIn()) {
     const kind = notices.some((n) => n.kind === 'error') ? 'error' : 'success';
     const text = [...new Set(notices.map((n) => n.text))].join(' ');
     dispatch(setNotification(newNotification(kind, text)));

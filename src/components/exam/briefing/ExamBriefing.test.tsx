@@ -6,12 +6,22 @@ import type { BriefingApi } from './briefingApi';
 import { ExamBriefing } from './ExamBriefing';
 import { SETUP_NOT_STORED_MESSAGE } from './useBriefingSetup';
 import { fillStorage, freeStorage } from '../../../test/fillStorage';
+import type { LeftAnswersApi } from '../../student/leftAnswersApi';
+import { LEFT_ANSWERS_COUNTED } from '../../student/sendLeftAnswers';
+import { unsentAnswersKey } from '../../../store/unsentAnswers';
 
 // The briefing's server door, replaced: each call is answered by the test.
 const start = vi.fn<BriefingApi['startExamSession']>();
 const download = vi.fn<BriefingApi['fetchExamQuestions']>();
 const begin = vi.fn<BriefingApi['beginExamSession']>();
 const api: BriefingApi = { startExamSession: start, fetchExamQuestions: download, beginExamSession: begin };
+// Sending answers left unsent on this computer, replaced likewise: by default the server knows no session.
+const left = {
+  existingSession: vi.fn<LeftAnswersApi['existingSession']>(),
+  markedAnswers: vi.fn<LeftAnswersApi['markedAnswers']>(),
+  saveAnswers: vi.fn<LeftAnswersApi['saveAnswers']>(),
+  handIn: vi.fn<LeftAnswersApi['handIn']>(),
+};
 
 const EXAM = {
   name: 'first term examination',
@@ -70,7 +80,7 @@ function renderBriefing(exam: Record<string, unknown>, extra: Record<string, unk
     <>
       <SignOutLink />
       <Routes>
-        <Route path="/briefing" element={<ExamBriefing api={api} />} />
+        <Route path="/briefing" element={<ExamBriefing api={api} leftAnswersApi={left} />} />
         <Route path="/dashboard" element={<p>dashboard</p>} />
         <Route path="/exam" element={<p>exam screen</p>} />
         <Route path="/" element={<p>sign in</p>} />
@@ -100,6 +110,9 @@ beforeEach(() => {
   start.mockReset();
   download.mockReset();
   begin.mockReset();
+  for (const call of Object.values(left)) call.mockReset();
+  left.existingSession.mockResolvedValue(null);
+  left.markedAnswers.mockResolvedValue(null);
   vi.useFakeTimers({ toFake: ['setTimeout', 'setInterval', 'clearTimeout', 'clearInterval', 'performance'] });
 });
 afterEach(() => vi.useRealTimers());
@@ -107,6 +120,26 @@ afterEach(() => vi.useRealTimers());
 const flush = () => act(async () => {});
 
 describe('ExamBriefing', () => {
+  it('sends the answers kept for a closed session of the student: an exam code signs in straight to here', async () => {
+    const kept = unsentAnswersKey('st1', 'sess-old');
+    const answer = { subjectId: 'p1', sectionId: 'p1-a', id: 'q2', answer: 'y', base: null, number: 2 };
+    localStorage.setItem(kept, JSON.stringify({ paper: { examTypeId: 't1', keptAt: Date.now() }, answers: [answer] }));
+    left.existingSession.mockResolvedValue({ sessionId: 'sess-old', status: 'SUBMITTED', responses: [] });
+    start.mockReturnValueOnce(new Promise(() => {}));
+    renderBriefing(EXAM);
+    for (let i = 0; i < 5; i += 1) await flush();
+    expect(left.existingSession).toHaveBeenCalledWith('t1', 'st1');
+    expect(left.saveAnswers).toHaveBeenCalledWith(
+      expect.objectContaining({
+        sessionId: 'sess-old',
+        responses: [expect.objectContaining({ id: 'q2', answer: 'y' })],
+      }),
+    );
+    expect(left.handIn).toHaveBeenCalledWith(expect.objectContaining({ sessionId: 'sess-old', student: 'st1' }));
+    expect(localStorage.getItem(kept)).toBeNull();
+    expect(screen.getByText(LEFT_ANSWERS_COUNTED)).toBeInTheDocument();
+  });
+
   it('sets up the session, stores the shuffled paper with restored answers, and counts the wait down', async () => {
     start.mockResolvedValueOnce(SESSION);
     download.mockResolvedValueOnce(CONTENT);

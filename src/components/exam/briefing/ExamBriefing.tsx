@@ -3,6 +3,7 @@ import { afterNextPaint } from '../../../helpers/afterNextPaint';
 import { loadExamScreen } from '../../loadExamScreen';
 import { Portal } from '../../portal/Portal';
 import { StudentDetails } from '../../student/StudentDetails';
+import { useLeftAnswers } from '../../student/useLeftAnswers';
 import { useAppSelector } from '../../../store/hooks';
 import { selectExam, selectQuestions, selectStudent } from '../../../store/selectors';
 import { BriefingCountdown } from './BriefingCountdown';
@@ -20,11 +21,14 @@ import { useBriefingWait } from './useBriefingWait';
 import SignInAgainDialog from '../../student/signIn/SignInAgainDialog';
 import { watchSignInAway } from '../../student/signIn/signInLapse';
 import type { LoginApi } from '../../login/loginApi';
+import defaultLeftAnswersApi, { type LeftAnswersApi } from '../../student/leftAnswersApi';
 import '../../styles/exam/briefing/ExamBriefing.css';
 
 interface ExamBriefingProps {
   /** The server calls; a stand-in only in tests. */
   api?: BriefingApi;
+  /** Sending answers left unsent; a stand-in only in tests. */
+  leftAnswersApi?: LeftAnswersApi;
   /** Signing in again when the sign-in expires; a stand-in only in tests. */
   signInApi?: LoginApi;
 }
@@ -33,7 +37,11 @@ interface ExamBriefingProps {
  * Between choosing a paper and the first question: sets up the session and the paper, shows what
  * the student is about to sit, holds them for the school's briefing wait, and begins the exam.
  */
-export function ExamBriefing({ api: serverApi = briefingApi, signInApi }: ExamBriefingProps) {
+export function ExamBriefing({
+  api: serverApi = briefingApi,
+  signInApi,
+  leftAnswersApi = defaultLeftAnswersApi,
+}: ExamBriefingProps) {
   // A request refused because the sign-in expired asks the student to sign in again.
   const api = useMemo(() => watchSignInAway(serverApi), [serverApi]);
   const exam = useAppSelector(selectExam) ?? {};
@@ -56,6 +64,8 @@ export function ExamBriefing({ api: serverApi = briefingApi, signInApi }: ExamBr
   const showCountdown = useCallback(() => setCounting(true), []);
   const { begin, beginning } = useBeginExam(api, onScreen, startWait, showCountdown);
   useBackNavigationLock();
+  // An exam code signs in straight to here: answers this computer kept unsent go from here too.
+  useLeftAnswers(leftAnswersApi);
 
   // The exam screen's code, fetched and compiled while the student reads, not after Begin.
   useEffect(() => {
