@@ -38,16 +38,21 @@ describe('an answer is stored by the action that records it', () => {
     const store = makeStore();
     store.dispatch(setExam({ name: 'Maths', sessionId: 'sess-1', time: 900, initialTime: 1200 }));
     store.dispatch(setResponses(paperOf(2, 1, 2)));
+    vi.spyOn(Date, 'now').mockReturnValue(1_765_000_000_000);
     store.dispatch(setResponse({ subject: 1, section: 0, question: 1, response: 'C' }));
+    vi.mocked(Date.now).mockRestore();
     expect(storedText()).toBe(JSON.stringify(store.getState().exam.responses));
     expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.responsesMark)!)).toEqual({
       sessionId: 'sess-1',
       timeUsedSecs: 300,
       changed: ['s1-k0-q1'],
       base: { 's1-k0-q1': null },
+      changedAt: { 's1-k0-q1': 1_765_000_000_000 },
     });
-    // A store started now (a reload) shows the answer.
-    expect(makeStore().getState().exam.responses[1][0][1].answer).toBe('C');
+    // A store started now (a reload) shows the answer, and knows when it was given.
+    const reloaded = makeStore().getState().exam;
+    expect(reloaded.responses[1][0][1].answer).toBe('C');
+    expect(reloaded.responsesMark?.changedAt).toEqual({ 's1-k0-q1': 1_765_000_000_000 });
   });
 
   it.each([
