@@ -1,10 +1,10 @@
 #!/usr/bin/env bash
 # One lane of the window tests (started by scripts/test-host-e2e.sh): a private X server with a
-# window manager and a WebKitWebDriver, then test files taken one at a time from the shared queue
-# until it is empty. Each file's output is printed whole when the file ends; its name goes to
-# the failed list when it fails. Lanes run side by side, each in a network namespace of its own
-# where there is one, so every lane's exam server and update feed take the ports the test build
-# was compiled for without meeting another lane's.
+# window manager, a session bus and a WebKitWebDriver, then test files taken one at a time from
+# the shared queue until it is empty. Each file's output is printed whole when the file ends; its
+# name goes to the failed list when it fails. Lanes run side by side, each in a network namespace
+# of its own where there is one, so every lane's exam server and update feed take the ports the
+# test build was compiled for without meeting another lane's.
 #   host-e2e-lane.sh <lane number> <queue folder>
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -19,6 +19,8 @@ work=$(mktemp -d)
 trap 'stop_started; rm -rf "$work"' EXIT
 start_xvfb 1600x1000x24 "$work"
 start_openbox "$work"
+# Every window of the lane, and the screen-reader test's reader, on the lane's session bus.
+start_session_bus "$work"
 
 # The host keeps its local storage under XDG_DATA_HOME; the driver passes its environment on.
 port=$(node -e 'const s=require("net").createServer().listen(0,"127.0.0.1",()=>{console.log(s.address().port);s.close()})')

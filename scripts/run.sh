@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Starts the reference exam server on 127.0.0.1:4000 and the ZAMA CBT window (host/build).
-# Without a display it runs the window under Xvfb with openbox and says so. The exam server is
-# stopped when the window closes.
+# Without a display it runs the window under Xvfb with openbox (and a session bus) and says so.
+# The exam server is stopped when the window closes.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -41,6 +41,8 @@ fi
 if [ -z "${DISPLAY:-}" ]; then
   start_xvfb 1600x1000x24 "$x_folder"
   start_openbox "$x_folder"
+  # Without a bus of its own the window would have one autolaunched, left running after it.
+  [ -n "${DBUS_SESSION_BUS_ADDRESS:-}" ] || start_session_bus "$x_folder"
   echo "run: no display found, so the window runs on a virtual screen (Xvfb $DISPLAY, 1600x1000, openbox)."
   echo "run: see it with: DISPLAY=$DISPLAY import -window root screenshot.png"
 fi

@@ -82,6 +82,7 @@ grep -qE 'ZAMA_SELF_UPDATE=0([^0-9]|$)' host/build-package/compile_commands.json
 
 echo "package test: the packaged executable starts under Xvfb"
 start_xvfb 1280x800x24 "$work" || fail "no X server for the executable"
+start_session_bus "$work" || fail "no session bus for the executable"
 XDG_DATA_HOME=$work/data XDG_CACHE_HOME=$work/cache XDG_CONFIG_HOME=$work/config \
   "$root/usr/bin/zama-cbt" >"$work/app.log" 2>&1 &
 app=$!

@@ -102,8 +102,12 @@ for i in "${!layers[@]}"; do
 
   if [ "$side_by_side" != 0 ] && [ "$layer" = e2e ] && asked package; then
     echo "== package build: beside the browser journeys, at the lowest priority"
-    # A session of its own, so that a run stopped early stops the whole build.
-    setsid -w nice -n 19 bash -c 'from=$SECONDS; rc=0; scripts/test-package.sh build || rc=$?
+    # A session of its own, so that a run stopped early stops the whole build. With the kernel's
+    # automatic groups a new session is a group of its own that the scheduler weighs against the
+    # journeys' group as an equal whatever its processes' nice value: the group itself is made
+    # nice 19 too, so the build takes only what the journeys leave.
+    setsid -w nice -n 19 bash -c '{ echo 19 >/proc/self/autogroup; } 2>/dev/null
+      from=$SECONDS; rc=0; scripts/test-package.sh build || rc=$?
       echo "$((SECONDS - from))" >"$1/package-build.took"; exit $rc' - "$work" >"$work/package-build.out" 2>&1 &
     package_build_pid=$!
   fi

@@ -5,9 +5,10 @@
 #   trap 'stop_started; rm -rf "$work"' EXIT
 #   start_xvfb 1600x1000x24 "$work"   # Xvfb on a free display number; DISPLAY exported
 #   start_openbox "$work"             # a window manager, so full screen is real
+#   start_session_bus "$work"         # a D-Bus session bus; DBUS_SESSION_BUS_ADDRESS exported
 #
 # Everything started here (and whatever the caller adds to `started`) is stopped by
-# stop_started, newest first. Logs go to the given folder (xvfb.log, openbox.log).
+# stop_started, newest first. Logs go to the given folder (xvfb.log, openbox.log, bus.log).
 
 started=()
 
@@ -51,4 +52,28 @@ start_openbox() {
   done
   echo "openbox did not take the screen $DISPLAY: $(tail -n 20 "$folder/openbox.log")" >&2
   return 1
+}
+
+# start_session_bus <folder>: a D-Bus session bus for the windows of this session, stopped with
+# the rest. A window started without one has GLib autolaunch a bus (`dbus-launch --autolaunch`,
+# its daemon left to init and never stopped): on a machine that runs the tests often they pile up
+# until the user's inotify instances run out. Everything the bus starts on demand (the
+# accessibility bus's launcher, which a window asks for, and what that launcher starts) ends with
+# it. One bus for the whole session, so a window and a screen reader reading its tree (the window
+# tests' e2e/host/a11yBus.ts) meet on the same accessibility bus.
+start_session_bus() {
+  local folder=$1
+  dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$folder/bus" 2>"$folder/bus.log" &
+  started+=($!)
+  for _ in $(seq 300); do
+    [ -s "$folder/bus" ] && break
+    kill -0 "${started[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  if [ ! -s "$folder/bus" ]; then
+    echo "no session bus: $(tail -n 20 "$folder/bus.log")" >&2
+    return 1
+  fi
+  DBUS_SESSION_BUS_ADDRESS=$(head -n1 "$folder/bus")
+  export DBUS_SESSION_BUS_ADDRESS
 }

@@ -194,6 +194,7 @@ if (!Number.isInteger(SERVER_PORT) || SERVER_PORT < 1) throw new Error('the exam
 const work = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-answer-window-'));
 const xvfb = await startXvfb(SCREEN);
 process.env.DISPLAY = xvfb.display;
+process.env.DBUS_SESSION_BUS_ADDRESS = xvfb.bus;
 delete process.env.WAYLAND_DISPLAY;
 const results = [];
 let openbox = null;

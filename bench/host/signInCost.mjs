@@ -12,6 +12,8 @@
 //     [another host executable and its page dir, e.g. the build before a change, measured beside it]
 // SIGN_IN_COST_ONLY=host,whole,... keeps only the subjects of those keys (see SUBJECTS).
 /* global document */
+import fs from 'node:fs';
+import os from 'node:os';
 import path from 'node:path';
 import { launchChromium } from '../../e2e/harness/chromium.mjs';
 import { readBuild, serveFiles } from '../../e2e/harness/staticServer.mjs';
@@ -63,7 +65,8 @@ const noCover = (css) => css.replace('background:#000000a1;', '');
 const pictureUnscaled = (css) => css.replace('background-size:100% 100%', 'background-size:auto');
 const noPicture = (css) => css.replace(/background-image:\s*url\([^)]*\)/g, 'background-image:none');
 
-const copy = await staticCopy();
+// Drawing the static copy takes Chromium: only when a subject shows it.
+const copy = !ONLY || ONLY.some((key) => key.startsWith('copy')) ? await staticCopy() : '';
 const served = {
   oneLine: new Map([['/index.html', '<!doctype html><p>ZAMA CBT</p>']]),
   // The same line written by a one-line script: what starting the script engine at all costs.
@@ -78,12 +81,33 @@ const served = {
   copyBare: variant(copy, (css) => noPicture(noFonts(css))),
   entryAlone: variant(null, undefined, (name) => !name.endsWith('.chunk.js')),
   whole: variant(null),
+  // Without the chunks that open the connections to the exam server (the page's imports of them fail).
+  noLive: variant(null, undefined, (name) => !/\/(socket|client|operations)\.[^/]*\.chunk\.js$/.test(name)),
   ...(otherBuild ? { otherWhole: otherBuild } : {}),
 };
 const sites = {};
 for (const [name, files] of Object.entries(served)) sites[name] = await serveFiles(files);
 
 const least = (name, site) => ({ key: site, name, command: LEAST, args: () => [`${sites[site].url}/`], env: {} });
+// The files of a served subject written to a folder and served through a custom URI scheme as
+// app://localhost/, as the host serves the page's.
+const appFolders = [];
+function appFolder(site) {
+  const folder = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-sign-in-app-'));
+  appFolders.push(folder);
+  for (const [name, body] of served[site]) {
+    fs.mkdirSync(path.dirname(path.join(folder, name)), { recursive: true });
+    fs.writeFileSync(path.join(folder, name), body);
+  }
+  return folder;
+}
+const appScheme = (name, key, site, env) => ({
+  key,
+  name,
+  command: LEAST,
+  args: () => [],
+  env: { LEAST_WEBKIT_APP_DIR: appFolder(site), ...env },
+});
 const SUBJECTS = [
   least('one line', 'oneLine'),
   least('one line written by a script', 'oneLineScript'),
@@ -96,6 +120,27 @@ const SUBJECTS = [
   least('entry script alone (no screen chunks)', 'entryAlone'),
   least('whole page', 'whole'),
   { ...least('whole page, a script world beside it', 'whole'), key: 'wholeWorld', env: { LEAST_WEBKIT_WORLD: '1' } },
+  // The host's parts one at a time (least_webkit.c): its bridge answering every call, its own
+  // data folders, the keyboard focus, the page served through the app scheme, and all of them.
+  { ...least('whole page, a bridge answering null', 'whole'), key: 'wholeBridge', env: { LEAST_WEBKIT_BRIDGE: '1' } },
+  { ...least('whole page, own data folders', 'whole'), key: 'wholeData', env: { LEAST_WEBKIT_DATA: '1' } },
+  { ...least('whole page, focus on the view', 'whole'), key: 'wholeFocus', env: { LEAST_WEBKIT_FOCUS: '1' } },
+  appScheme('whole page, app scheme', 'wholeApp', 'whole', {}),
+  appScheme('  the same, text types with a charset', 'wholeAppCharset', 'whole', { LEAST_WEBKIT_APP_CHARSET: '1' }),
+  appScheme('  the same, every response no-store', 'wholeAppNoStore', 'whole', { LEAST_WEBKIT_APP_NO_STORE: '1' }),
+  appScheme('  the same, scheme neither secure nor CORS', 'wholeAppPlain', 'whole', { LEAST_WEBKIT_APP_PLAIN: '1' }),
+  appScheme('  the same, acceleration never', 'wholeAppNever', 'whole', { LEAST_WEBKIT_ACCELERATION: 'never' }),
+  { ...least('whole page, acceleration never', 'whole'), key: 'wholeNever', env: { LEAST_WEBKIT_ACCELERATION: 'never' } },
+  { ...least('whole page, acceleration always', 'whole'), key: 'wholeAlways', env: { LEAST_WEBKIT_ACCELERATION: 'always' } },
+  appScheme('static copy, app scheme', 'copyApp', 'copy', {}),
+  appScheme('entry script alone, app scheme', 'entryApp', 'entryAlone', {}),
+  least('whole page but the live channel and server client', 'noLive'),
+  appScheme('  the same, app scheme', 'noLiveApp', 'noLive', {}),
+  appScheme('whole page, app scheme, all of the above', 'wholeAppAll', 'whole', {
+    LEAST_WEBKIT_BRIDGE: '1',
+    LEAST_WEBKIT_DATA: '1',
+    LEAST_WEBKIT_FOCUS: '1',
+  }),
   ...(otherBuild ? [least('whole page, the other build', 'otherWhole')] : []),
   { key: 'host', name: 'host, its own asset table', command: HOST, args: () => [], env: {} },
   ...(OTHER_HOST ? [{ key: 'otherHost', name: 'host, the other build', command: OTHER_HOST, args: () => [], env: {} }] : []),
@@ -108,11 +153,16 @@ try {
     for (const [i, subject] of SUBJECTS.entries()) {
       const run = await measureOnce(subject);
       figures[i].push(run);
-      console.error(`${subject.key} ${(run.settledMs / 1000).toFixed(2)} s ${run.pssMb.toFixed(1)} MB`);
+      const web = run.processes.web;
+      console.error(
+        `${subject.key} ${(run.settledMs / 1000).toFixed(2)} s ${run.pssMb.toFixed(1)} MB, ` +
+          `web anon ${web.anonMb.toFixed(1)} MB, CPU ${web.cpuMs.toFixed(0)} ms`,
+      );
     }
   }
 } finally {
   for (const site of Object.values(sites)) await site.close();
+  for (const folder of appFolders) fs.rmSync(folder, { recursive: true, force: true });
 }
 
 console.log(

@@ -1,7 +1,8 @@
 // Prints, side by side, the cold start to the sign-in screen settled and the memory at that
 // screen of: the host (as it chooses its renderer on this machine, and told it has a GPU), the
 // stock WebKitGTK browser and Chromium in app mode showing the same page build over loopback
-// HTTP, and the stock browser showing a one-line page (the floor). Each runs on its own X screen
+// HTTP, the stock browser showing a one-line page, and the least WebKitGTK program showing one line
+// (the engine's floor) and this build through an app scheme (the page's own cost). Each runs on its own X screen
 // (Xvfb) as a new user (empty home); a frame watcher grabs the screen (xwd) and takes the time of
 // the last change of the picture. Memory: PSS of the whole process tree. Medians of the runs.
 // Figures only; nothing fails on a time.
@@ -36,6 +37,14 @@ const SUBJECTS = [
   },
   { name: 'stock WebKitGTK browser, one-line page', command: MINIBROWSER, args: () => [`${oneLine.url}/`], env: {} },
   { name: 'least WebKitGTK program, one line', command: LEAST, args: () => [], env: {} },
+  // The same program showing this build through an app scheme as the host serves it: what the page
+  // itself costs, so the host's own part is the difference.
+  {
+    name: 'least WebKitGTK program, same build',
+    command: LEAST,
+    args: () => [],
+    env: { LEAST_WEBKIT_APP_DIR: PAGE_DIR },
+  },
 ];
 
 const figures = SUBJECTS.map(() => []);
@@ -72,12 +81,16 @@ for (const row of rows) {
   );
 }
 console.log('  (ratios against the stock WebKitGTK browser showing the same build)');
-const least = rows[5];
-for (const row of rows.slice(0, 2)) {
-  console.log(
-    `  ${row.name.padEnd(42)} x${(row.settledMs / least.settledMs).toFixed(2)} start, ` +
-      `x${(row.cpuMs / least.cpuMs).toFixed(2)} CPU time, ` +
-      `x${(row.pssMb / least.pssMb).toFixed(2)} memory of the least WebKitGTK program`,
-  );
+for (const [least, what] of [
+  [rows[5], 'the least WebKitGTK program (one line)'],
+  [rows[6], 'the least WebKitGTK program showing the same build'],
+]) {
+  for (const row of rows.slice(0, 2)) {
+    console.log(
+      `  ${row.name.padEnd(42)} x${(row.settledMs / least.settledMs).toFixed(2)} start, ` +
+        `x${(row.cpuMs / least.cpuMs).toFixed(2)} CPU time, ` +
+        `x${(row.pssMb / least.pssMb).toFixed(2)} memory of ${what}`,
+    );
+  }
 }
 if (JSON_OUT) fs.writeFileSync(JSON_OUT, JSON.stringify({ startAndMemory: rows }, null, 2));

@@ -130,6 +130,7 @@ export async function measureOnce(subject) {
       ...process.env,
       ...subject.env,
       DISPLAY: xvfb.display,
+      DBUS_SESSION_BUS_ADDRESS: xvfb.bus,
       HOME: home,
       XDG_CONFIG_HOME: path.join(home, '.config'),
       XDG_DATA_HOME: path.join(home, '.local/share'),

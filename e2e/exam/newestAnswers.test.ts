@@ -122,25 +122,45 @@ describe('two computers', () => {
   });
 });
 
-describe("two computers, computer 1's page left open while its network was out", () => {
+describe("two computers, computer 1's network out while the student was moved", () => {
   // The first question, changed on both computers since computer 1 last heard from the server:
-  // the later change is kept on the server and shown on computer 1 once its network returns.
+  // on computer 1, then later on computer 2; or on computer 2, then later on computer 1 when the
+  // student came back. The later change is kept on the server and shown on computer 1 once its
+  // network returns, whether its page stayed open or was reloaded (the app restarted) before then.
   it.each([
     {
-      road: 'changed on computer 1, then later on computer 2: computer 2 answer stands',
+      road: 'page open, computer 2 later: its answer stands',
       onOneThen: '8',
       onTwoLater: null,
+      reloaded: false,
       kept: '2',
       toldItGaveWay: true,
     },
     {
-      road: 'changed on computer 2, then later on computer 1 when the student came back: computer 1 answer stands',
+      road: 'page open, computer 1 later: its answer stands',
       onOneThen: null,
       onTwoLater: '7',
+      reloaded: false,
       kept: '7',
       toldItGaveWay: false,
     },
-  ])('$road', async ({ onOneThen, onTwoLater, kept, toldItGaveWay }) => {
+    {
+      road: 'reloaded, computer 2 later: its answer stands',
+      onOneThen: '8',
+      onTwoLater: null,
+      reloaded: true,
+      kept: '2',
+      toldItGaveWay: true,
+    },
+    {
+      road: 'reloaded, computer 1 later: its answer stands',
+      onOneThen: null,
+      onTwoLater: '7',
+      reloaded: true,
+      kept: '7',
+      toldItGaveWay: false,
+    },
+  ])('$road', async ({ onOneThen, onTwoLater, reloaded, kept, toldItGaveWay }) => {
     // A fresh server of its own: Ada's session of the paper starts clean.
     const server = await journey.startServer();
     const admin = server.admin;
@@ -175,8 +195,20 @@ describe("two computers, computer 1's page left open while its network was out",
       await one.page.clock.runFor(4_000);
     }
 
-    // Computer 1's network returns; its saves go out again with its whole list.
-    await one.context.setOffline(false);
+    if (reloaded) {
+      // The app restarts on computer 1 while the exam server is still out of its reach (its
+      // page is on the computer itself): the unsent change is all it has, with when it was made.
+      const unreachable = `${server.url}/**`;
+      await one.context.route(unreachable, (route) => route.abort('internetdisconnected'));
+      await one.context.setOffline(false);
+      await one.page.reload();
+      await one.page.locator('.exam').waitFor();
+      await one.page.clock.runFor(4_000);
+      await one.context.unroute(unreachable);
+    } else {
+      // Computer 1's network returns; its saves go out again with its whole list.
+      await one.context.setOffline(false);
+    }
     for (let i = 0; i < 4; i += 1) await one.page.clock.runFor(16_000);
     await eventually(async () => {
       expect(await saved()).toBe(kept);

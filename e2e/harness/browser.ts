@@ -1,5 +1,6 @@
-// The page in Chromium: the built page served against an exam server, opened in a fresh
-// headless Chromium, and the sign-in form filled in as a student does.
+// The page in Chromium: the built page served against an exam server, opened in a context of its
+// own (storage, cache and cookies as a fresh browser's) of the file's headless Chromium, and the
+// sign-in form filled in as a student does.
 import type { Browser, BrowserContext, Page } from 'playwright-core';
 // @ts-expect-error -- plain JavaScript, also used by the page-weight script
 import { CHROMIUM_ARGS as ARGS, launchChromium as launch } from './chromium.mjs';
@@ -10,6 +11,34 @@ import { servePage } from './page';
 export const CHROMIUM_ARGS: readonly string[] = ARGS;
 /** Debian's Chromium, headless, with CHROMIUM_ARGS. */
 export const launchChromium: () => Promise<Browser> = launch;
+
+let fileBrowser: Promise<Browser> | undefined;
+
+/**
+ * The file's Chromium, launched on first use and shared by every page and console the file opens,
+ * each in a context of its own. Vitest gives each test file a module graph of its own, so files
+ * never share one; `setUpJourney` closes it after the file's tests (`closeFileChromium`). One that
+ * crashed is launched again on the next use.
+ */
+export function fileChromium(): Promise<Browser> {
+  if (!fileBrowser) {
+    const launched = launchChromium();
+    const forget = () => {
+      if (fileBrowser === launched) fileBrowser = undefined;
+    };
+    launched.then((browser) => browser.on('disconnected', forget), forget);
+    fileBrowser = launched;
+  }
+  return fileBrowser;
+}
+
+/** Closes the file's Chromium, if one was launched. */
+export async function closeFileChromium(): Promise<void> {
+  const launched = fileBrowser;
+  fileBrowser = undefined;
+  const browser = await launched?.catch(() => undefined);
+  await browser?.close().catch(() => undefined);
+}
 
 export interface OpenApp {
   browser: Browser;
@@ -28,19 +57,19 @@ export interface OpenAppOptions {
   viewport?: { width: number; height: number };
 }
 
-/** Opens the built page, pointed at `server`, in a new headless Chromium. */
+/** Opens the built page, pointed at `server`, in a new context of the file's Chromium. */
 export async function openApp(server: { url: string }, opts: OpenAppOptions = {}): Promise<OpenApp> {
   const site = await servePage(server.url);
-  let browser: Browser | undefined;
+  let context: BrowserContext | undefined;
   try {
-    browser = await launchChromium();
-    const context = await browser.newContext({ viewport: opts.viewport ?? { width: 1366, height: 768 } });
+    const browser = await fileChromium();
+    context = await browser.newContext({ viewport: opts.viewport ?? { width: 1366, height: 768 } });
     const page = await context.newPage();
     const errors: string[] = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
     await page.goto(site.url + (opts.path ?? '/'));
-    const opened = browser;
+    const opened = context;
     return {
       browser,
       context,
@@ -53,7 +82,7 @@ export async function openApp(server: { url: string }, opts: OpenAppOptions = {}
       },
     };
   } catch (error) {
-    await browser?.close().catch(() => undefined);
+    await context?.close().catch(() => undefined);
     await site.close();
     throw error;
   }

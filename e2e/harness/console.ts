@@ -1,7 +1,7 @@
-// The invigilator's console (/invigilate on the exam server) in its own headless Chromium: opened,
-// signed in with the admin token and pointed at a paper, with locators for a student's row.
+// The invigilator's console (/invigilate on the exam server) in a context of its own of the file's
+// headless Chromium: opened, signed in with the admin token and pointed at a paper, with locators for a student's row.
 import type { Browser, Page } from 'playwright-core';
-import { launchChromium } from './browser';
+import { fileChromium } from './browser';
 
 export interface OpenConsole {
   browser: Browser;
@@ -11,26 +11,27 @@ export interface OpenConsole {
   close(): Promise<void>;
 }
 
-/** Opens the console page of `server` in a new Chromium (not signed in); `bypassCSP` for axe. */
+/** Opens the console page of `server` in a new context (not signed in); `bypassCSP` for axe. */
 export async function openConsole(
   server: { url: string },
   opts: { viewport?: { width: number; height: number }; bypassCSP?: boolean } = {},
 ): Promise<OpenConsole> {
-  const browser = await launchChromium();
+  const browser = await fileChromium();
+  const context = await browser.newContext({
+    viewport: opts.viewport ?? { width: 1366, height: 900 },
+    acceptDownloads: true,
+    // The accessibility check injects axe-core as an inline script, which the console's policy refuses.
+    bypassCSP: opts.bypassCSP ?? false,
+  });
   try {
-    const page = await browser.newPage({
-      viewport: opts.viewport ?? { width: 1366, height: 900 },
-      acceptDownloads: true,
-      // The accessibility check injects axe-core as an inline script, which the console's policy refuses.
-      bypassCSP: opts.bypassCSP ?? false,
-    });
+    const page = await context.newPage();
     const errors: string[] = [];
     page.on('pageerror', (e) => errors.push(String(e)));
     page.on('console', (m) => m.type() === 'error' && errors.push(m.text()));
     await page.goto(`${server.url}/invigilate`);
-    return { browser, page, errors, close: () => browser.close().catch(() => undefined) };
+    return { browser, page, errors, close: () => context.close().catch(() => undefined) };
   } catch (error) {
-    await browser.close().catch(() => undefined);
+    await context.close().catch(() => undefined);
     throw error;
   }
 }

@@ -3,14 +3,15 @@
 // stays until the file's tests are all done; opened in a test or a beforeEach, it goes after
 // that test. Either way a test that fails half-way leaves nothing running.
 import { afterAll, afterEach, beforeAll, beforeEach } from 'vitest';
-import { openApp, type OpenApp, type OpenAppOptions } from './browser';
+import { closeFileChromium, openApp, type OpenApp, type OpenAppOptions } from './browser';
 import { startExamServer, type ExamServer, type StartExamServerOptions } from './server';
 
 export interface JourneyOptions {
   /** The file's exam server, started before the first test (the default: the demo seed as it is).
    *  false: none; tests start their own with `startServer`. */
   server?: StartExamServerOptions | false;
-  /** "file": one page for every test of the file; "test": a fresh page (and Chromium) per test.
+  /** "file": one page for every test of the file; "test": a fresh page (a new context of the
+   *  file's Chromium) per test.
    *  Otherwise tests open one with `openApp` when they need it. */
   app?: 'file' | 'test';
 }
@@ -21,7 +22,7 @@ export interface Journey {
   /** The page opened last; throws when none is open. */
   readonly app: OpenApp;
   startServer(opts?: StartExamServerOptions): Promise<ExamServer>;
-  /** Opens the built page in a new Chromium, pointed at the current server. */
+  /** Opens the built page in a new context of the file's Chromium, pointed at the current server. */
   openApp(opts?: OpenAppOptions): Promise<OpenApp>;
 }
 
@@ -87,7 +88,13 @@ export function setUpJourney(options: JourneyOptions = {}): Journey {
     inTest = false;
     await closeAll(forTest);
   });
-  afterAll(() => closeAll(forFile));
+  afterAll(async () => {
+    try {
+      await closeAll(forFile);
+    } finally {
+      await closeFileChromium();
+    }
+  });
 
   return journey;
 }

@@ -1,7 +1,10 @@
-// What a screen reader is told by the real window: a D-Bus session and an accessibility bus of
-// the test's own (windows started after `startA11yBus` join it), and the window's tree read over
-// AT-SPI by a small pyatspi script (a11yTree.py).
-import { execFile, spawn, type ChildProcess } from 'node:child_process';
+// What a screen reader is told by the real window: the accessibility bus of the session's D-Bus
+// (the window tests' lane starts one for its X session, scripts/xsession.sh; without one, a bus of
+// the test's own), which every window of that session joins, and the window's tree read over
+// AT-SPI by a small pyatspi script (a11yTree.py). The window and the reader must meet on one
+// accessibility bus: the bus's launcher keeps its socket at a path named after the X display, so
+// a second launcher on the same display would take the first one's place under the windows.
+import { execFile } from 'node:child_process';
 import path from 'node:path';
 import { promisify } from 'node:util';
 
@@ -29,19 +32,24 @@ export interface A11yBus {
 }
 
 /**
- * Starts a session bus and the accessibility bus on it, and points this process's environment
- * (which the test's own driver, and the host under it, inherit) at them.
+ * Makes sure the session has a D-Bus (its own when this process was given none, pointing this
+ * process's environment, which the test's own driver and the host under it inherit, at it) and an
+ * accessibility bus on it, started through the session bus as a window would start it.
  */
 export async function startA11yBus(): Promise<A11yBus> {
-  const { stdout } = await run('dbus-daemon', ['--session', '--fork', '--print-address=1', '--print-pid=1']);
-  const [address, pid] = stdout.trim().split('\n');
-  process.env.DBUS_SESSION_BUS_ADDRESS = address;
+  let ownBus: number | undefined;
+  if (!process.env.DBUS_SESSION_BUS_ADDRESS) {
+    const { stdout } = await run('dbus-daemon', ['--session', '--fork', '--print-address=1', '--print-pid=1']);
+    const [address, pid] = stdout.trim().split('\n');
+    process.env.DBUS_SESSION_BUS_ADDRESS = address;
+    ownBus = Number(pid);
+  }
   delete process.env.NO_AT_BRIDGE;
-  const launcher: ChildProcess = spawn('/usr/libexec/at-spi-bus-launcher', ['--launch-immediately'], {
+  // Answered once the launcher runs and its bus listens (the call starts it if none runs yet).
+  await run('gdbus', ['call', '--session', '--dest', 'org.a11y.Bus', '--object-path', '/org/a11y/bus', '--method', 'org.a11y.Bus.GetAddress'], {
     env: process.env,
-    stdio: 'ignore',
+    timeout: 30_000,
   });
-  await new Promise((r) => setTimeout(r, 1000));
   return {
     async tree(app = 'zama-cbt') {
       const script = path.join(__dirname, 'a11yTree.py');
@@ -53,9 +61,9 @@ export async function startA11yBus(): Promise<A11yBus> {
       return JSON.parse(json) as A11yNode[];
     },
     async stop() {
-      launcher.kill();
+      if (ownBus === undefined) return; // the session's bus: it stops with the session
       try {
-        process.kill(Number(pid));
+        process.kill(ownBus); // the accessibility bus's launcher, started by it, ends with it
       } catch {
         // gone already
       }

@@ -75,9 +75,19 @@ export function studentForToken(db, token, nowMs) {
 
 /** The student id of a token's digest while the token has not expired, or null. */
 export function studentForDigest(db, digest, nowMs) {
+  return signInOfDigest(db, digest, nowMs)?.studentId ?? null;
+}
+
+/** A token's student and when it expires (epoch ms), while it has not expired; else null. */
+export function signInOfToken(db, token, nowMs) {
+  if (typeof token !== 'string' || token === '') return null;
+  return signInOfDigest(db, tokenDigest(token), nowMs);
+}
+
+function signInOfDigest(db, digest, nowMs) {
   const row = db.prepare('SELECT student_id, expires_at FROM tokens WHERE digest = ?').get(digest);
   if (!row || row.expires_at <= nowMs) return null;
-  return row.student_id;
+  return { studentId: row.student_id, expiresAt: row.expires_at };
 }
 
 /** Compares two secrets in constant time; comparing their digests hides the length as well. */

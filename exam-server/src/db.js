@@ -156,6 +156,10 @@ const MIGRATIONS = [
    CREATE TRIGGER sessions_last_saved AFTER UPDATE OF responses_json ON sessions
      WHEN NEW.last_saved_at IS NOT NEW.updated_at
    BEGIN UPDATE sessions SET last_saved_at = NEW.updated_at WHERE id = NEW.id; END;`,
+  // 12: for a computer that never started or resumed a session (a new sign-in sending answers it
+  // kept), the answers it was refused as changed elsewhere, each with the revision of that change;
+  // null for a computer that learnt the answers by starting or resuming.
+  `ALTER TABLE save_seats ADD COLUMN told_json TEXT;`,
 ];
 
 /** Pages kept in memory per connection, in KiB. */

@@ -10,6 +10,7 @@
 // commit asked about before it began.
 import fs from 'node:fs';
 import path from 'node:path';
+import { createHistogram } from 'node:perf_hooks';
 import { Worker } from 'node:worker_threads';
 
 // Shared slots: the latest sync asked for (a count that wraps), the WAL's descriptor, stop.
@@ -97,23 +98,21 @@ function loopSyncer(fdatasync, onDone) {
   };
 }
 
-/** How long the disk syncs took: their number, p50/p95/max ms, and the requests that waited for them. */
+/** How long the disk syncs took (every one of them): their number, p50/p95/max ms, and the requests that waited for them. */
 function syncTimes() {
-  const KEPT = 10_000;
-  const times = [];
-  let syncs = 0;
+  // In µs, from 1 µs to an hour.
+  const times = createHistogram({ lowest: 1, highest: 3.6e9, figures: 3 });
   let waits = 0;
+  const ms = (us) => us / 1000;
   return {
-    add(ms, waiters) {
-      // The latest ones once there are many.
-      times[syncs % KEPT] = ms;
-      syncs += 1;
+    add(took, waiters) {
+      times.record(Math.min(3.6e9, Math.max(1, Math.round(took * 1000))));
       waits += waiters;
     },
     summary() {
-      const sorted = [...times].sort((a, b) => a - b);
-      const pick = (q) => (sorted.length ? sorted[Math.min(sorted.length - 1, Math.floor(sorted.length * q))] : 0);
-      return { syncs, waits, p50Ms: pick(0.5), p95Ms: pick(0.95), maxMs: sorted.at(-1) ?? 0 };
+      const syncs = times.count;
+      if (syncs === 0) return { syncs, waits, p50Ms: 0, p95Ms: 0, maxMs: 0 };
+      return { syncs, waits, p50Ms: ms(times.percentile(50)), p95Ms: ms(times.percentile(95)), maxMs: ms(times.max) };
     },
   };
 }

@@ -3,7 +3,7 @@
 // only that student's own sessions, in paper types the student has a session of. A handshake
 // without a valid token still connects (the page connects before anyone signs in) but may join
 // nothing.
-import { studentForToken } from './auth.js';
+import { signInOfToken, studentForToken } from './auth.js';
 import { CODES } from './errors.js';
 
 const MAX_TOKEN_CHARS = 512;
@@ -13,23 +13,27 @@ export function createLiveAccess(app) {
   const stillSignedIn = (viewer) => studentForToken(app.db, viewer.token, app.clock.now()) === viewer.studentId;
   return {
     /**
-     * The viewer a handshake from `address` names: `{ admin: true }`, `{ studentId, token }`, or
+     * The viewer a handshake from `address` names: `{ admin: true }`, `{ studentId, token, expiresAt }`, or
      * null. Only a token that could be the admin token (not a student's, of its length) counts
      * as a guess at it, so a hall's expired sign-ins never hold up the invigilator's tools.
      */
     viewerOf(auth, address) {
       const token = typeof auth?.token === 'string' && auth.token.length <= MAX_TOKEN_CHARS ? auth.token : null;
       if (!token) return null;
-      const studentId = studentForToken(app.db, token, app.clock.now());
-      if (studentId) return { studentId, token };
+      const signIn = signInOfToken(app.db, token, app.clock.now());
+      if (signIn) return { studentId: signIn.studentId, token, expiresAt: signIn.expiresAt };
       const admin = app.config.adminToken;
       if (admin && token.length === admin.length && app.adminGuard.check(token, address).admin) return { admin: true };
       return null;
     },
 
-    /** Whether `viewer` may still hear its rooms: a student's token may have expired since. */
+    /**
+     * Whether `viewer` may still hear its rooms: a student's token may have expired since. Asked
+     * at every change a student's room hears, so it goes by the expiry the handshake read (a
+     * token leaves the store only once expired) rather than by a look-up of the token each time.
+     */
     stillWatching(viewer) {
-      return Boolean(viewer?.admin || (viewer && stillSignedIn(viewer)));
+      return Boolean(viewer?.admin || (viewer && app.clock.now() < viewer.expiresAt));
     },
 
     /** Why `viewer` may not follow the paper type `examTypeId` (`{ code, message }`), or null. */

@@ -1,12 +1,19 @@
 #!/usr/bin/env node
 // Starts the reference exam server: `node exam-server/src/main.js` (settings in README.md).
 import { monitorEventLoopDelay } from 'node:perf_hooks';
+import v8 from 'node:v8';
 import { loadConfig } from './config.js';
 import { openDatabase } from './db.js';
 import { seedDemo } from './seed.js';
 import { seedHall } from './seedHall.js';
 import { seedLongPaper } from './seedPaper.js';
 import { createExamServer } from './server.js';
+
+// Young-generation collections (several a second under a hall) run on the event loop's thread
+// alone. Run in parallel, the event loop waited for V8's helper threads, which a machine busy with
+// other work may not run for tens of ms: under the hall bench on the loaded machine the event
+// loop sat in those waits 2.8 % of the time, 0.5 % without them.
+v8.setFlagsFromString('--no-parallel-scavenge');
 
 async function main() {
   let config;

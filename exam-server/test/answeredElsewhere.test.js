@@ -97,6 +97,13 @@ async function movedToComputer2() {
 
 const save = async (pc) => (await pc.save()).errors?.[0] ?? null;
 
+/** The one age a refusal gives: at least `secs` (the server's clock was moved on), never less. */
+function expectAgeFrom(error, secs) {
+  const [age] = error.extensions.changedSecsAgo;
+  expect(age).toBeGreaterThanOrEqual(secs);
+  expect(age).toBeLessThan(secs + 5);
+}
+
 describe('an answer computer 1 sends when its network returns', () => {
   it.each([
     {
@@ -176,7 +183,8 @@ describe('an answer computer 1 sends when its network returns', () => {
     server.app.clock.advance(95);
 
     const error = await save(one);
-    expect(error.extensions).toMatchObject({ questionIds: ['q-om-1'], changedSecsAgo: [95] });
+    expect(error.extensions).toMatchObject({ questionIds: ['q-om-1'] });
+    expectAgeFrom(error, 95);
     expect(savedAnswers()).toMatchObject({ 'q-om-1': 'c', 'q-om-2': 'b', 'q-om-3': 'e' });
     // The reply was lost, or the page did not heed it: the same list again changes nothing.
     expect((await save(one))?.extensions?.reason).toBe('CHANGED_ELSEWHERE');
@@ -204,12 +212,13 @@ describe('an answer computer 1 sends when its network returns', () => {
     expect(savedAnswers()).toMatchObject({ 'q-om-1': 'c', 'q-om-2': 'b', 'q-om-3': 'e' });
   });
 
-  it('from a sign-in that never started or resumed the session (signed in again, or sending kept answers at the next sign-in): its changes stand', async () => {
-    await movedToComputer2();
-    const fresh = await computer();
-    Object.assign(fresh.page, { 'q-om-1': 'x', 'q-om-2': 'b', 'q-om-4': 'y' });
-    expect(await save(fresh)).toBeNull();
-    expect(savedAnswers()).toMatchObject({ 'q-om-1': 'x', 'q-om-2': 'b', 'q-om-4': 'y' });
+  it('says how long ago to the millisecond, never rounded down to look older than it is', async () => {
+    const { one, two } = await movedToComputer2();
+    one.answer('q-om-1', 'd');
+    two.answer('q-om-1', 'c');
+    await two.save();
+    server.app.clock.advance(0.75);
+    expectAgeFrom(await save(one), 0.75);
   });
 
   it('from a computer recorded before revisions were kept: what it last saw still tells', async () => {
@@ -227,5 +236,71 @@ describe('an answer computer 1 sends when its network returns', () => {
     one.answer('q-om-4', 'g');
     expect((await save(one))?.extensions?.questionIds).toEqual(['q-om-4']);
     expect(savedAnswers()['q-om-4']).toBe('f');
+  });
+});
+
+describe('answers from a sign-in that never started or resumed the session (the same computer signed in again, or kept answers sent at the next sign-in)', () => {
+  // Computer 1 saved "a" and "b" under its first sign-in; its new sign-in holds "x" for the first
+  // answer, "b" still for the second and a new answer "y" to the fourth.
+  it.each([
+    {
+      road: 'open paper, sent again as it was: refused again, the earlier sign-in counts as another computer',
+      handedIn: false,
+      then: async (fresh) => save(fresh),
+      refusedAgain: true,
+      saved: 'a',
+    },
+    {
+      road: 'open paper, sent again after resuming: taken',
+      handedIn: false,
+      then: async (fresh) => {
+        await fresh.resume();
+        fresh.answer('q-om-1', 'x');
+        return save(fresh);
+      },
+      refusedAgain: false,
+      saved: 'x',
+    },
+    {
+      road: 'paper handed in by the invigilator (it cannot be resumed), sent again: taken',
+      handedIn: true,
+      then: async (fresh) => save(fresh),
+      refusedAgain: false,
+      saved: 'x',
+    },
+    {
+      road: 'paper handed in, then changed on computer 2 before it is sent again: refused again',
+      handedIn: true,
+      then: async (fresh, { two }) => {
+        two.answer('q-om-1', 'c');
+        expect(await save(two)).toBeNull();
+        return save(fresh);
+      },
+      refusedAgain: true,
+      saved: 'c',
+    },
+  ])('$road', async ({ handedIn, then, refusedAgain, saved }) => {
+    const pcs = await movedToComputer2();
+    if (handedIn) expect((await server.admin('POST', `/sessions/${sessionId}/submit`)).status).toBe(200);
+    server.app.clock.advance(30);
+    const fresh = await computer();
+    Object.assign(fresh.page, { 'q-om-1': 'x', 'q-om-2': 'b', 'q-om-4': 'y' });
+    const first = await save(fresh);
+    expect(first.extensions).toMatchObject({ reason: 'CHANGED_ELSEWHERE', questionIds: ['q-om-1'] });
+    expectAgeFrom(first, 30);
+    // Every other answer is taken at once.
+    expect(savedAnswers()).toMatchObject({ 'q-om-1': 'a', 'q-om-2': 'b', 'q-om-4': 'y' });
+
+    const again = await then(fresh, pcs);
+    expect(again?.extensions?.reason ?? null).toBe(refusedAgain ? 'CHANGED_ELSEWHERE' : null);
+    expect(savedAnswers()).toMatchObject({ 'q-om-1': saved, 'q-om-2': 'b', 'q-om-4': 'y' });
+  });
+
+  it('answered nowhere else: taken at once', async () => {
+    await movedToComputer2();
+    const fresh = await computer();
+    Object.assign(fresh.page, { 'q-om-5': 'x' });
+    expect(await save(fresh)).toBeNull();
+    expect(savedAnswers()['q-om-5']).toBe('x');
   });
 });

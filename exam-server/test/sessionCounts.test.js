@@ -76,7 +76,9 @@ describe('sessions counted by paper type and status', () => {
     copySession(old, 's-old', 'PAUSED', types.objective);
     old.exec(`DROP TRIGGER sessions_counted_in; DROP TRIGGER sessions_counted_out; DROP TRIGGER sessions_counted_moved;
       ${before}`);
-    // Back to the schema before the counts (the ninth migration); the later ones run again too.
+    // Back to the schema before the counts (the ninth migration); the later ones run again too,
+    // so what a later one adds with no "if not exists" is taken away first.
+    old.exec('ALTER TABLE save_seats DROP COLUMN told_json;');
     old.pragma('user_version = 8');
     // Sessions stored under the old schema, then the migration.
     copySession(old, 's-older', 'ACTIVE', types.objective);

@@ -1,20 +1,13 @@
 import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/toolkit';
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
-import { hasUnsavedAnswers, markChange, markNow, markSaved, readResponsesMark } from './responsesMark';
+import { hasUnsavedAnswers, markChange, markOf, markSaved, readResponsesMark } from './responsesMark';
 import { AnswerNotStored } from './answerNotStored';
 import { readRecentAnswers, recentAnswersWith, withRecentAnswers } from './recentAnswers';
 import { responsesText } from './responsesText';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
 import { applyWrites, jsonText, type StorageWrite } from './storageWrites';
-import type {
-  ExamRecord,
-  ExamRecords,
-  ResponseList,
-  ResponsesMark,
-  ResultRecord,
-  StoredResult,
-  SubjectBlock,
-} from './types';
+import type { ExamRecord, ExamRecords, ResponseList, ResponsesMark } from './types';
+import type { ResultRecord, StoredResult, SubjectBlock } from './types';
 
 export type { ExamRecords } from './types';
 
@@ -59,6 +52,12 @@ export function loadExamState(): ExamState {
 // The paper's records come before the student's notes when storage is full (see storageRoom).
 const save = (key: string, value: unknown) => applyWrites([[key, jsonText(value)]]);
 
+/** What of the responses the server lacks: the questions, their bases and change times. */
+type Unsaved = Pick<ResponsesMark, 'changed' | 'base' | 'changedAt'>;
+
+/** The mark of the responses as the slice holds them now, with the ids changed and unsaved. */
+const markNow = (state: ExamState, unsaved: Unsaved) => markOf(state.exam, state.time, unsaved);
+
 /** A whole answer list and its mark, written together (the list's text from its parts' kept texts). */
 const writeResponses = (responses: ResponseList, mark: ResponsesMark) =>
   applyWrites([
@@ -67,12 +66,12 @@ const writeResponses = (responses: ResponseList, mark: ResponsesMark) =>
     [STORAGE_KEYS.responsesMark, jsonText(mark)],
   ]);
 
-function storeResponses(state: ExamState, responses: ResponseList, changed: string[], base?: ResponsesMark['base']) {
-  const mark = markNow(state.exam, state.time, changed, base);
+function storeResponses(state: ExamState, responses: ResponseList, unsaved: Unsaved) {
+  const mark = markNow(state, unsaved);
   writeResponses(responses, mark);
   state.responses = responses;
   state.responsesMark = mark;
-  state.isDirty = changed.length > 0;
+  state.isDirty = unsaved.changed.length > 0;
 }
 
 export interface SetResponsePayload {
@@ -80,6 +79,8 @@ export interface SetResponsePayload {
   section: number;
   question: number;
   response: string | null;
+  /** When the student gave it, in wall-clock milliseconds; left out, now. */
+  at?: number;
 }
 
 const examSlice = createSlice({
@@ -112,20 +113,20 @@ const examSlice = createSlice({
     },
     /** A whole response list as the server holds it: saved. */
     setResponses(state, action: PayloadAction<ResponseList>) {
-      storeResponses(state, action.payload, []);
+      storeResponses(state, action.payload, { changed: [] });
     },
     /**
      * The response list a session resumes with; `changed`: the questions whose answers the server
-     * lacks, `base`: the server's answers to them as it sent them.
+     * lacks, `base`: the server's answers to them as it sent them, `changedAt`: when each was
+     * changed here, where that is known.
      */
-    restoreResponses(
-      state,
-      action: PayloadAction<{ responses: ResponseList; changed: string[]; base?: ResponsesMark['base'] }>,
-    ) {
-      storeResponses(state, action.payload.responses, action.payload.changed, action.payload.base);
+    restoreResponses(state, action: PayloadAction<{ responses: ResponseList } & Unsaved>) {
+      const { responses, ...unsaved } = action.payload;
+      storeResponses(state, responses, unsaved);
     },
     setResponse(state, action: PayloadAction<SetResponsePayload>) {
       const { subject, section, question, response } = action.payload;
+      const at = typeof action.payload.at === 'number' ? action.payload.at : Date.now();
       // Work on the plain list: walking the draft would wrap every entry in a proxy.
       const list: ResponseList = isDraft(state.responses) ? original(state.responses)! : state.responses;
       const entry = Array.isArray(list) ? list[subject]?.[section]?.[question] : undefined;
@@ -139,10 +140,10 @@ const examSlice = createSlice({
           : s.map((k, ki) => (ki !== section ? k : k.map((e, qi) => (qi !== question ? e : answered)))),
       );
       // The ids changed since the last confirmed save, of this session only, with the answer the
-      // server held for each as this computer knew it.
+      // server held for each as this computer knew it and when each last changed here (written
+      // with the answer: a reload still knows how long ago it was given).
       const sessionId = state.exam?.sessionId ? String(state.exam.sessionId) : null;
-      const { changed, base } = markChange(state.responsesMark, sessionId, entry.id, entry.answer ?? null);
-      const mark = markNow(state.exam, state.time, changed, base);
+      const mark = markNow(state, markChange(state.responsesMark, sessionId, entry.id, entry.answer ?? null, at));
       // Stored before it is shown, among the recent answers (the whole list follows the frame:
       // answerListWrite.ts). Refused (storage full), the answer is not taken: the slice stays as
       // storage has it, and the store tells the student (see answerNotStored.ts).
@@ -224,7 +225,7 @@ const examSlice = createSlice({
     setDirty(state, action: PayloadAction<boolean>) {
       const current = state.responsesMark;
       if (!action.payload && current && current.changed.length > 0) {
-        const { base: _saved, ...rest } = current;
+        const { base: _saved, changedAt: _when, ...rest } = current;
         const mark = { ...rest, changed: [] };
         save(STORAGE_KEYS.responsesMark, mark);
         state.responsesMark = mark;
@@ -250,7 +251,7 @@ const examSlice = createSlice({
       const changed = current.changed.filter((id) => !(id in sent) || sent[id] !== (now.get(id) ?? null));
       // An answer changed again while the save was on its way: the server holds what was sent.
       if (changed.length !== current.changed.length || changed.some((id) => id in sent)) {
-        const { base: _before, ...rest } = current;
+        const { base: _before, changedAt: _when, ...rest } = current;
         const mark = { ...rest, ...markSaved(current, sent, changed) };
         save(STORAGE_KEYS.responsesMark, mark);
         state.responsesMark = mark;

@@ -1,5 +1,6 @@
 import { makeStore, type RootState } from './Store';
 import {
+  answersSaved,
   clearResult,
   replaceExamRecords,
   resetExam,
@@ -297,15 +298,31 @@ describe('the mark beside the stored responses', () => {
     // 300 used before the record was set, 1200 - 900 counted here since.
     expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 600, changed: [] });
     store.dispatch(setTimeLeft(880));
+    const clock = vi.spyOn(Date, 'now');
+    clock.mockReturnValue(1_000);
     store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
+    clock.mockReturnValue(2_000);
     store.dispatch(setResponse({ subject: 1, section: 0, question: 0, response: 'C' }));
+    clock.mockReturnValue(3_000);
     store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'B' }));
-    // Each changed answer keeps what it was before its first change here: the server's, as known.
+    clock.mockRestore();
+    // Each changed answer keeps what it was before its first change here (the server's, as
+    // known), and when it last changed here.
     expect(mark()).toEqual({
       sessionId: 'sess-1',
       timeUsedSecs: 620,
       changed: ['q1', 'q3'],
       base: { q1: null, q3: null },
+      changedAt: { q1: 3_000, q3: 2_000 },
+    });
+    // A save that carried q1 as "A" (changed again since) and q3: only q1 stays, with its time.
+    store.dispatch(answersSaved({ sessionId: 'sess-1', sent: { q1: 'A', q3: 'C' } }));
+    expect(mark()).toEqual({
+      sessionId: 'sess-1',
+      timeUsedSecs: 620,
+      changed: ['q1'],
+      base: { q1: 'A' },
+      changedAt: { q1: 3_000 },
     });
     store.dispatch(setDirty(false));
     expect(mark()).toEqual({ sessionId: 'sess-1', timeUsedSecs: 620, changed: [] });

@@ -49,12 +49,15 @@ describe('an answer is stored by the action that records it', () => {
     store.dispatch(setExam({ name: 'Maths', sessionId: 'sess-1', time: 900, initialTime: 1200 }));
     store.dispatch(setResponses(paperOf(2, 1, 2)));
     const written = storedText();
+    vi.spyOn(Date, 'now').mockReturnValue(1_765_000_000_000);
     store.dispatch(setResponse({ subject: 1, section: 0, question: 1, response: 'C' }));
+    vi.mocked(Date.now).mockRestore();
     expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.responsesMark)!)).toEqual({
       sessionId: 'sess-1',
       timeUsedSecs: 300,
       changed: ['s1-k0-q1'],
       base: { 's1-k0-q1': null },
+      changedAt: { 's1-k0-q1': 1_765_000_000_000 },
     });
     // Not yet in the whole list, but a store started now (a reload, a crash) shows the answer.
     expect(storedText()).toBe(written);
@@ -63,6 +66,8 @@ describe('an answer is stored by the action that records it', () => {
     expect(storedText()).toBe(JSON.stringify(store.getState().exam.responses));
     expect(recentText()).toBeNull();
     expect(reloaded()).toEqual([null, null, null, 'C']);
+    // And it knows when the answer was given.
+    expect(makeStore().getState().exam.responsesMark?.changedAt).toEqual({ 's1-k0-q1': 1_765_000_000_000 });
   });
 
   it.each([

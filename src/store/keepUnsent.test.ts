@@ -76,6 +76,7 @@ describe('unsent answers when other records take their place', () => {
         id: 'q1',
         answer: 'A',
         base: null,
+        changedAt: expect.any(Number),
         countedSecs: expect.any(Number),
         number: 1,
       },

@@ -131,6 +131,12 @@ export interface ResponsesMark {
    * before this was kept have none, and a question without one is decided by time used.
    */
   base?: Record<string, string | null>;
+  /**
+   * For each changed question: when it last changed here, in milliseconds on the wall clock
+   * (`Date.now()`), so that how long ago it was still tells after a reload or a restart. Marks
+   * stored before this was kept have none: such a change's time is not known.
+   */
+  changedAt?: Record<string, number>;
 }
 
 /** One subject's line of a hand-in's grades. */

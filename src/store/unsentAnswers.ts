@@ -4,7 +4,7 @@
 // next opens that session, and are sent from there; a session closed meanwhile (handed in by the
 // invigilator or the closing sweep) gets them at the student's next sign-in instead.
 import type { ExamState } from './ExamStore';
-import { baseOf, hasUnsavedAnswers } from './responsesMark';
+import { baseOf, changedAtOf, hasUnsavedAnswers } from './responsesMark';
 import { setItemMakingRoom } from './storageRoom';
 import type { ResponseEntry, SubjectBlock } from './types';
 
@@ -37,10 +37,16 @@ export function unsentEntries(slice: Pick<ExamState, 'exam' | 'responses' | 'res
 /**
  * A kept answer, with the server's answer to that question as this computer knew it when the
  * student changed it (`base`: while the server still holds that, nobody answered it elsewhere
- * since), the session's time used (on the server's scale) at this computer's last change, which
- * is all an answer kept by an earlier build carries, and its question's number in the paper.
+ * since), when the student changed it here (`changedAt`, wall-clock milliseconds), the
+ * session's time used (on the server's scale) at this computer's last change, which is all an
+ * answer kept by an earlier build carries, and its question's number in the paper.
  */
-export type KeptAnswer = ResponseEntry & { base?: string | null; countedSecs?: number; number?: number };
+export type KeptAnswer = ResponseEntry & {
+  base?: string | null;
+  changedAt?: number;
+  countedSecs?: number;
+  number?: number;
+};
 
 /**
  * What the kept answers' paper needs to reach the server without being opened again: its paper
@@ -131,9 +137,11 @@ export function keepUnsentAnswers(
   const countedSecs = mark?.timeUsedSecs;
   for (const e of entries) {
     const base = baseOf(mark, String(e.id));
+    const changedAt = changedAtOf(mark, String(e.id));
     byId.set(String(e.id), {
       ...e,
       ...(base !== undefined ? { base } : {}),
+      ...(changedAt !== undefined ? { changedAt } : {}),
       ...(typeof countedSecs === 'number' ? { countedSecs } : {}),
     });
   }

@@ -5,7 +5,7 @@ import { getExamType, questionIdsOfType } from '../model.js';
 import { ownSession } from './access.js';
 import { SAVE_REFUSAL, saveRefusal } from './clock.js';
 import { recordLateAnswers } from './lateAnswers.js';
-import { getSession } from './rows.js';
+import { OPEN_STATUSES, getSession } from './rows.js';
 import { recordChanges } from './answerChanges.js';
 import { answeredElsewhere, olderThanTaken, readSeat, seatSent, unchangedHere } from './seats.js';
 import { changeSession } from './views.js';
@@ -91,13 +91,15 @@ function refuseLate(app, current, changed) {
 /** Why a save left answers as another computer gave them: the other answers are kept all the same. */
 export const CHANGED_ELSEWHERE = 'CHANGED_ELSEWHERE';
 
+const NAMED_AT_MOST = 200;
+
 /**
  * The refusal of answers another computer changed since this one last learnt them: each named,
  * with how long ago (seconds on the server's clock, null when not known) the other was taken.
  * A page that knows its own change is the later one resumes the session and sends it again.
  */
 function answeredElsewhereRefusal(contested) {
-  const shown = contested.slice(0, 200);
+  const shown = contested.slice(0, NAMED_AT_MOST);
   return conflict(
     contested.length === 1
       ? 'One answer was changed on another computer after this one last received your answers, so the answer given there is kept. Your other answers are saved.'
@@ -142,8 +144,10 @@ export function saveSession(app, student, input, seat = null) {
     const saved = parseJson(current.responses_json, []);
     const onServer = new Map(saved.map((r) => [r.id, r.answer ?? null]));
     const changedHere = incoming.filter((r) => !unchangedHere(here, r));
-    const elsewhere = answeredElsewhere(db, row.id, seat, here, changedHere, onServer, now);
-    const refused = new Set(elsewhere.map((c) => c.id));
+    const closed = !OPEN_STATUSES.has(current.status);
+    const elsewhere = answeredElsewhere(db, row.id, seat, here, changedHere, onServer, now, closed);
+    // Each refused answer, with the revision of the other change where the refusal names it.
+    const refused = new Map(elsewhere.map((c, i) => [c.id, i < NAMED_AT_MOST ? c.rev : null]));
     const taken = changedHere.filter((r) => !refused.has(r.id));
     const responses = mergeAnswers(saved, taken, known, incoming);
     recordChanges(
@@ -169,7 +173,7 @@ export function saveSession(app, student, input, seat = null) {
       row.id,
     );
     seatSent(db, row.id, seat, here, incoming, current.baseline_at, input.timeUsedSecs, refused);
-    return elsewhere;
+    return elsewhere.map(({ id, changedSecsAgo }) => ({ id, changedSecsAgo }));
   });
   if (contested.length > 0) throw answeredElsewhereRefusal(contested);
   // Every other answer is kept; only the questions the paper no longer has are reported.

@@ -8,7 +8,7 @@ import { checkResponses, mergeAnswers, questionIdsOf, timeUsedFrom } from './ans
 import { SAVE_REFUSAL, saveRefusal } from './clock.js';
 import { LATE_REASON, recordLateAnswers } from './lateAnswers.js';
 import { markSession, presentSessionResult } from './marking.js';
-import { STATUS, getSession } from './rows.js';
+import { OPEN_STATUSES, STATUS, getSession } from './rows.js';
 import { answeredElsewhere, readSeat, unchangedHere } from './seats.js';
 import { changeSession } from './views.js';
 
@@ -86,7 +86,10 @@ export function submitSession(app, student, input, seat = null) {
     // as given there: this computer does not know its own change is the later one.
     const onServer = new Map(saved.map((r) => [r.id, r.answer ?? null]));
     const changed = nested.filter((r) => !unchangedHere(here, r));
-    const elsewhere = new Set(answeredElsewhere(db, row.id, seat, here, changed, onServer, now).map((c) => c.id));
+    const closed = !OPEN_STATUSES.has(current.status);
+    const elsewhere = new Set(
+      answeredElsewhere(db, row.id, seat, here, changed, onServer, now, closed).map((c) => c.id),
+    );
     const changedHere = changed.filter((r) => !elsewhere.has(r.id));
     // Answers to questions outside the paper are dropped rather than refused: a hand-in is never lost to them.
     const answers = late ? mergeAnswers(saved, [], known) : mergeAnswers(saved, changedHere, known, nested);

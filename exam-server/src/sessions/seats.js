@@ -6,7 +6,10 @@
 // computer has changed since. An answer it did change, that another computer changed too after
 // it last learnt the answers, is the student's word on both: which came later is not known here,
 // so the server keeps its own until that computer has seen it (it resumes the session) and sends
-// its change again.
+// its change again. A computer that never started or resumed the session (a new sign-in) has
+// learnt nothing: every answer another sign-in changed is refused to it, with how long ago; where
+// the session is closed and cannot be resumed, the same answer sent again after that refusal is
+// the page's word that its own change is the later one.
 import { parseJson } from '../db.js';
 import { currentRevision, lastChange } from './answerChanges.js';
 
@@ -17,7 +20,7 @@ export function readSeat(db, sessionId, seat) {
   if (!seat) return null;
   const row = db
     .prepare(
-      `SELECT s.base_json, s.baseline_at, s.last_used_secs, r.seen_rev FROM save_seats s
+      `SELECT s.base_json, s.baseline_at, s.last_used_secs, s.told_json, r.seen_rev FROM save_seats s
        LEFT JOIN seat_revisions r ON r.session_id = s.session_id AND r.seat = s.seat
        WHERE s.session_id = ? AND s.seat = ?`,
     )
@@ -29,15 +32,26 @@ export function readSeat(db, sessionId, seat) {
     lastUsedSecs: row.last_used_secs,
     // Null for a seat recorded before revisions were kept: its base alone tells what it saw.
     seenRev: row.seen_rev ?? null,
+    // Null for a computer that started or resumed the session (or was recorded before this was
+    // kept); otherwise, by question id, the revision of each change it was refused.
+    told: parseJson(row.told_json, null),
   };
 }
 
-function writeSeat(db, sessionId, seat, base, baselineAt, lastUsedSecs) {
+function writeSeat(db, sessionId, seat, base, baselineAt, lastUsedSecs, told) {
   db.prepare(
-    `INSERT INTO save_seats (session_id, seat, base_json, baseline_at, last_used_secs) VALUES (?, ?, ?, ?, ?)
+    `INSERT INTO save_seats (session_id, seat, base_json, baseline_at, last_used_secs, told_json)
+     VALUES (?, ?, ?, ?, ?, ?)
      ON CONFLICT (session_id, seat) DO UPDATE SET base_json = excluded.base_json,
-       baseline_at = excluded.baseline_at, last_used_secs = excluded.last_used_secs`,
-  ).run(sessionId, seat, JSON.stringify(Object.fromEntries(base)), baselineAt ?? null, lastUsedSecs ?? null);
+       baseline_at = excluded.baseline_at, last_used_secs = excluded.last_used_secs, told_json = excluded.told_json`,
+  ).run(
+    sessionId,
+    seat,
+    JSON.stringify(Object.fromEntries(base)),
+    baselineAt ?? null,
+    lastUsedSecs ?? null,
+    told ? JSON.stringify(told) : null,
+  );
 }
 
 function writeSeenRevision(db, sessionId, seat, rev) {
@@ -51,7 +65,7 @@ function writeSeenRevision(db, sessionId, seat, rev) {
 export function seatSaw(db, sessionId, seat, responses) {
   if (!seat) return;
   const base = new Map((responses ?? []).map((r) => [r.id, answerOf(r.answer)]));
-  writeSeat(db, sessionId, seat, base, null, null);
+  writeSeat(db, sessionId, seat, base, null, null, null);
   writeSeenRevision(db, sessionId, seat, currentRevision(db, sessionId));
 }
 
@@ -68,25 +82,29 @@ export function unchangedHere(seatRecord, entry) {
  * True when another computer changed this answer after the seat last learnt the session's
  * answers: the server's answer is no longer the one the seat last saw, or its last change came
  * from elsewhere at a later revision. A seat the server has no record of is a sign-in that has
- * not started or resumed the session: the same computer signed in again (its earlier sign-in
- * saved the answers it now changes) or sending at the next sign-in answers it kept; the page
- * has already weighed each against the server's copy it last knew, and the server cannot tell
- * its own earlier sign-ins from another computer's, so nothing is refused to it.
+ * not started or resumed the session (the same computer signed in again, or sending at the next
+ * sign-in answers it kept): it learnt none of the answers, and the server cannot tell the
+ * computer's own earlier sign-ins from another computer, so any change from elsewhere counts;
+ * the page knows when its own change was made and resumes to send it again where it is the later
+ * one. A closed session cannot be resumed: there, a seat that never learnt the answers may send
+ * again an answer it was refused, while that change is still the last (`closed`).
  */
-function changedElsewhereSince(seatRecord, seat, serverAnswer, id, change) {
-  if (!seatRecord) return false;
+function changedElsewhereSince(seatRecord, seat, serverAnswer, id, change, closed) {
   const fromElsewhere = change !== null && change.seat !== (seat ?? null);
+  if (!seatRecord) return fromElsewhere;
+  if (closed && fromElsewhere && seatRecord.told && seatRecord.told[id] === change.rev) return false;
   if (serverAnswer !== (seatRecord.base.has(id) ? seatRecord.base.get(id) : null)) return true;
   return fromElsewhere && seatRecord.seenRev !== null && change.rev > seatRecord.seenRev;
 }
 
 /**
  * The answers of `changedHere` (changed on this seat) that would replace an answer another
- * computer changed since this seat last learnt them, each with how long ago (seconds, on the
- * server's clock) that change was taken, or null when that is not recorded. A missing answer
- * never replaces anything, nor does one equal to the server's.
+ * computer changed since this seat last learnt them, each with how long ago (seconds to the
+ * millisecond, on the server's clock) that change was taken, or null when that is not recorded,
+ * and its revision. A missing answer never replaces anything, nor does one equal to the
+ * server's. `closed`: the session is no longer open, so it cannot be resumed.
  */
-export function answeredElsewhere(db, sessionId, seat, seatRecord, changedHere, onServer, now) {
+export function answeredElsewhere(db, sessionId, seat, seatRecord, changedHere, onServer, now, closed = false) {
   if (!seat) return [];
   const contested = [];
   for (const entry of changedHere) {
@@ -94,9 +112,11 @@ export function answeredElsewhere(db, sessionId, seat, seatRecord, changedHere, 
     const serverAnswer = answerOf(onServer.get(entry.id));
     if (entry.answer === serverAnswer) continue;
     const change = lastChange(db, sessionId, entry.id);
-    if (!changedElsewhereSince(seatRecord, seat, serverAnswer, entry.id, change)) continue;
-    const changedSecsAgo = change ? Math.max(0, Math.floor((now - change.changedAt) / 1000)) : null;
-    contested.push({ id: entry.id, changedSecsAgo });
+    if (!changedElsewhereSince(seatRecord, seat, serverAnswer, entry.id, change, closed)) continue;
+    // Not rounded down: a page that changed its answer a moment after this change must not be
+    // told the other is the later one.
+    const changedSecsAgo = change ? Math.max(0, now - change.changedAt) / 1000 : null;
+    contested.push({ id: entry.id, changedSecsAgo, rev: change?.rev ?? null });
   }
   return contested;
 }
@@ -114,10 +134,12 @@ export function olderThanTaken(seatRecord, baselineAt, timeUsedSecs) {
 
 /**
  * After a save taken from the seat: what it sent is what it now holds. An answer refused to it
- * (`contested`, see answeredElsewhere) keeps what the seat last saw, so sending it again is
- * refused again until the seat has learnt the server's answer.
+ * (`contested`, see answeredElsewhere: question id to the revision of the other change) keeps
+ * what the seat last saw, so sending it again is refused again until the seat has learnt the
+ * server's answer; a seat that never learnt the answers notes the refusal (see
+ * changedElsewhereSince).
  */
-export function seatSent(db, sessionId, seat, seatRecord, incoming, baselineAt, timeUsedSecs, contested = new Set()) {
+export function seatSent(db, sessionId, seat, seatRecord, incoming, baselineAt, timeUsedSecs, contested = new Map()) {
   if (!seat) return;
   const base = new Map(seatRecord?.base ?? []);
   for (const r of incoming) {
@@ -128,7 +150,9 @@ export function seatSent(db, sessionId, seat, seatRecord, incoming, baselineAt, 
   const sameBegin = seatRecord && seatRecord.baselineAt === (baselineAt ?? null);
   const last = sameBegin && typeof seatRecord.lastUsedSecs === 'number' ? seatRecord.lastUsedSecs : null;
   const used = typeof timeUsedSecs === 'number' && Number.isFinite(timeUsedSecs) ? timeUsedSecs : null;
-  writeSeat(db, sessionId, seat, base, baselineAt, used === null ? last : Math.max(last ?? used, used));
+  const told = seatRecord && !seatRecord.told ? null : { ...seatRecord?.told };
+  if (told) for (const [id, rev] of contested) if (rev !== null) told[id] = rev;
+  writeSeat(db, sessionId, seat, base, baselineAt, used === null ? last : Math.max(last ?? used, used), told);
   // A computer first known by its saves has learnt no answers of the session: every change made
   // elsewhere is news to it until it resumes.
   if (!seatRecord) writeSeenRevision(db, sessionId, seat, 0);

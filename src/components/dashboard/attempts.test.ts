@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { attemptBadge, attemptState, attemptUsed, maxAttempts, startButtonLabel } from './attempts';
 import type { ExamInfo, ExistingSession } from './types';
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { EXCLUDED_MESSAGE, NOT_ALLOWED_MESSAGE, WRONG_CLASS_MESSAGE, ineligibleReason } from './eligibility';
 import type { ExamAccess, ExamInfo } from './types';
 

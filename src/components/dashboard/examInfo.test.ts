@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { buildExamRecord, examInfoInput, examReference, questionIdsForType, startRefusal, timeText } from './examInfo';
 import type { ExamInfo } from './types';
 import type { StudentRecord } from '../../store/types';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { codeButtonLabel, codeFormIsValid, codeNote, formIsInvalid, formIsValid } from './loginRules';
 
 describe('student form rules', () => {

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { hiddenPageViolation, readSecuritySettings } from '../exam/proctoring/securitySettings';
 import {
   buildPracticeExamMeta,

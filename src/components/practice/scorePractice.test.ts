@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { buildPracticeQuestions, buildPracticeResponses, PRACTICE_QUESTIONS } from './practiceExam';
 import { scorePractice } from './scorePractice';
 import type { ResponseList } from '../../store/types';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { buildGenerateInput, parseTopics, readQuestionCount, type SetupForm } from './setupInput';
 
 describe('parseTopics', () => {

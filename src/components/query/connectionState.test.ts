@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { Emitter } from '@socket.io/component-emitter';
 import { getConnectionState, subscribeConnectionState, trackConnectionState } from './connectionState';
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { applySessionEvent, EMPTY_SESSION_VIEW, type SessionView } from './sessionUpdate';
 
 const row = (id: string, status: string, extra: Record<string, unknown> = {}) => ({ id, status, ...extra });

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { heldText, paperTitle, when } from './historyText';
 
 // Local time, so the figures do not depend on the machine's time zone.

@@ -274,6 +274,7 @@ describe('sign-out', () => {
           id: 'q1',
           answer: 'A',
           base: null,
+          changedAt: expect.any(Number),
           countedSecs: expect.any(Number),
           number: 1,
         },

@@ -9,6 +9,7 @@ import { SAVE_REFUSED, lateAnswersNotice } from '../exam/logic/saveRefusal';
 import { newerHere, type SavedAnswer } from '../exam/shuffle';
 import { refusalQuestionIds, refusalReason } from '../query/failure';
 import type { LeftAnswersApi, SessionNow } from './leftAnswersApi';
+import { sendLaterAnswers } from './leftChangedElsewhere';
 import { leftSessionState, type LeftSession } from './leftSessionState';
 
 /** Told when the answers reached a paper the invigilator had handed in, and it was marked again with them. */
@@ -69,19 +70,31 @@ export async function sendLeftPaper(
     paper.settle();
     return 'stale';
   }
-  const { save, handIn, numberOf } = paper.inputs(session, newer);
+  const { save, numberOf, ...first } = paper.inputs(session, newer);
+  let { handIn } = first;
   try {
     await api.saveAnswers(save);
   } catch (error) {
     const reason = refusalReason(error);
-    if (reason !== SAVE_REFUSED.handedIn && reason !== SAVE_REFUSED.timeUp) return 'failed';
-    const numbers = refusalQuestionIds(error, 'lateQuestionIds')
-      .map((id) => numberOf(String(id)))
-      .filter((n): n is number => typeof n === 'number')
-      .sort((a, b) => a - b);
-    if (numbers.length > 0) tell({ kind: 'error', text: lateAnswersNotice([...new Set(numbers)]) });
-    paper.settle();
-    return 'late';
+    if (reason === SAVE_REFUSED.changedElsewhere) {
+      // Some were changed by another sign-in since: only those known to be later go again.
+      const later = await sendLaterAnswers(paper, api, session, newer, error);
+      if (later === 'failed') return 'failed';
+      if (later === 'stale') {
+        paper.settle();
+        return 'stale';
+      }
+      handIn = later.handIn;
+    } else {
+      if (reason !== SAVE_REFUSED.handedIn && reason !== SAVE_REFUSED.timeUp) return 'failed';
+      const numbers = refusalQuestionIds(error, 'lateQuestionIds')
+        .map((id) => numberOf(String(id)))
+        .filter((n): n is number => typeof n === 'number')
+        .sort((a, b) => a - b);
+      if (numbers.length > 0) tell({ kind: 'error', text: lateAnswersNotice([...new Set(numbers)]) });
+      paper.settle();
+      return 'late';
+    }
   }
   // Taken: the paper is marked again from the answers it now holds.
   try {

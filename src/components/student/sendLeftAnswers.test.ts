@@ -41,13 +41,16 @@ const refusal = (reason: string, lateQuestionIds: string[]) =>
     graphQLErrors: [{ message: 'refused', extensions: { reason, lateQuestionIds } }],
   });
 
+type SaveReply = 'taken' | Error;
+
 /**
  * The server as this step sees it; `session` answers for paper type type-1 only when `onlyType1`;
- * `marked` is what the result of any session shows (null: none handed in).
+ * `marked` is what the result of any session shows (null: none handed in). `save` replies to
+ * every save, or (a list) to each in turn.
  */
 function standIn(
   session: SessionNow | null,
-  save: 'taken' | Error,
+  save: SaveReply | SaveReply[],
   onlyType1 = false,
   marked: MarkedAnswer[] | null | Error = null,
 ) {
@@ -61,7 +64,8 @@ function standIn(
     },
     saveAnswers: async (input) => {
       saves.push(input);
-      if (save !== 'taken') throw save;
+      const reply = Array.isArray(save) ? save[saves.length - 1] : save;
+      if (reply !== 'taken') throw reply;
     },
     handIn: async (input) => void handIns.push(input),
   };
@@ -381,4 +385,74 @@ it('sends once when two screens ask at the same time', async () => {
   expect(first).toEqual(['none', 'counted']);
   expect(second).toBe(first);
   expect([saves.length, handIns.length]).toEqual([1, 1]);
+});
+
+describe('at sign-in, unsent answers of a handed-in paper that another sign-in changed since', () => {
+  // q2 changed here to "B" at CHANGED; at the sign-in the clock reads `laterSecs` on (negative:
+  // it was set back), and the server refuses q2, saying it took the other change `otherAgo` s ago.
+  const CHANGED = 1_765_000_000_000;
+  const changedElsewhere = (otherAgo: number | null) =>
+    Object.assign(new Error('refused'), {
+      graphQLErrors: [
+        {
+          message: 'refused',
+          extensions: { reason: 'CHANGED_ELSEWHERE', questionIds: ['q2'], changedSecsAgo: [otherAgo] },
+        },
+      ],
+    });
+  type Where = 'paper' | 'paper of an earlier build' | 'kept aside';
+
+  it.each<[string, Where, number | null, number, SaveReply, LeftAnswersOutcome]>([
+    ['changed here after the other: sent again and counted', 'paper', 120, 60, 'taken', 'counted'],
+    ['kept aside, changed here after the other: sent again and counted', 'kept aside', 120, 60, 'taken', 'counted'],
+    ['changed here before the other: the other stands', 'paper', 30, 60, 'taken', 'stale'],
+    ['kept aside, changed here before the other: the other stands', 'kept aside', 30, 60, 'taken', 'stale'],
+    ["the other's time not known: it stands", 'paper', null, 60, 'taken', 'stale'],
+    ['the clock set back since: as its copy was weighed, sent again', 'paper', 30, -5, 'taken', 'counted'],
+    [
+      'no time kept (an earlier build): as its copy was weighed, sent again',
+      'paper of an earlier build',
+      30,
+      60,
+      'taken',
+      'counted',
+    ],
+    [
+      'sent again, the network out: tried at the next sign-in',
+      'paper',
+      120,
+      60,
+      new Error('Failed to fetch'),
+      'failed',
+    ],
+  ])('%s', async (_label, where, otherAgo, laterSecs, again, outcome) => {
+    const clock = vi.spyOn(Date, 'now').mockReturnValue(CHANGED);
+    let store = where === 'kept aside' ? keptAside() : leftUnsent();
+    if (where === 'paper of an earlier build') {
+      const { changedAt: _none, ...mark } = JSON.parse(localStorage.getItem('responsesMark')!);
+      localStorage.setItem('responsesMark', JSON.stringify(mark));
+      store = makeStore();
+    }
+    clock.mockReturnValue(CHANGED + laterSecs * 1000);
+    const { api, saves, handIns } = standIn(HANDED_IN_ON_TIME, [changedElsewhere(otherAgo), again], true);
+    const outcomes = await sendLeftAnswers(store.getState, store.dispatch, api);
+    clock.mockRestore();
+
+    expect(outcomes).toEqual(where === 'kept aside' ? ['none', outcome] : [outcome]);
+    const sentAgain = outcome !== 'stale';
+    expect(saves.map((s) => s.responses.map((r) => r.answer))).toEqual(
+      sentAgain
+        ? [
+            ['a', 'B', 'c'],
+            ['a', 'B', 'c'],
+          ]
+        : [['a', 'B', 'c']],
+    );
+    expect(handIns.map((h) => h.responses[0].answers[0].map((r) => r.answer))).toEqual(
+      outcome === 'counted' ? [['a', 'B', 'c']] : [],
+    );
+    // Settled, or still there for the next sign-in.
+    const left = where === 'kept aside' ? localStorage.getItem(KEPT) !== null : store.getState().exam.isDirty;
+    expect(left).toBe(outcome === 'failed');
+  });
 });

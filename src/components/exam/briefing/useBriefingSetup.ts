@@ -160,6 +160,7 @@ export function useBriefingSetup(
               timeUsedSecs: sessionTimeUsed(record, remaining),
               changed: resumed.changed,
               ...(resumed.changed.length > 0 ? { base: resumed.base } : {}),
+              ...(Object.keys(resumed.changedAt).length > 0 ? { changedAt: resumed.changedAt } : {}),
             },
           }),
         );

@@ -3,6 +3,7 @@ import { useAppDispatch, useAppStore } from '../../../store/hooks';
 import { changedPositions } from '../../../store/answerWatch';
 import { restoreResponses } from '../../../store/ExamStore';
 import { setNotification } from '../../../store/NotificationStore';
+import { changeAgeSecs, changedAtOf, changeTimesOf } from '../../../store/responsesMark';
 import { selectExam, selectResponses, selectResponsesMark, selectStudent } from '../../../store/selectors';
 import { newNotification } from '../../helpers/newNotification';
 import { startSessionInput } from '../briefing/startSession';
@@ -12,9 +13,10 @@ import { flattenResponses } from '../logic/payload';
 
 /**
  * Settles answers the exam server left as another computer gave them (see answeredElsewhere.ts):
- * keeps when each answer last changed on this page, on the page's steady clock (lost with the
- * page: after a reload no change here is known to be later), and, told of such answers, resumes
- * the session to learn the server's answers and keeps here the later of each two.
+ * keeps when each answer last changed on this page, on the page's steady clock, and, told of such
+ * answers, resumes the session to learn the server's answers and keeps here the later of each
+ * two. A change made before this page was loaded (a reload, a restart) is timed by the wall clock
+ * the mark keeps beside the answers; one whose time is not known there is not the later one.
  */
 export function useSettleAnswers(api: ExamApi) {
   const store = useAppStore();
@@ -50,6 +52,9 @@ export function useSettleAnswers(api: ExamApi) {
   return useCallback(
     async (refusal: unknown): Promise<boolean> => {
       const elsewhere = answersChangedElsewhere(refusal);
+      // Ages as of the refusal, the moment the server's own are counted to.
+      const steadyNow = performance.now();
+      const wallNow = Date.now();
       const asked = store.getState();
       const sessionId = String(selectExam(asked)?.sessionId ?? '');
       try {
@@ -58,19 +63,16 @@ export function useSettleAnswers(api: ExamApi) {
         // The answers as they stand now: any recorded while the server was asked are kept.
         const state = store.getState();
         if (String(selectExam(state)?.sessionId ?? '') !== sessionId) return false;
-        const mark = selectResponsesMark(state);
-        const at = performance.now();
-        const settled = settleAnswers(
-          selectResponses(state),
-          mark?.sessionId === sessionId ? mark : null,
-          session.responses ?? [],
-          elsewhere,
-          (id) => {
-            const changedAt = changedAtRef.current.get(id);
-            return changedAt === undefined ? undefined : (at - changedAt) / 1000;
-          },
-        );
-        dispatch(restoreResponses({ responses: settled.responses, changed: settled.changed, base: settled.base }));
+        const stored = selectResponsesMark(state);
+        const mark = stored?.sessionId === sessionId ? stored : null;
+        const settled = settleAnswers(selectResponses(state), mark, session.responses ?? [], elsewhere, (id) => {
+          const changedAt = changedAtRef.current.get(id);
+          if (changedAt !== undefined) return (steadyNow - changedAt) / 1000;
+          return changeAgeSecs(changedAtOf(mark, id), wallNow);
+        });
+        const changedAt = changeTimesOf(mark, settled.changed);
+        const { responses, changed, base } = settled;
+        dispatch(restoreResponses({ responses, changed, base, ...(changedAt ? { changedAt } : {}) }));
         if (settled.gaveWay.length > 0) {
           const numbers = flattenResponses(settled.responses).flatMap((r, i) =>
             settled.gaveWay.includes(String(r.id)) ? [i + 1] : [],

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import type { ResponseEntry, ResponsesMark } from '../../../store/types';
 import { answersChangedElsewhere, ownChangeIsLater, settleAnswers } from './answeredElsewhere';

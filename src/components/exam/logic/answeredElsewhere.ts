@@ -1,8 +1,9 @@
 // An answer changed both here and on another computer since this page last learnt the session's
 // answers (the network was lost while the student moved, then came back): the exam server keeps
 // the other answer and names it, with how long ago it took it. This page knows how long ago its
-// own change was made, on its own steady clock; the later of the two is the student's word.
-// Only durations are compared, so the two computers' clocks need not agree.
+// own change was made (on its steady clock, or after a reload by the wall-clock time stored with
+// the answer); the later of the two is the student's word. Only durations are compared, so the
+// two computers' clocks need not agree.
 import { answerValue } from '../../../store/responsesMark';
 import type { ResponseEntry, ResponseList, ResponsesMark } from '../../../store/types';
 import type { SavedAnswer } from '../shuffle/responseRecords';
@@ -86,3 +87,24 @@ export function settleAnswers(
 /** The notice when answers given here gave way to later ones, by their numbers in the paper. */
 export const gaveWayNotice = (numbers: number[]) =>
   `${numbers.length === 1 ? 'Question' : 'Questions'} ${numbers.join(', ')} ${numbers.length === 1 ? 'was' : 'were'} answered later on another computer, so ${numbers.length === 1 ? 'that answer is' : 'those answers are'} kept and shown here.`;
+
+/**
+ * Of the answers this computer sends to a paper it can no longer resume (`mine`: already found
+ * newer than the server's copy as this computer last knew it), those to send again after the
+ * server refused the ones it names (`named`) as changed elsewhere since: every one not named,
+ * and each named one whose change here is known to be the later (`ownSecsAgo`). A named answer
+ * whose time here is not known (kept by an earlier build, or the clock was set back since) keeps
+ * the verdict of the copy it was weighed against.
+ */
+export function laterThanRefused<T>(
+  mine: ReadonlyMap<string, T>,
+  named: ReadonlyMap<string, number | null>,
+  ownSecsAgo: (id: string) => number | undefined,
+): Map<string, T> {
+  const later = new Map<string, T>();
+  for (const [id, answer] of mine) {
+    const own = named.has(id) ? ownSecsAgo(id) : undefined;
+    if (!named.has(id) || own === undefined || ownChangeIsLater(own, named.get(id))) later.set(id, answer);
+  }
+  return later;
+}

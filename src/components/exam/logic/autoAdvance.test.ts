@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { paper } from '../../../test/fixtures';
 import { moveOnTarget, shouldAsk } from './autoAdvance';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { secondsToOvertake, type SentSave } from './crossingSaves';
 
 const sent = (timeUsedSecs: number, answers: Array<string | null>): SentSave => ({

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { paperClosed, type PaperFacts } from './paperClosed';
 
 const open: PaperFacts = {

@@ -4,4 +4,4 @@ export { canShuffleOptions, optionPlainText, refersToOtherOptions, shuffleQuesti
 export { shuffleContent, type ShuffleSwitches } from './shuffleContent';
 export { shuffleSeedFor, shuffleSwitchesFor } from './shuffleSwitches';
 export { freshResponses, restoredResponses, type SavedAnswer } from './responseRecords';
-export { newerHere, resumeAnswers, type LocalCopy, type ServerCopy } from './resumeAnswers';
+export { changedAtHere, newerHere, resumeAnswers, type LocalCopy, type ServerCopy } from './resumeAnswers';

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { mulberry32, toSeedState } from './mulberry32';
 import { shuffleList } from './shuffleList';
 

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { canShuffleOptions, shuffleQuestionOptions } from './optionRule';
 
 const q = (options: any, questionType = 'MCQ') => ({ id: 'q', question: '?', options, questionType });

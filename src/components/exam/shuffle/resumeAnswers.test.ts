@@ -145,6 +145,20 @@ describe('answers kept aside for the session (a sign-out or another paper came b
   });
 });
 
+it('what stands from here keeps when it was changed here: from the paper, or from the copy kept aside', () => {
+  const resumed = resumeAnswers(CONTENT, serverCopy({ q1: 'a', q2: 'b', q3: 'c', q4: 'w' }), {
+    responses: record({ q1: 'x', q2: 'b', q3: 'c', q4: 'z' }),
+    mark: { ...mark(['q1', 'q4'], { q1: 'a', q4: 'v' }), changedAt: { q1: 5_000, q4: 6_000 } },
+    kept: [
+      { subjectId: 'p1', sectionId: 's1', id: 'q2', answer: 'y', base: 'b', changedAt: 3_000 },
+      { subjectId: 'p1', sectionId: 's1', id: 'q3', answer: 'y', base: 'c' },
+    ],
+  });
+  expect(resumed.changed.sort()).toEqual(['q1', 'q2', 'q3']);
+  // q4 gave way (answered elsewhere since), so its time goes with it; q3 was kept without one.
+  expect(resumed.changedAt).toEqual({ q1: 5_000, q2: 3_000 });
+});
+
 describe('the mark the store keeps is what resuming decides by', () => {
   function sitting() {
     localStorage.clear();

@@ -1,4 +1,4 @@
-import { answerValue, baseOf } from '../../../store/responsesMark';
+import { answerValue, baseOf, changedAtOf } from '../../../store/responsesMark';
 import type { ResponseList, ResponsesMark, SubjectBlock } from '../../../store/types';
 import { restoredResponses, type SavedAnswer } from './responseRecords';
 
@@ -11,10 +11,11 @@ export interface ServerCopy {
 
 /**
  * An answer kept aside for the student, with the server's answer to that question as this
- * computer knew it when the answer changed (`base`), or, kept by an earlier build, the session's
- * time used at this computer's last change (`countedSecs`).
+ * computer knew it when the answer changed (`base`), when it was changed here (`changedAt`,
+ * wall-clock milliseconds), or, kept by an earlier build, the session's time used at this
+ * computer's last change (`countedSecs`).
  */
-export type KeptCopy = SavedAnswer & { base?: string | null; countedSecs?: number };
+export type KeptCopy = SavedAnswer & { base?: string | null; changedAt?: number; countedSecs?: number };
 
 /** The answers this computer holds, and its mark of them. */
 export interface LocalCopy {
@@ -24,11 +25,26 @@ export interface LocalCopy {
   kept?: readonly KeptCopy[];
 }
 
-/** The resumed record; `changed` lists this computer's answers in it (they still need a save), `base` the server's answers to them. */
+/**
+ * The resumed record; `changed` lists this computer's answers in it (they still need a save),
+ * `base` the server's answers to them, `changedAt` when each was changed here, where known.
+ */
 export interface ResumedAnswers {
   responses: ResponseList;
   changed: string[];
   base: Record<string, string | null>;
+  changedAt: Record<string, number>;
+}
+
+/**
+ * When this computer's answer to `id` of the session last changed (wall-clock milliseconds):
+ * from the paper's own mark, or else from the copy kept aside; undefined when not known.
+ */
+export function changedAtHere(local: LocalCopy, sessionId: string, id: string): number | undefined {
+  const mark = local.mark;
+  if (mark && mark.sessionId === sessionId && mark.changed.includes(id)) return changedAtOf(mark, id);
+  const at = (local.kept ?? []).find((e) => String(e.id) === id)?.changedAt;
+  return typeof at === 'number' && Number.isFinite(at) ? at : undefined;
 }
 
 const serverSecs = (server: ServerCopy) => Number(server.timeUsedSecs) || 0;
@@ -83,7 +99,7 @@ export function newerHere(server: ServerCopy, local: LocalCopy): Map<string, Sav
 export function resumeAnswers(content: readonly SubjectBlock[], server: ServerCopy, local: LocalCopy): ResumedAnswers {
   const saved = [...(server.responses ?? [])];
   const mine = newerHere(server, local);
-  if (mine.size === 0) return { responses: restoredResponses(content, saved), changed: [], base: {} };
+  if (mine.size === 0) return { responses: restoredResponses(content, saved), changed: [], base: {}, changedAt: {} };
   // A later entry wins the lookup by question id.
   const responses = restoredResponses(content, [...saved, ...mine.values()]);
   const inPaper = new Set(responses.flat(2).map((entry) => String(entry.id)));
@@ -91,5 +107,10 @@ export function resumeAnswers(content: readonly SubjectBlock[], server: ServerCo
   // From now on this computer knows the server's answers as this copy gave them.
   const onServer = new Map(saved.filter((e) => e && e.id != null).map((e) => [String(e.id), answerValue(e.answer)]));
   const base = Object.fromEntries(changed.map((id) => [id, onServer.get(id) ?? null]));
-  return { responses, changed, base };
+  const changedAt: Record<string, number> = {};
+  for (const id of changed) {
+    const at = changedAtHere(local, String(server.sessionId), id);
+    if (at !== undefined) changedAt[id] = at;
+  }
+  return { responses, changed, base, changedAt };
 }

@@ -1,3 +1,4 @@
+// @vitest-environment node
 import type { SubjectBlock } from '../../../store/types';
 import { shuffleContent, shuffleContentWith, type ShuffleSwitches } from './shuffleContent';
 import { shuffleSeedFor, shuffleSwitchesFor } from './shuffleSwitches';

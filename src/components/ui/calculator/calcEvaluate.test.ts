@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { describe, expect, it } from 'vitest';
 import { evaluateExpression, NOT_REAL_MESSAGE, prepareExpression, roundValue } from './calcEvaluate';
 import type { AngleMode, Evaluation } from './calcTypes';

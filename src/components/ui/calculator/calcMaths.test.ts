@@ -1,3 +1,4 @@
+// @vitest-environment node
 import { all, create } from 'mathjs';
 import { describe, expect, it } from 'vitest';
 import { evaluateExpression, evaluatorWith } from './calcEvaluate';
