@@ -20,6 +20,8 @@ import os from 'node:os';
 import path from 'node:path';
 import { paperShapes, startPaperServer } from '../paperShapes.mjs';
 import { printAnswerTable } from './answerTable.mjs';
+import { ARM_PROBE, benchOffset, INSTALL_PROBE, printSplit, READ_PROBE, splitOf, splitStats } from './clickSplit.mjs';
+import { BOX_SELECTOR, boxClicked, PUT_BOX } from './frameFloor.mjs';
 import { afterClick, watchRegion } from './regionWatch.mjs';
 import { placeOf, pointAt, startOpenbox, startWindow, toStartTest } from './windowSteps.mjs';
 import { startXvfb, stopXvfb } from './xScreen.mjs';
@@ -59,7 +61,7 @@ async function timedClick(display, app, press, watched, arrived, stillMs, onTheW
     if (onTheWay) await watch.changedAfter(arrivedAt, 3000);
     await watch.quiet(stillMs);
     if (process.env.BENCH_DEBUG) console.error(watched, watch.frames.map((f) => [Math.round(f.ended - t), f.hash]));
-    return { ...afterClick(watch.frames, t), grabs: await watch.stats() };
+    return { ...afterClick(watch.frames, t), clickAt: t, grabs: await watch.stats() };
   } finally {
     await watch.stop();
   }
@@ -96,9 +98,11 @@ async function oneRun(display, places, timed) {
 /** Answers `CLICKS` questions, one option each by a pointer click, going on with Next between. */
 async function answerClicks(display, app) {
   const samples = [];
+  await app.driver.run(app.session, INSTALL_PROBE);
   for (let i = 0; i < CLICKS; i += 1) {
     const index = i % 4;
     const option = await placeOf(app, OPTION, index);
+    await app.driver.run(app.session, ARM_PROBE);
     const clicked = await timedClick(
       display,
       app,
@@ -112,7 +116,7 @@ async function answerClicks(display, app) {
       throw new Error(`click ${i + 1} (${where}, at ${JSON.stringify(option)}): ${error.message}`, { cause: error });
     });
     if (clicked.shown === null) throw new Error(`click ${i + 1}: the option never showed a change on the screen`);
-    samples.push(clicked);
+    samples.push({ ...clicked, split: await readSplit(app, clicked) });
     // On to the next question (not timed), so most answers are a first answer, as in an exam.
     const number = await app.driver.run(app.session, 'return document.querySelector(".question-view-number").textContent');
     await app.driver.click(app.session, '.exam-nav-bar button:last-child');
@@ -121,7 +125,28 @@ async function answerClicks(display, app) {
   return samples;
 }
 
-async function measurePaper(display, shape) {
+/** The parts of a timed click as the page saw them (see clickSplit.mjs). */
+async function readSplit(app, clicked) {
+  const probe = await app.driver.run(app.session, READ_PROBE);
+  return splitOf(probe, clicked.clickAt, clicked.shown, benchOffset());
+}
+
+/** The engine's floor in this window: `CLICKS` clicks on one box whose handler changes its colour. */
+async function measureFloor(display, app) {
+  await app.driver.run(app.session, PUT_BOX);
+  await app.driver.run(app.session, INSTALL_PROBE);
+  const box = await placeOf(app, BOX_SELECTOR);
+  const samples = [];
+  for (let i = 0; i < CLICKS; i += 1) {
+    const n = await app.driver.run(app.session, `return Number(document.querySelector('${BOX_SELECTOR}').dataset.n)`);
+    await app.driver.run(app.session, ARM_PROBE);
+    const clicked = await timedClick(display, app, box, box, boxClicked(n + 1), 300);
+    samples.push({ ...clicked, split: await readSplit(app, clicked) });
+  }
+  return [{ label: 'one box over the exam', clickToShown: stats(samples.map((s) => s.shown)), split: splitStats(samples.map((s) => s.split)) }];
+}
+
+async function measurePaper(display, shape, withFloor) {
   const places = {};
   const setUps = [];
   const openings = [];
@@ -143,7 +168,10 @@ async function measurePaper(display, shape) {
   try {
     const samples = await answerClicks(display, last.app);
     const grabs = samples.map((s) => s.grabs);
+    const floor = withFloor ? await measureFloor(display, last.app) : null;
     return {
+      floor,
+      split: splitStats(samples.map((s) => s.split)),
       shape,
       setUpMs: stats(setUps),
       setUpSteps: [...steps].map(([step, list]) => ({ step, p50: pick(list, 0.5) })),
@@ -172,10 +200,12 @@ const results = [];
 let openbox = null;
 try {
   openbox = await startOpenbox(xvfb.display);
-  for (const shape of paperShapes()) {
+  for (const [n, shape] of paperShapes().entries()) {
     const server = await startPaperServer(shape, work, SERVER_PORT);
     try {
-      results.push(await measurePaper(xvfb.display, shape));
+      results.push(await measurePaper(xvfb.display, shape, n === 0 && process.env.BENCH_WINDOW_FLOOR !== '0'));
+      // Kept as each paper ends, so a run cut short still leaves its figures.
+      if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify({ answerInWindow: results }, null, 2));
     } finally {
       await server.close();
     }
@@ -188,4 +218,11 @@ try {
 
 const chromium = chromiumJson && fs.existsSync(chromiumJson) ? JSON.parse(fs.readFileSync(chromiumJson, 'utf8')).answerLatency : [];
 printAnswerTable(results, chromium, { clicks: CLICKS, runs: RUNS, screen: SCREEN });
+printSplit(
+  "window: where a click's time goes, as the page saw it, beside the engine's floor (one box whose click changes its colour)",
+  [
+    ...results.map((r) => ({ label: r.shape.label, split: r.split })),
+    ...(results[0]?.floor ?? []).map((f) => ({ label: f.label, split: f.split })),
+  ],
+);
 if (jsonOut) fs.writeFileSync(jsonOut, JSON.stringify({ answerInWindow: results }, null, 2));

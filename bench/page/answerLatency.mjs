@@ -2,8 +2,9 @@
 // reference exam server: papers of 50 and 2,000 questions in sections of 50, and of 2,000 in long
 // sections (bench/paperShapes.mjs), each reached by the student's own road (sign-in, dashboard,
 // briefing). For each: briefing set-up, the longest task while the exam screen opens and reloads,
-// and for a run of answers the click to the next frame painted and to `responses` in local
-// storage (p50/p95/max), plus the save's size. Figures only; nothing fails on a time. Writes the
+// and for a run of answers the click to the next frame painted and to the answer in local storage
+// (its first write there, whole list or recent answers; p50/p95/max), the whole list's write, plus
+// the save's size. Figures only; nothing fails on a time. Writes the
 // figures as JSON too.
 //   node bench/page/answerLatency.mjs [answers=40] [built page dir] [json out]
 //   (BENCH_PAPER_SHAPES=50,2000,2000/500 chooses the papers)
@@ -32,7 +33,10 @@ const work = fs.mkdtempSync(path.join(os.tmpdir(), 'cbt-answer-latency-'));
 const pageDir = process.argv[3] ?? buildPlaceholderPage(path.join(work, 'page'));
 const jsonOut = process.argv[4] ?? null;
 
-/** Records every long task and every storage write of `responses`, from the document's start. */
+/**
+ * Records every long task and every storage write of an answer, from the document's start: the
+ * whole list (`responses`) and the answers given since it was written (`recentAnswers`).
+ */
 function watchPage() {
   window.__bench = { longTasks: [], responsesWrites: [] };
   new PerformanceObserver((list) => {
@@ -42,7 +46,8 @@ function watchPage() {
   Storage.prototype.setItem = function (key, value) {
     const start = performance.now();
     setItem.call(this, key, value);
-    if (key === 'responses') window.__bench.responsesWrites.push({ start, end: performance.now(), size: value.length });
+    if (key === 'responses' || key === 'recentAnswers')
+      window.__bench.responsesWrites.push({ key, start, end: performance.now(), size: value.length });
   };
 }
 
@@ -201,7 +206,7 @@ async function measurePaper(browser, siteUrl, serverUrl, shape) {
     await page.getByRole('button', { name: 'Next', exact: true }).click();
     await settle(page);
   }
-  const writes = await page.evaluate(() => window.__bench.responsesWrites);
+  const writes = await page.evaluate(() => window.__bench.responsesWrites.filter((w) => w.key === 'responses'));
   // The save of the answers: sent four seconds after the last change.
   await page.waitForTimeout(4500);
   await page.context().close();
@@ -255,9 +260,9 @@ for (const r of results) {
   console.log(`    click to the frame drawing it ${line(r.clickToFrame)}`);
   console.log(`    click to that frame painted   ${line(r.clickToPaint)}`);
   console.log(`    drawn by the first frame after the click: ${r.firstFrame} of ${r.answers} answers`);
-  console.log(`    click to responses stored     ${line(r.clickToStored)}`);
+  console.log(`    click to the answer stored    ${line(r.clickToStored)}`);
   console.log(`    the click's own task          ${line(r.clickTask)}`);
-  console.log(`    one responses write           ${line(r.storageWrite)}, ${(r.responsesBytes / 1024).toFixed(1)} KB`);
+  console.log(`    one whole-list write          ${line(r.storageWrite)}, ${(r.responsesBytes / 1024).toFixed(1)} KB`);
   console.log(`    save request body             ${(r.saveBytes / 1024).toFixed(1)} KB`);
 }
 // Each paper against the first (the shortest, by default).

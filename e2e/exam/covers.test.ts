@@ -4,7 +4,7 @@
 // comes back to the answer when it lifts.
 import type { Page } from 'playwright-core';
 import { describe, expect, it } from 'vitest';
-import { eventually, expectAccessible, screenshot, setUpJourney, STORAGE_KEYS, storedRecord } from '../harness';
+import { eventually, expectAccessible, screenshot, setUpJourney, storedAnswers } from '../harness';
 import { startWriting, type WritingOptions } from './writingKit';
 
 // A fresh exam server for each test: each sits the one attempt the paper allows.
@@ -40,7 +40,7 @@ async function pressEverything(page: Page, activate: boolean) {
 /** Nothing typed behind the cover landed: not on screen, not stored, not sent. */
 async function nothingChanged(w: Awaited<ReturnType<typeof writing>>) {
   expect(await w.editor.textContent()).toBe('abc');
-  const stored = (await storedRecord<any[]>(w.page, STORAGE_KEYS.responses))!;
+  const stored = (await storedAnswers<any[]>(w.page))!;
   expect(JSON.stringify(stored)).not.toContain(BEHIND);
   expect(await w.saved()).not.toContain(BEHIND);
   expect(w.carried).toEqual([]);

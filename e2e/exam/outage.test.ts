@@ -1,7 +1,7 @@
 // The exam server going away: answers wait and are all saved when it is back; a hand-in that
 // keeps failing is retried after 10, 30 and 60 seconds and then left to the student.
 import { describe, expect, it } from 'vitest';
-import { DEMO, eventually, openExamScreen, prepareExam, setUpJourney, STORAGE_KEYS, storedRecord } from '../harness';
+import { DEMO, eventually, openExamScreen, prepareExam, setUpJourney, storedAnswers } from '../harness';
 
 const journey = setUpJourney();
 
@@ -35,7 +35,7 @@ describe('when the exam server is down', () => {
     expect(during.answers[ids[1]]).toBeNull();
     expect(during.answers[ids[2]]).toBeNull();
     // The answers are kept on the machine meanwhile.
-    const local = (await storedRecord(page, STORAGE_KEYS.responses))!;
+    const local = (await storedAnswers(page))!;
     expect(local[0][0].slice(0, 3).map((r: any) => r.answer)).toEqual(['4', '<p>7/8</p>', '10 cm']);
 
     await journey.server.admin.clearFaults();

@@ -12,6 +12,7 @@ import {
   setUpJourney,
   signIn,
   STORAGE_KEYS,
+  storedAnswers,
   storedRecord,
   storedText,
 } from '../harness';
@@ -37,9 +38,7 @@ it('expired mid-paper: the student signs in again over the paper, nothing is los
   await expect.poll(() => prompt.textContent()).toContain(`Student ID ${tunde.studentId}`);
   // Nothing was lost: the answer typed after the expiry is on screen and stored, unsent.
   expect(await editor.textContent()).toBe('before after');
-  const kept = (await storedRecord(page, STORAGE_KEYS.responses)) as Array<
-    Array<Array<{ id: string; answer: string }>>
-  >;
+  const kept = (await storedAnswers(page)) as Array<Array<Array<{ id: string; answer: string }>>>;
   expect(kept[0][0][0]).toMatchObject({ id: questionId, answer: '<p>before after</p>' });
   expect(await saved()).not.toContain('after');
   await expectAccessible(page, 'exam: sign in again');

@@ -14,6 +14,7 @@ import {
   setUpJourney,
   STORAGE_KEYS,
   storageEntries,
+  storedAnswers,
   storedRecord,
   storedText,
 } from '../harness';
@@ -231,7 +232,7 @@ describe('the notes pad', () => {
     await page.locator('.question-view .ProseMirror').first().click();
     await page.keyboard.type('x = 3');
     await eventually(async () => {
-      const responses = await storedRecord(page, STORAGE_KEYS.responses);
+      const responses = await storedAnswers(page);
       expect(JSON.stringify(responses)).toContain('<p>x = 3</p>');
     });
     expect(await storedText(page, STORAGE_KEYS.studentNotes)).toBeNull();
@@ -252,9 +253,7 @@ describe('the notes pad', () => {
     await page.keyboard.type(' more');
     await page.locator('.question-view .ProseMirror').first().click();
     await page.keyboard.type(', y = 2');
-    await eventually(async () =>
-      expect(JSON.stringify(await storedRecord(page, STORAGE_KEYS.responses))).toContain('x = 3, y = 2'),
-    );
+    await eventually(async () => expect(JSON.stringify(await storedAnswers(page))).toContain('x = 3, y = 2'));
     expect(app.errors.filter((e) => /quota/i.test(e))).toEqual([]);
   });
 });

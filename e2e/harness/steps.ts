@@ -2,6 +2,7 @@
 // the real host window take the same steps, by the same selectors and the same words on screen.
 import type { Credentials } from './demo';
 import type { Student, Target } from './student';
+import { STORED_ANSWERS_BODY } from './storedAnswers';
 
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
 
@@ -49,6 +50,9 @@ export const textOf = (s: Student, css: string) =>
 /** A record the page keeps in local storage, parsed (null when absent). */
 export const stored = <T = any>(s: Student, key: string) =>
   s.run<T | null>('const v = localStorage.getItem(arguments[0]); return v === null ? null : JSON.parse(v)', key);
+
+/** The answer list a reload of the page would find (see storedAnswers.ts); null when there is none. */
+export const storedAnswerList = <T = any>(s: Student) => s.run<T | null>(STORED_ANSWERS_BODY);
 
 export const button = (text: string): Target => ({ css: 'button', text });
 

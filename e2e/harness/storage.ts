@@ -3,6 +3,7 @@
 import type { Page } from 'playwright-core';
 import { STORAGE_KEYS } from '../../src/store/storageKeys';
 import type { ExamRecord, ResponseList, ResultRecord, StudentRecord, SubjectBlock } from '../../src/store/types';
+import { STORED_ANSWERS_BODY } from './storedAnswers';
 
 export { EXAM_KEYS, STORAGE_KEYS } from '../../src/store/storageKeys';
 
@@ -58,6 +59,10 @@ export async function storedRecord<T = any>(page: Page, key: StorageKey): Promis
   const text = await storedText(page, key);
   return text === null ? null : (JSON.parse(text) as T);
 }
+
+/** The answer list a reload of the page would find (see storedAnswers.ts); null when there is none. */
+export const storedAnswers = <T = any>(page: Page): Promise<T | null> =>
+  page.evaluate(`(() => {${STORED_ANSWERS_BODY}})()`);
 
 /** Every key the page's local storage holds. */
 export const storedKeys = (page: Page): Promise<string[]> => page.evaluate(() => Object.keys(localStorage));

@@ -14,6 +14,7 @@ import {
   signInWithCode,
   STORAGE_KEYS,
   stored,
+  storedAnswerList,
   until,
   waitFor,
   waitOutBriefing,
@@ -39,7 +40,7 @@ describe.skipIf(!canOpenWindow)('student journeys in the host window', () => {
     expect(await s.run('return location.pathname')).toBe('/exam');
     const answered = await until<number>(s, 'return document.querySelectorAll(".question-grid-button-answered").length');
     expect(answered).toBe(2);
-    const responses = ((await stored<any[]>(s, STORAGE_KEYS.responses)) ?? []).flat(2);
+    const responses = ((await storedAnswerList<any[]>(s)) ?? []).flat(2);
     expect(responses.find((r: any) => r.id === sat.objective.id)?.answer).toBe(sat.objective.answer);
     expect(await s.run('return localStorage.getItem(arguments[0])', STORAGE_KEYS.studentNotes)).toBe(
       '<p>Q2 flagged, come back</p>',

@@ -7,6 +7,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { STORED_ANSWERS_BODY } from '../harness/storedAnswers';
 import { noticeText, openStoredPaper, startApp, type App } from './examWindow';
 import { activate, activeWindow, hostWindow, pressKeys, windowsTitled } from './xWindows';
 
@@ -89,7 +90,7 @@ describe.skipIf(!process.env.HOST_E2E_BINARY || !process.env.DISPLAY)('keys on a
       app.session,
       `const r = document.querySelector('input[name="answer-q1"]:checked');
        return { path: location.pathname, marker: window.__keysMarker === true, checked: r ? r.value : null,
-                stored: JSON.parse(localStorage.getItem('responses'))[0][0][0].answer,
+                stored: (() => {${STORED_ANSWERS_BODY}})()[0][0][0].answer,
                 width: innerWidth, height: innerHeight, zoom: devicePixelRatio };`,
     );
 

@@ -6,6 +6,7 @@ import fs from 'node:fs';
 import os from 'node:os';
 import path from 'node:path';
 import { afterAll, beforeAll, describe, expect, it } from 'vitest';
+import { STORED_ANSWERS_BODY } from '../harness/storedAnswers';
 import { HOST_BINARY, openStoredPaper, startApp, type App } from './examWindow';
 import { activate, activeWindow, hostWindow, minimise, waitFor, windowsTitled } from './xWindows';
 
@@ -83,7 +84,7 @@ describe.skipIf(!HOST_BINARY || !process.env.DISPLAY)('a second start, in the ho
     const kept = await app.driver.run<{ checked: string | null; stored: string | null; path: string }>(
       app.session,
       `const r = document.querySelector('input[name="answer-q1"]:checked');
-       return { checked: r ? r.value : null, stored: JSON.parse(localStorage.getItem('responses'))[0][0][0].answer, path: location.pathname };`,
+       return { checked: r ? r.value : null, stored: (() => {${STORED_ANSWERS_BODY}})()[0][0][0].answer, path: location.pathname };`,
     );
     expect(kept).toEqual({ checked: '4', stored: '4', path: '/exam' });
   });

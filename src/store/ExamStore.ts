@@ -2,10 +2,14 @@ import { createSlice, isDraft, original, type PayloadAction } from '@reduxjs/too
 import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import { hasUnsavedAnswers, markChange, markOf, markSaved, readResponsesMark } from './responsesMark';
 import { AnswerNotStored } from './answerNotStored';
+import { readRecentAnswers, recentAnswersWith, withRecentAnswers } from './recentAnswers';
 import { responsesText } from './responsesText';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
-import { applyWrites, jsonText } from './storageWrites';
-import type { ExamRecord, ResponseList, ResponsesMark, ResultRecord, StoredResult, SubjectBlock } from './types';
+import { applyWrites, jsonText, type StorageWrite } from './storageWrites';
+import type { ExamRecord, ExamRecords, ResponseList, ResponsesMark } from './types';
+import type { ResultRecord, StoredResult, SubjectBlock } from './types';
+
+export type { ExamRecords } from './types';
 
 export interface ExamState {
   exam: ExamRecord | null;
@@ -31,7 +35,8 @@ export function loadExamState(): ExamState {
   return {
     exam,
     questions: safeParseLocalStorage<SubjectBlock[]>(STORAGE_KEYS.questions, []),
-    responses: safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []),
+    // The list as last written whole, with the answers given since (see recentAnswers.ts).
+    responses: withRecentAnswers(safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []), readRecentAnswers()),
     responsesMark,
     time: safeParseLocalStorage<number>(STORAGE_KEYS.time, 0),
     result: safeParseLocalStorage<StoredResult>(STORAGE_KEYS.result, []),
@@ -47,31 +52,17 @@ export function loadExamState(): ExamState {
 // The paper's records come before the student's notes when storage is full (see storageRoom).
 const save = (key: string, value: unknown) => applyWrites([[key, jsonText(value)]]);
 
-/** A whole paper's records, put in place together (practice in, the real exam back). */
-export interface ExamRecords {
-  exam: ExamRecord | null;
-  questions: SubjectBlock[];
-  responses: ResponseList;
-  /** Left out or null, the responses carry no mark (nothing of theirs is unsaved). */
-  responsesMark?: ResponsesMark | null;
-  /** Seconds remaining; left out, the exam record's own `time`, as `setExam` does. */
-  time?: number;
-  /** Left out, the stored result stays as it is. */
-  result?: StoredResult;
-  /** Keys to leave absent from local storage (their fields still take the values given). */
-  absentKeys?: readonly ExamKey[];
-}
-
 /** What of the responses the server lacks: the questions, their bases and change times. */
 type Unsaved = Pick<ResponsesMark, 'changed' | 'base' | 'changedAt'>;
 
 /** The mark of the responses as the slice holds them now, with the ids changed and unsaved. */
 const markNow = (state: ExamState, unsaved: Unsaved) => markOf(state.exam, state.time, unsaved);
 
-/** The answer list and its mark, written together (the list's text from its parts' kept texts). */
+/** A whole answer list and its mark, written together (the list's text from its parts' kept texts). */
 const writeResponses = (responses: ResponseList, mark: ResponsesMark) =>
   applyWrites([
     [STORAGE_KEYS.responses, responsesText(responses)],
+    [STORAGE_KEYS.recentAnswers, null],
     [STORAGE_KEYS.responsesMark, jsonText(mark)],
   ]);
 
@@ -142,22 +133,25 @@ const examSlice = createSlice({
       if (!entry || typeof entry !== 'object') {
         throw new RangeError(`setResponse: no answer slot at ${subject}/${section}/${question}`);
       }
+      const answered = { ...entry, answer: response };
       const next = list.map((s, si) =>
         si !== subject
           ? s
-          : s.map((k, ki) =>
-              ki !== section ? k : k.map((e, qi) => (qi !== question ? e : { ...e, answer: response })),
-            ),
+          : s.map((k, ki) => (ki !== section ? k : k.map((e, qi) => (qi !== question ? e : answered)))),
       );
       // The ids changed since the last confirmed save, of this session only, with the answer the
       // server held for each as this computer knew it and when each last changed here (written
       // with the answer: a reload still knows how long ago it was given).
       const sessionId = state.exam?.sessionId ? String(state.exam.sessionId) : null;
       const mark = markNow(state, markChange(state.responsesMark, sessionId, entry.id, entry.answer ?? null, at));
-      // Stored before it is shown. Refused (storage full), the answer is not taken: the slice
-      // stays as storage has it, and the store tells the student (see answerNotStored.ts).
+      // Stored before it is shown, among the recent answers (the whole list follows the frame:
+      // answerListWrite.ts). Refused (storage full), the answer is not taken: the slice stays as
+      // storage has it, and the store tells the student (see answerNotStored.ts).
       try {
-        writeResponses(next, mark);
+        applyWrites([
+          [STORAGE_KEYS.recentAnswers, recentAnswersWith([subject, section, question, answered])],
+          [STORAGE_KEYS.responsesMark, jsonText(mark)],
+        ]);
       } catch (error) {
         throw new AnswerNotStored(error);
       }
@@ -189,7 +183,7 @@ const examSlice = createSlice({
      * fails: the slice never holds one paper's record with another paper's answers.
      */
     replaceExamRecords(state, action: PayloadAction<ExamRecords>) {
-      const { absentKeys = [], ...records } = action.payload;
+      const { absentKeys = [], recentAnswers = [], ...records } = action.payload;
       const fields: Partial<Pick<ExamState, ExamKey>> = {
         exam: records.exam,
         questions: records.questions,
@@ -198,14 +192,18 @@ const examSlice = createSlice({
         time: 'time' in records ? records.time : records.exam?.time,
         ...(records.result !== undefined ? { result: records.result } : {}),
       };
-      applyWrites(
-        (Object.keys(fields) as ExamKey[]).map((key) => [
+      // The answer list's text is built from its parts, whose texts are kept for the answers to come.
+      const text = (key: ExamKey) => (key === 'responses' ? responsesText(fields.responses) : jsonText(fields[key]));
+      applyWrites([
+        ...(Object.keys(fields) as ExamKey[]).map((key): StorageWrite => [
           STORAGE_KEYS[key],
-          absentKeys.includes(key) || (key === 'responsesMark' && !fields.responsesMark) ? null : jsonText(fields[key]),
+          absentKeys.includes(key) || (key === 'responsesMark' && !fields.responsesMark) ? null : text(key),
         ]),
-      );
+        [STORAGE_KEYS.recentAnswers, recentAnswers.length > 0 ? JSON.stringify(recentAnswers) : null],
+      ]);
       // Marks about the records replaced: the new ones start as after a reload.
       Object.assign(state, fields, {
+        responses: withRecentAnswers(records.responses, recentAnswers),
         paused: false,
         isDirty: hasUnsavedAnswers(fields.responsesMark ?? null, fields.exam),
         lastSyncedAt: null,
@@ -264,7 +262,7 @@ const examSlice = createSlice({
       state.lastSyncedAt = action.payload;
     },
     resetExam() {
-      for (const key of EXAM_KEYS) localStorage.removeItem(key);
+      for (const key of [...EXAM_KEYS, STORAGE_KEYS.recentAnswers]) localStorage.removeItem(key);
       return {
         exam: {},
         questions: [],

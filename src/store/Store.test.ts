@@ -19,6 +19,7 @@ import { examPreferencesKey, STORAGE_KEYS } from './storageKeys';
 import type { ResponseList } from './types';
 import { newNotification } from '../components/helpers/newNotification';
 import { fillStorage } from '../test/fillStorage';
+import { afterNextPaint } from '../helpers/afterNextPaint';
 
 const responses = (): ResponseList => [
   [
@@ -122,7 +123,7 @@ describe('exam actions write storage in the same step', () => {
     expect(localStorage.getItem(STORAGE_KEYS.time)).toBeNull();
   });
 
-  it('setResponse replaces only the answer of that entry, marks the slice dirty and stores the whole list', () => {
+  it('setResponse replaces only the answer of that entry, marks the slice dirty and stores the whole list', async () => {
     const store = makeStore();
     store.dispatch(setResponses(responses()));
     store.dispatch(setResponse({ subject: 0, section: 0, question: 1, response: '<p>x</p>' }));
@@ -130,6 +131,8 @@ describe('exam actions write storage in the same step', () => {
     expect(state.isDirty).toBe(true);
     expect(state.responses[0][0][1]).toEqual({ subjectId: 'math', sectionId: 's1', id: 'q2', answer: '<p>x</p>' });
     expect(state.responses[0][0][0].answer).toBeNull();
+    // Whole once the frame that shows the answer is drawn (the answer itself is stored at once).
+    await new Promise<void>((resolve) => afterNextPaint(() => resolve()));
     expect(storedJson(STORAGE_KEYS.responses)).toEqual(state.responses);
   });
 

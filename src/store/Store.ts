@@ -5,6 +5,7 @@ import status from './PortalStore';
 import notification from './NotificationStore';
 import { keepUnsent } from './keepUnsent';
 import { answerNotStored } from './answerNotStored';
+import { answerListWrite } from './answerListWrite';
 
 const rootReducer = combineReducers({ exam, student, status, notification });
 
@@ -17,7 +18,11 @@ export function makeStore(preloadedState?: Partial<RootState>) {
     preloadedState,
     // Records are plain JSON; the default checks only slow down every answer.
     middleware: (getDefault) =>
-      getDefault({ serializableCheck: false, immutableCheck: false }).concat(answerNotStored, keepUnsent),
+      getDefault({ serializableCheck: false, immutableCheck: false }).concat(
+        answerNotStored,
+        keepUnsent,
+        answerListWrite,
+      ),
   });
 }
 

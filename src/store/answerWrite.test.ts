@@ -1,5 +1,6 @@
+import { afterNextPaint } from '../helpers/afterNextPaint';
 import { makeStore } from './Store';
-import { setExam, setResponse, setResponses, setTimeLeft } from './ExamStore';
+import { resetExam, setExam, setResponse, setResponses, setTimeLeft } from './ExamStore';
 import { ANSWER_NOT_STORED } from './answerNotStored';
 import { responsesText } from './responsesText';
 import { STORAGE_KEYS } from './storageKeys';
@@ -21,6 +22,15 @@ function paperOf(subjects: number, sections: number, size: number): ResponseList
 }
 
 const storedText = () => localStorage.getItem(STORAGE_KEYS.responses);
+const recentText = () => localStorage.getItem(STORAGE_KEYS.recentAnswers);
+/** The answers a store started now (a reload) finds, in paper order. */
+const reloaded = () =>
+  makeStore()
+    .getState()
+    .exam.responses.flat(2)
+    .map((e) => e.answer);
+/** Resolves once the frame after the last answer is drawn and the whole list written after it. */
+const wholeListWritten = () => new Promise<void>((resolve) => afterNextPaint(() => resolve()));
 
 /** Refuses the `n`th storage write from now (1: the list, 2: its mark) as full storage does. */
 function refuseWrite(n: number) {
@@ -34,14 +44,14 @@ function refuseWrite(n: number) {
 }
 
 describe('an answer is stored by the action that records it', () => {
-  it('the list and its mark are in storage when the dispatch returns', () => {
+  it('the answer and its mark are in storage when the dispatch returns, the whole list after the frame', async () => {
     const store = makeStore();
     store.dispatch(setExam({ name: 'Maths', sessionId: 'sess-1', time: 900, initialTime: 1200 }));
     store.dispatch(setResponses(paperOf(2, 1, 2)));
+    const written = storedText();
     vi.spyOn(Date, 'now').mockReturnValue(1_765_000_000_000);
     store.dispatch(setResponse({ subject: 1, section: 0, question: 1, response: 'C' }));
     vi.mocked(Date.now).mockRestore();
-    expect(storedText()).toBe(JSON.stringify(store.getState().exam.responses));
     expect(JSON.parse(localStorage.getItem(STORAGE_KEYS.responsesMark)!)).toEqual({
       sessionId: 'sess-1',
       timeUsedSecs: 300,
@@ -49,21 +59,26 @@ describe('an answer is stored by the action that records it', () => {
       base: { 's1-k0-q1': null },
       changedAt: { 's1-k0-q1': 1_765_000_000_000 },
     });
-    // A store started now (a reload) shows the answer, and knows when it was given.
-    const reloaded = makeStore().getState().exam;
-    expect(reloaded.responses[1][0][1].answer).toBe('C');
-    expect(reloaded.responsesMark?.changedAt).toEqual({ 's1-k0-q1': 1_765_000_000_000 });
+    // Not yet in the whole list, but a store started now (a reload, a crash) shows the answer.
+    expect(storedText()).toBe(written);
+    expect(reloaded()).toEqual([null, null, null, 'C']);
+    await wholeListWritten();
+    expect(storedText()).toBe(JSON.stringify(store.getState().exam.responses));
+    expect(recentText()).toBeNull();
+    expect(reloaded()).toEqual([null, null, null, 'C']);
+    // And it knows when the answer was given.
+    expect(makeStore().getState().exam.responsesMark?.changedAt).toEqual({ 's1-k0-q1': 1_765_000_000_000 });
   });
 
   it.each([
-    ['the list', 1],
+    ['the answer', 1],
     ['its mark', 2],
   ])('refused at %s: the answer is not taken, storage is unchanged and the student is told', (_label, n) => {
     const store = makeStore();
     store.dispatch(setExam({ name: 'Maths', sessionId: 'sess-1', time: 900, initialTime: 1200 }));
     store.dispatch(setResponses(paperOf(1, 1, 2)));
     store.dispatch(setResponse({ subject: 0, section: 0, question: 1, response: 'C' }));
-    const stored = { list: storedText(), mark: localStorage.getItem(STORAGE_KEYS.responsesMark) };
+    const stored = { list: storedText(), recent: recentText(), mark: localStorage.getItem(STORAGE_KEYS.responsesMark) };
     const before = store.getState().exam;
     const quiet = vi.spyOn(console, 'error').mockImplementation(() => undefined);
 
@@ -74,17 +89,21 @@ describe('an answer is stored by the action that records it', () => {
     } finally {
       spy.mockRestore();
     }
-    expect({ list: storedText(), mark: localStorage.getItem(STORAGE_KEYS.responsesMark) }).toEqual(stored);
+    expect({
+      list: storedText(),
+      recent: recentText(),
+      mark: localStorage.getItem(STORAGE_KEYS.responsesMark),
+    }).toEqual(stored);
     expect(store.getState().exam).toBe(before);
     expect(store.getState().notification).toEqual({ result: 'error', message: ANSWER_NOT_STORED, notify: true });
     expect(quiet).toHaveBeenCalled();
     // The store goes on: the next answer is kept, beside the one kept before.
     store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
-    expect(JSON.parse(storedText()!)[0][0].map((e: ResponseEntry) => e.answer)).toEqual(['A', 'C']);
+    expect(reloaded()).toEqual(['A', 'C']);
     quiet.mockRestore();
   });
 
-  it('refused by storage that is really full: the answer is undone and the next one fits once room is made', () => {
+  it('refused by storage that is really full: the answer is undone and the next one fits once room is made', async () => {
     const store = makeStore();
     store.dispatch(setResponses(paperOf(1, 1, 3)));
     const stored = storedText();
@@ -96,6 +115,7 @@ describe('an answer is stored by the action that records it', () => {
     expect(store.getState().notification.message).toBe(ANSWER_NOT_STORED);
     freeStorage(filler);
     store.dispatch(setResponse({ subject: 0, section: 0, question: 2, response: 'B' }));
+    await wholeListWritten();
     expect(JSON.parse(storedText()!)[0][0][2].answer).toBe('B');
     quiet.mockRestore();
   });
@@ -115,7 +135,7 @@ describe("the stored list's text, rebuilt from the parts an answer did not chang
   it.each([
     ['2,000 questions in sections of 50', paperOf(3, 14, 48)],
     ['2,000 questions in three sections', paperOf(3, 1, 667)],
-  ])('is JSON.stringify of the list after every answer: %s', (_label, list) => {
+  ])('is JSON.stringify of the list after every answer: %s', async (_label, list) => {
     const store = makeStore();
     store.dispatch(setResponses(list));
     expect(storedText()).toBe(JSON.stringify(list));
@@ -130,11 +150,14 @@ describe("the stored list's text, rebuilt from the parts an answer did not chang
       store.dispatch(setResponse({ subject, section, question, response: answers[i % answers.length] }));
       // Other actions between answers do not disturb the kept texts.
       if (i % 10 === 0) store.dispatch(setTimeLeft(1000 - i));
+      // Two answers before a frame now and then: one whole write after it.
+      if (i % 7 === 3) continue;
+      await wholeListWritten();
       expect(storedText()).toBe(JSON.stringify(store.getState().exam.responses));
     }
   });
 
-  it('a whole new list (a resume, the server copy) is written afresh, not from the old texts', () => {
+  it('a whole new list (a resume, the server copy) is written afresh, not from the old texts', async () => {
     const store = makeStore();
     store.dispatch(setResponses(paperOf(1, 2, 3)));
     store.dispatch(setResponse({ subject: 0, section: 1, question: 0, response: 'A' }));
@@ -142,6 +165,7 @@ describe("the stored list's text, rebuilt from the parts an answer did not chang
     server[0][1][0] = entry('s0-k1-q0', 'D');
     store.dispatch(setResponses(server));
     store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'B' }));
+    await wholeListWritten();
     const parsed = JSON.parse(storedText()!);
     expect(parsed[0][1][0].answer).toBe('D');
     expect(parsed[0][0][0].answer).toBe('B');
@@ -162,7 +186,7 @@ describe("the stored list's text, rebuilt from the parts an answer did not chang
     }
   });
 
-  it('a list stored by JSON.stringify is read back and answered into the same text an unkept write gives', () => {
+  it('a list stored by JSON.stringify is read back and answered into the same text an unkept write gives', async () => {
     const list = paperOf(2, 2, 3);
     list[1][0][2] = entry('s1-k0-q2', '<p>old build</p>');
     localStorage.setItem(STORAGE_KEYS.responses, JSON.stringify(list));
@@ -170,6 +194,99 @@ describe("the stored list's text, rebuilt from the parts an answer did not chang
     expect(store.getState().exam.responses).toEqual(list);
     store.dispatch(setResponse({ subject: 0, section: 1, question: 1, response: 'C' }));
     list[0][1][1] = entry('s0-k1-q1', 'C');
+    await wholeListWritten();
     expect(storedText()).toBe(JSON.stringify(list));
+  });
+});
+
+describe('the recent answers beside the whole list', () => {
+  const list = () => paperOf(1, 1, 3);
+  it.each([
+    ["an earlier build's storage (none)", null, [null, null, null]],
+    [
+      'answers of a crash before the whole write, one changed twice',
+      JSON.stringify([
+        [0, 0, 2, entry('s0-k0-q2', 'A')],
+        [0, 0, 0, entry('s0-k0-q0', 'B')],
+      ]),
+      ['B', null, 'A'],
+    ],
+    ['answers of another paper, left out', JSON.stringify([[0, 0, 1, entry('other-q', 'D')]]), [null, null, null]],
+    [
+      'a place the list does not have, left out',
+      JSON.stringify([[0, 3, 0, entry('s0-k3-q0', 'D')]]),
+      [null, null, null],
+    ],
+    ['damaged text', '[[0, 0, 1, {"id": "s0-k0-q1", "ans', [null, null, null]],
+    [
+      'damaged items among good ones',
+      JSON.stringify([[0, 0], 'x', [-1, 0, 0, {}], [0, 0, 1, entry('s0-k0-q1', 'E')]]),
+      [null, 'E', null],
+    ],
+  ])('read at the start with the list: %s', (_label, recent, answers) => {
+    localStorage.setItem(STORAGE_KEYS.responses, JSON.stringify(list()));
+    if (recent !== null) localStorage.setItem(STORAGE_KEYS.recentAnswers, recent);
+    expect(reloaded()).toEqual(answers);
+  });
+
+  it.each([
+    ['a whole list put in place', (store: ReturnType<typeof makeStore>) => store.dispatch(setResponses(list()))],
+    ['the exam reset', (store: ReturnType<typeof makeStore>) => store.dispatch(resetExam())],
+  ])('go with %s, and the write after the frame leaves it as it is', async (_label, replace) => {
+    const store = makeStore();
+    store.dispatch(setResponses(list()));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 1, response: 'A' }));
+    expect(recentText()).not.toBeNull();
+    replace(store);
+    const after = storedText();
+    expect(recentText()).toBeNull();
+    await wholeListWritten();
+    expect(storedText()).toBe(after);
+    expect(recentText()).toBeNull();
+  });
+
+  const hide = () => {
+    Object.defineProperty(document, 'visibilityState', { value: 'hidden', configurable: true });
+    document.dispatchEvent(new Event('visibilitychange'));
+  };
+  it.each([
+    ['is closed or reloaded (pagehide)', () => window.dispatchEvent(new Event('pagehide'))],
+    ['is hidden', hide],
+  ])('go into the whole list at once when the page %s, before the frame', (_label, leave) => {
+    const store = makeStore();
+    store.dispatch(setResponses(list()));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 1, response: 'A' }));
+    try {
+      leave();
+    } finally {
+      delete (document as { visibilityState?: unknown }).visibilityState;
+    }
+    expect(storedText()).toBe(JSON.stringify(store.getState().exam.responses));
+    expect(recentText()).toBeNull();
+  });
+
+  it('stay when storage refuses the whole list, so a reload still finds every answer', async () => {
+    const store = makeStore();
+    store.dispatch(setResponses(list()));
+    const written = storedText();
+    const quiet = vi.spyOn(console, 'warn').mockImplementation(() => undefined);
+    const write = Storage.prototype.setItem;
+    const spy = vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
+      if (key === STORAGE_KEYS.responses) throw new DOMException('full', 'QuotaExceededError');
+      write.call(this, key, value);
+    });
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 2, response: 'C' }));
+    await wholeListWritten();
+    expect(storedText()).toBe(written);
+    expect(reloaded()).toEqual(['A', null, 'C']);
+    expect(quiet).toHaveBeenCalled();
+    // Room again: the next answer's write after the frame puts them all in the list.
+    spy.mockRestore();
+    store.dispatch(setResponse({ subject: 0, section: 0, question: 1, response: 'B' }));
+    await wholeListWritten();
+    expect(JSON.parse(storedText()!)[0][0].map((e: ResponseEntry) => e.answer)).toEqual(['A', 'B', 'C']);
+    expect(recentText()).toBeNull();
+    quiet.mockRestore();
   });
 });

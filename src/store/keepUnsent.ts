@@ -33,6 +33,7 @@ const KEPT_THROUGH_SIGN_OUT = new Set<string>([
   STORAGE_KEYS.exam,
   STORAGE_KEYS.time,
   STORAGE_KEYS.responses,
+  STORAGE_KEYS.recentAnswers,
   STORAGE_KEYS.responsesMark,
 ]);
 

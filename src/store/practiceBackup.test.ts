@@ -1,8 +1,8 @@
 import { makeStore } from './Store';
-import { loadExamState, setExam, type ExamState } from './ExamStore';
-import { needsPracticeBackup, readPracticeBackup, snapshotBeforePractice } from './practiceBackup';
+import { loadExamState, replaceExamRecords, setExam, setResponse, setResponses, type ExamState } from './ExamStore';
+import { needsPracticeBackup, readPracticeBackup, recordsFromBackup, snapshotBeforePractice } from './practiceBackup';
 import { STORAGE_KEYS } from './storageKeys';
-import type { ExamRecord } from './types';
+import type { ExamRecord, ResponseList } from './types';
 import { fillStorage } from '../test/fillStorage';
 
 const KEY = STORAGE_KEYS.examBackupBeforePractice;
@@ -61,5 +61,65 @@ describe('reading the backup', () => {
     localStorage.setItem(KEY, text);
     expect(readPracticeBackup()).toEqual(JSON.parse(text));
     expect(localStorage.getItem(KEY)).toBe(text);
+  });
+});
+
+describe('answers given since the list was last written whole', () => {
+  /** Every key of local storage but the backup's own, with its text. */
+  const examKeys = () =>
+    Object.fromEntries(
+      Array.from({ length: localStorage.length }, (_, i) => localStorage.key(i)!)
+        .filter((k) => k !== KEY)
+        .map((k) => [k, localStorage.getItem(k)]),
+    );
+  const list = (): ResponseList => [
+    [
+      [
+        { subjectId: 'm', sectionId: 's', id: 'q1', answer: null },
+        { subjectId: 'm', sectionId: 's', id: 'q2', answer: null },
+        { subjectId: 'm', sectionId: 's', id: 'q3', answer: null },
+      ],
+    ],
+  ];
+  /** A real exam whose last answers are still among the recent answers, as after a quick restart. */
+  function answeredJustNow() {
+    const first = makeStore();
+    first.dispatch(setExam({ name: 'Maths', sessionId: 's1', time: 600 }));
+    first.dispatch(setResponses(list()));
+    first.dispatch(setResponse({ subject: 0, section: 0, question: 2, response: 'C' }));
+    first.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'A' }));
+    return makeStore();
+  }
+
+  it('go back beside the list exactly as storage held them, and the slice holds every answer', () => {
+    const store = answeredJustNow();
+    const before = examKeys();
+    expect(before[STORAGE_KEYS.recentAnswers]).not.toBeUndefined();
+    const answers = store.getState().exam.responses;
+    expect(answers[0][0].map((e) => e.answer)).toEqual(['A', null, 'C']);
+
+    snapshotBeforePractice(store.getState().exam);
+    store.dispatch(
+      replaceExamRecords({ exam: { name: 'Practice Exam', practiceMode: true }, questions: [], responses: [] }),
+    );
+    expect(localStorage.getItem(STORAGE_KEYS.recentAnswers)).toBeNull();
+    store.dispatch(replaceExamRecords(recordsFromBackup(readPracticeBackup()!)));
+
+    expect(examKeys()).toEqual(before);
+    expect(store.getState().exam.responses).toEqual(answers);
+    expect(makeStore().getState().exam.responses).toEqual(answers);
+  });
+
+  it("storage that does not hold the slice's answers: the slice's are backed up, with no recent answers", () => {
+    const store = answeredJustNow();
+    // Changed behind the store's back: storage and the slice disagree.
+    localStorage.setItem(
+      STORAGE_KEYS.recentAnswers,
+      JSON.stringify([[0, 0, 1, { subjectId: 'm', sectionId: 's', id: 'q2', answer: 'Z' }]]),
+    );
+    snapshotBeforePractice(store.getState().exam);
+    const backup = readPracticeBackup()!;
+    expect(backup.recentAnswers).toBeUndefined();
+    expect(backup.responses).toEqual(store.getState().exam.responses);
   });
 });

@@ -1,12 +1,32 @@
 // The only owner of the practice backup: a copy of a real exam in progress, kept while practice
 // data fill the exam records, so that leaving practice puts the exam back exactly.
+import { safeParseLocalStorage } from '../helpers/SafeJSONParse';
 import type { ExamRecords, ExamState } from './ExamStore';
+import { readRecentAnswers, withRecentAnswers } from './recentAnswers';
 import { EXAM_KEYS, STORAGE_KEYS, type ExamKey } from './storageKeys';
-import type { ExamRecord } from './types';
+import type { ExamRecord, RecentAnswer, ResponseList } from './types';
 
-/** The whole exam slice as it stood, and which of its keys local storage did not hold. */
+/**
+ * The whole exam slice as it stood, and which of its keys local storage did not hold. With
+ * `recentAnswers`, `responses` is the list as last written whole and they go into it, as storage
+ * held them both.
+ */
 export interface PracticeBackup extends ExamState {
   absentKeys: ExamKey[];
+  recentAnswers?: RecentAnswer[];
+}
+
+/**
+ * The answers as storage holds them, when answers given since the list was last written whole
+ * stand beside it (see recentAnswers.ts), so that both go back as they were; none when storage
+ * does not hold the slice's answers so.
+ */
+function storedAnswers(slice: ExamState): Pick<PracticeBackup, 'responses' | 'recentAnswers'> | null {
+  const recentAnswers = readRecentAnswers();
+  if (recentAnswers.length === 0) return null;
+  const responses = safeParseLocalStorage<ResponseList>(STORAGE_KEYS.responses, []);
+  const same = JSON.stringify(withRecentAnswers(responses, recentAnswers)) === JSON.stringify(slice.responses);
+  return same ? { responses, recentAnswers } : null;
 }
 
 export const isPracticeRecord = (exam: ExamRecord | null | undefined) => exam?.practiceMode === true;
@@ -25,7 +45,7 @@ export function snapshotBeforePractice(slice: ExamState): boolean {
   if (!needsPracticeBackup(slice)) return false;
   // Which keys storage holds is asked of storage.
   const absentKeys = EXAM_KEYS.filter((key) => localStorage.getItem(STORAGE_KEYS[key]) === null);
-  const backup: PracticeBackup = { ...slice, absentKeys };
+  const backup: PracticeBackup = { ...slice, absentKeys, ...storedAnswers(slice) };
   localStorage.setItem(STORAGE_KEYS.examBackupBeforePractice, JSON.stringify(backup));
   return true;
 }
@@ -37,7 +57,8 @@ function isBackup(value: unknown): value is PracticeBackup {
     typeof v.exam === 'object' &&
     Array.isArray(v.questions) &&
     Array.isArray(v.responses) &&
-    (v.absentKeys === undefined || (Array.isArray(v.absentKeys) && v.absentKeys.every((k) => EXAM_KEYS.includes(k))))
+    (v.absentKeys === undefined || (Array.isArray(v.absentKeys) && v.absentKeys.every((k) => EXAM_KEYS.includes(k)))) &&
+    (v.recentAnswers === undefined || Array.isArray(v.recentAnswers))
   );
 }
 
@@ -66,6 +87,7 @@ export function recordsFromBackup(backup: PracticeBackup): ExamRecords {
     exam: backup.exam,
     questions: backup.questions,
     responses: backup.responses,
+    recentAnswers: backup.recentAnswers ?? [],
     responsesMark: backup.responsesMark ?? null,
     time: backup.time,
     result: backup.result ?? [],

@@ -8,6 +8,8 @@ export const STORAGE_KEYS = {
   responses: 'responses',
   /** Beside `responses`: which session they belong to, and whether they are newer than the server's. */
   responsesMark: 'responsesMark',
+  /** Answers given since `responses` was last written whole (see recentAnswers.ts). */
+  recentAnswers: 'recentAnswers',
   result: 'result',
   examBackupBeforePractice: 'examBackupBeforePractice',
   calcExpr: 'calcExpr',

@@ -3,6 +3,7 @@
 // be missing are optional or nullable; nothing here is typed loosely. The settings' shapes are in
 // settingsTypes.ts, and are exported from here too.
 import type { ExamWideSettings, PaperTypeSettings } from './settingsTypes';
+import type { ExamKey } from './storageKeys';
 
 export type * from './settingsTypes';
 
@@ -242,4 +243,28 @@ export interface StudentRecord {
   isExternalCandidate?: boolean | null;
   hasSeenExamGuide?: boolean | null;
   school?: SchoolRecord | null;
+}
+
+/** An answer's place in the list (subject, section, question) and its entry there. */
+export type RecentAnswer = [subject: number, section: number, question: number, entry: ResponseEntry];
+
+/** A whole paper's records, put in place together (practice in, the real exam back). */
+export interface ExamRecords {
+  exam: ExamRecord | null;
+  questions: SubjectBlock[];
+  /** The answer list as written whole; `recentAnswers` go into it. */
+  responses: ResponseList;
+  /**
+   * Answers given after `responses` was written whole, stored beside it as they were (the copy of
+   * an exam in progress put back); left out, none.
+   */
+  recentAnswers?: RecentAnswer[];
+  /** Left out or null, the responses carry no mark (nothing of theirs is unsaved). */
+  responsesMark?: ResponsesMark | null;
+  /** Seconds remaining; left out, the exam record's own `time`, as `setExam` does. */
+  time?: number;
+  /** Left out, the stored result stays as it is. */
+  result?: StoredResult;
+  /** Keys to leave absent from local storage (their fields still take the values given). */
+  absentKeys?: readonly ExamKey[];
 }

@@ -41,6 +41,8 @@ export function storeWithRealExam(student: StudentRecord = STUDENT): AppStore {
   store.dispatch(setResponse({ subject: 0, section: 0, question: 0, response: 'B' }));
   store.dispatch(setTimeLeft(3000));
   localStorage.setItem('token', 'tok');
+  // The page went away (a restart): its answer list is written whole as it goes.
+  window.dispatchEvent(new Event('pagehide'));
   return makeStore();
 }
 

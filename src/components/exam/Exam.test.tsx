@@ -3,6 +3,7 @@ import { afterEach, beforeEach, describe, expect, it, vi } from 'vitest';
 import { setExam, setPaused } from '../../store/ExamStore';
 import { resetStatus, setStatus } from '../../store/PortalStore';
 import { ANSWER_NOT_STORED } from '../../store/answerNotStored';
+import { makeStore } from '../../store/Store';
 import { paper } from '../../test/fixtures';
 import { fillStorage, freeStorage } from '../../test/fillStorage';
 import { HANDED_IN_NOT_STORED } from './logic/handInTexts';
@@ -397,7 +398,8 @@ describe('saving', () => {
 });
 
 describe("an answer's storage write", () => {
-  const storedAnswer = () => JSON.parse(localStorage.getItem('responses')!)[0][0][0].answer;
+  // What a store started now (a reload) finds.
+  const storedAnswer = () => makeStore().getState().exam.responses[0][0][0].answer;
 
   it('is made before the screen is left', () => {
     storeExam(paper([[1]]));
@@ -413,7 +415,7 @@ describe("an answer's storage write", () => {
     const { store } = mountExam(api);
     const write = Storage.prototype.setItem;
     vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
-      if (key === 'responses') throw new DOMException('full', 'QuotaExceededError');
+      if (key === 'responses' || key === 'recentAnswers') throw new DOMException('full', 'QuotaExceededError');
       write.call(this, key, value);
     });
     vi.spyOn(console, 'error').mockImplementation(() => undefined);

@@ -5,6 +5,7 @@ import { act, screen, waitFor } from '@testing-library/react';
 import { afterEach, describe, expect, it, vi } from 'vitest';
 import type { Editor } from '@tiptap/react';
 import { ANSWER_NOT_STORED } from '../../store/answerNotStored';
+import { makeStore } from '../../store/Store';
 import { paper } from '../../test/fixtures';
 import { fakeApi, mountExam, storeExam } from '../../test/examTestKit';
 
@@ -29,7 +30,7 @@ async function writtenQuestion(stored: string | null) {
 function refuseAnswers() {
   const write = Storage.prototype.setItem;
   vi.spyOn(Storage.prototype, 'setItem').mockImplementation(function (this: Storage, key, value) {
-    if (key === 'responses') throw new DOMException('full', 'QuotaExceededError');
+    if (key === 'responses' || key === 'recentAnswers') throw new DOMException('full', 'QuotaExceededError');
     write.call(this, key, value);
   });
   vi.spyOn(console, 'error').mockImplementation(() => undefined);
@@ -58,7 +59,8 @@ describe('the answer editor after a refused write', () => {
       editor.commands.setTextSelection(3);
       editor.commands.insertContent('c');
     });
-    expect(JSON.parse(localStorage.getItem('responses')!)[0][0][0].answer).toBe('<p>abc</p>');
+    // What a store started now (a reload) finds.
+    expect(makeStore().getState().exam.responses[0][0][0].answer).toBe('<p>abc</p>');
     expect(store.getState().exam.responses[0][0][0].answer).toBe('<p>abc</p>');
     expect(box.textContent).toBe('abc');
     expect(editor.state.selection.from).toBe(4);
