@@ -81,6 +81,13 @@ describe('a candidate who uses only the keyboard', () => {
     // candidate is on the paper, however long each press takes on a loaded machine.
     await setAutoAdvance(journey.server, (await storedText(page, STORAGE_KEYS.token))!, false);
 
+    // A walk-up candidate is shown the exam guide over the briefing after every sign-in; it holds
+    // the focus until it is skipped, from the keyboard too.
+    await page.locator('.exam-guide').waitFor({ timeout: 15_000 });
+    await tabTo(page, named('Skip', 'button'), "the guide's Skip");
+    await page.keyboard.press('Enter');
+    await page.locator('.exam-guide').waitFor({ state: 'detached' });
+
     // The briefing: the rules ticked with Space, then Begin.
     await page.locator('.briefing-begin').waitFor({ timeout: 20_000 });
     await tabTo(page, (f) => f.tag === 'input' && /rules|read|understand/i.test(f.name), 'the rules box');
