@@ -19,7 +19,10 @@ work=$(mktemp -d)
 trap 'stop_started; rm -rf "$work"' EXIT
 start_xvfb 1600x1000x24 "$work"
 start_openbox "$work"
-# Every window of the lane, and the screen-reader test's reader, on the lane's session bus.
+# Every window of the lane, and the screen-reader test's reader, on the lane's session bus. The
+# accessibility bus it starts puts its socket under the cache folder, named by the display only:
+# lanes in network namespaces of their own may all be display :0, so each keeps its own folder.
+export XDG_CACHE_HOME="$work/cache"
 start_session_bus "$work"
 
 # The host keeps its local storage under XDG_DATA_HOME; the driver passes its environment on.

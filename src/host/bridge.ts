@@ -41,7 +41,9 @@ interface Pending {
 }
 
 const pending = new Map<number, Pending>();
-let nextId = 1;
+// Call ids start at a random point: a reply meant for another copy of this module in the page
+// (or for a page before a reload) must not settle one of this copy's calls by sharing its number.
+let nextId = 1 + Math.floor(Math.random() * 2 ** 30);
 let replyListener: ((event: Event) => void) | undefined;
 
 function parseDetail(event: Event): Record<string, unknown> | undefined {
