@@ -5,7 +5,7 @@
 // questions were not counted. The same for answers kept aside for the student when another
 // student signed in on this computer in between, for an exam-code candidate (whose code opens the
 // briefing, never the dashboard), and for a paper that is no longer the student's latest attempt.
-import type { Page } from 'playwright-core';
+import type { BrowserContext, Page } from 'playwright-core';
 import { expect, it } from 'vitest';
 import {
   DEMO,
@@ -29,6 +29,19 @@ import { lateAnswersNotice } from '../../src/components/exam/logic/saveRefusal';
 const journey = setUpJourney();
 const OBJECTIVE = { examId: DEMO.exams.internal.id, examTypeId: DEMO.exams.internal.types.objective };
 const sleep = (ms: number) => new Promise((r) => setTimeout(r, ms));
+
+/** The next start on this computer: a new page of `app`'s browser at the sign-in screen, its notices recorded. */
+async function nextStart(app: { context: BrowserContext; url: string }) {
+  const page = await app.context.newPage();
+  const notices = await recordNotices(page);
+  await page.goto(`${app.url}/`);
+  return { page, notices };
+}
+
+/** Waits until a notice holding `text` has been shown. */
+async function toldOf(notices: () => Promise<string[]>, text: string) {
+  await eventually(async () => expect((await notices()).some((shown) => shown.includes(text))).toBe(true), 15_000);
+}
 
 /** Kills the page's renderer; what it had stored stays with the browser's profile. */
 async function crash(page: Page) {
@@ -85,14 +98,9 @@ it('kept aside when another student signed in here, then handed in by the invigi
   expect((await admin.answers(sessionId)).answers[second.id] ?? null).toBeNull();
 
   // Ada signs in again: the session is closed, so her kept answer goes from the dashboard.
-  const page = await app.context.newPage();
-  const notices = await recordNotices(page);
-  await page.goto(`${app.url}/`);
+  const { page, notices } = await nextStart(app);
   await signIn(page, DEMO.students.ada);
-  await eventually(
-    async () => expect((await notices()).some((text) => text.includes(LEFT_ANSWERS_COUNTED))).toBe(true),
-    15_000,
-  );
+  await toldOf(notices, LEFT_ANSWERS_COUNTED);
   const now = await admin.answers(sessionId);
   expect(now.status).toBe('SUBMITTED');
   expect(now.answers).toMatchObject({ [first.id]: first.options[0], [second.id]: second.options[1] });
@@ -110,14 +118,9 @@ it('handed in by the invigilator, then a later attempt begun elsewhere: the unse
   const later = await prepareExam(journey.server, { ...ada, ...OBJECTIVE, timeAllowed: 3600 });
   expect(later.sessionId).not.toBe(sessionId);
 
-  const page = await app.context.newPage();
-  const notices = await recordNotices(page);
-  await page.goto(`${app.url}/`);
+  const { page, notices } = await nextStart(app);
   await signIn(page, ada);
-  await eventually(
-    async () => expect((await notices()).some((text) => text.includes(LEFT_ANSWERS_COUNTED))).toBe(true),
-    15_000,
-  );
+  await toldOf(notices, LEFT_ANSWERS_COUNTED);
   const now = await admin.answers(sessionId);
   expect(now.status).toBe('SUBMITTED');
   expect(now.answers).toMatchObject({ [first.id]: first.options[0], [second.id]: second.options[1] });
@@ -163,14 +166,9 @@ it('an exam-code candidate allowed another attempt: the answer left unsent goes 
   await admin.submit(sessionId);
 
   // The candidate enters the code again here: the briefing (the code's only screen) sends it.
-  const again = await app.context.newPage();
-  const notices = await recordNotices(again);
-  await again.goto(`${app.url}/`);
+  const { page: again, notices } = await nextStart(app);
   await redeem(again, true);
-  await eventually(
-    async () => expect((await notices()).some((text) => text.includes(LEFT_ANSWERS_COUNTED))).toBe(true),
-    15_000,
-  );
+  await toldOf(notices, LEFT_ANSWERS_COUNTED);
   const now = await admin.answers(sessionId);
   expect(now.status).toBe('SUBMITTED');
   expect(now.answers).toMatchObject({ 'q-cee-1': '42', 'q-cee-2': '32' });
@@ -206,12 +204,10 @@ it.each([
   expect((await admin.answers(sessionId)).answers[second.id] ?? null).toBeNull();
 
   // The next start on this computer: the student signs in.
-  const page = await app.context.newPage();
-  const notices = await recordNotices(page);
-  await page.goto(`${app.url}/`);
+  const { page, notices } = await nextStart(app);
   await signIn(page, row.student);
   const told = row.counted ? LEFT_ANSWERS_COUNTED : lateAnswersNotice([2]);
-  await eventually(async () => expect((await notices()).some((text) => text.includes(told))).toBe(true), 15_000);
+  await toldOf(notices, told);
   const now = await admin.answers(sessionId);
   expect(now.status).toBe('SUBMITTED');
   if (row.counted) {
