@@ -20,6 +20,18 @@ stop_started() {
   started=()
 }
 
+# written_by_last <file>: waits (30 s at most, for a busy machine) until the process started last
+# has written <file>; fails as soon as that process has ended without writing it.
+written_by_last() {
+  local file=$1
+  for _ in $(seq 300); do
+    [ -s "$file" ] && return 0
+    kill -0 "${started[-1]}" 2>/dev/null || break
+    sleep 0.1
+  done
+  [ -s "$file" ]
+}
+
 # start_xvfb <width>x<height>x<depth> <folder>: Xvfb picks a free display number itself and
 # writes it once it accepts clients. Both waits end as soon as the server or manager is there;
 # the 30 s allowed are for a machine busy with other work.
@@ -27,12 +39,7 @@ start_xvfb() {
   local screen=$1 folder=$2
   Xvfb -displayfd 3 -screen 0 "$screen" -nolisten tcp 3>"$folder/display" 2>"$folder/xvfb.log" &
   started+=($!)
-  for _ in $(seq 300); do
-    [ -s "$folder/display" ] && break
-    kill -0 "${started[-1]}" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$folder/display" ]; then
+  if ! written_by_last "$folder/display"; then
     echo "Xvfb did not start: $(tail -n 20 "$folder/xvfb.log")" >&2
     return 1
   fi
@@ -65,12 +72,7 @@ start_session_bus() {
   local folder=$1
   dbus-daemon --session --nofork --nopidfile --print-address=3 3>"$folder/bus" 2>"$folder/bus.log" &
   started+=($!)
-  for _ in $(seq 300); do
-    [ -s "$folder/bus" ] && break
-    kill -0 "${started[-1]}" 2>/dev/null || break
-    sleep 0.1
-  done
-  if [ ! -s "$folder/bus" ]; then
+  if ! written_by_last "$folder/bus"; then
     echo "no session bus: $(tail -n 20 "$folder/bus.log")" >&2
     return 1
   fi
